@@ -1,0 +1,58 @@
+#pragma once
+// DSN services: name the ODBC driver behind a driver number, read a driver's
+// registration, send add, configure and remove requests to the ODBC installer, and
+// record a DSN's workgroup file. Stateless; every result is true on success.
+
+#include <cstdint>
+#include <string>
+
+#include <dsn/TShortString.h>
+
+namespace AccessDSNCodeUnit {
+
+// The ODBC installer's request codes (fRequest).
+inline constexpr int32_t ODBC_ADD_DSN = 1;
+inline constexpr int32_t ODBC_CONFIG_DSN = 2;
+inline constexpr int32_t ODBC_REMOVE_DSN = 3;
+inline constexpr int32_t ODBC_ADD_SYS_DSN = 4;
+inline constexpr int32_t ODBC_CONFIG_SYS_DSN = 5;
+inline constexpr int32_t ODBC_REMOVE_SYS_DSN = 6;
+inline constexpr int32_t ODBC_REMOVE_DEFAULT_DSN = 7;
+
+// A driver's registration values, each cut to its capacity.
+struct TODBCDriverInfo {
+    TShortString<127> Driver;
+    TShortString<20> DriverODBCVer;
+    TShortString<100> DSN;
+    TShortString<20> FileExtns;
+    TShortString<20> UID;
+};
+
+// The driver description for driver number 1 to 6, with its file type in FileType;
+// both empty for any other number.
+std::string GetDSNTypeString(int32_t DBType, std::string& FileType);
+
+// The registration of the named driver; five empty fields when it is not registered
+// or when the name cannot be a registry key name (a backslash or a control character).
+TODBCDriverInfo GetODBCInfo(std::string DriverName);
+
+// One installer request each. A DSN name holding one of [ ] { } ( ) , ; ? * = ! @ \
+// or a control character, and a NUL inside any text but ExtraAttributes, are refused:
+// false, and neither the installer nor the registry is called.
+bool CreateDSN(int32_t Request, int32_t DBType, std::string DSNName, std::string Description,
+               std::string DatabaseFile, std::string DefaultDir, std::string WorkGroupFile,
+               std::string UserID, std::string Password, std::string ExtraAttributes);
+bool ConfigureDSN(int32_t Request, int32_t DBType, std::string DSNName, std::string Description,
+                  std::string DatabaseFile, std::string DefaultDir, std::string WorkGroupFile,
+                  std::string UserID, std::string Password, std::string ExtraAttributes);
+bool RemoveDSN(int32_t Request, int32_t DBType, std::string DSNName);
+
+// Write MDWFile as the "SystemDB" value of an existing system (machine) or user DSN.
+bool RegisterSystemMDW(std::string DSNName, std::string MDWFile);
+bool RegisterMDW(std::string DSNName, std::string MDWFile);
+
+// Whether a name may be used as a DSN name: no character of ODBC's reserved set
+// [ ] { } ( ) , ; ? * = ! @ \ and no control character.
+bool IsValidDSNName(const std::string& DSNName);
+
+}  // namespace AccessDSNCodeUnit

@@ -1,0 +1,42 @@
+#pragma once
+// The registry accessor the DSN services use, shaped after the host's TRegistry:
+// one accessor holds at most one open key below a selected root.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+enum class RootKey { CurrentUser, LocalMachine };
+
+// Raised by a registry backend when the store refuses an operation. It is never
+// caught by the DSN services: it reaches their caller after every handle is released.
+class ERegistryException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TRegistry {
+public:
+    virtual ~TRegistry() = default;  // release: closes any key still open
+
+    virtual void SetLazyWrite(bool lazy) = 0;
+    virtual void SetRootKey(RootKey root) = 0;
+    // Paths beginning with "\" are taken from the root key.
+    virtual bool OpenKeyReadOnly(const std::string& path) = 0;
+    virtual bool OpenKey(const std::string& path, bool canCreate) = 0;
+    // A missing value, or a read while no key is open, gives empty text.
+    virtual std::string ReadString(const std::string& name) = 0;
+    virtual void WriteString(const std::string& name, const std::string& value) = 0;
+    virtual void CloseKey() = 0;
+};
+
+class IRegistryFactory {
+public:
+    virtual ~IRegistryFactory() = default;
+    // A fresh accessor with no key open.
+    virtual std::unique_ptr<TRegistry> Create() = 0;
+};
+
+}  // namespace platform
