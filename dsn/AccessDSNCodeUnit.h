@@ -36,9 +36,8 @@ std::string GetDSNTypeString(int32_t DBType, std::string& FileType);
 // or when the name cannot be a registry key name (a backslash or a control character).
 TODBCDriverInfo GetODBCInfo(std::string DriverName);
 
-// One installer request each. A DSN name holding one of [ ] { } ( ) , ; ? * = ! @ \
-// or a control character, and a NUL inside any text but ExtraAttributes, are refused:
-// false, and neither the installer nor the registry is called.
+// One installer request each. A DSN name that IsValidDSNName refuses, and a NUL inside
+// any text but ExtraAttributes, give false: neither the installer nor the registry is called.
 bool CreateDSN(int32_t Request, int32_t DBType, std::string DSNName, std::string Description,
                std::string DatabaseFile, std::string DefaultDir, std::string WorkGroupFile,
                std::string UserID, std::string Password, std::string ExtraAttributes);
@@ -51,8 +50,8 @@ bool RemoveDSN(int32_t Request, int32_t DBType, std::string DSNName);
 bool RegisterSystemMDW(std::string DSNName, std::string MDWFile);
 bool RegisterMDW(std::string DSNName, std::string MDWFile);
 
-// Whether a name may be used as a DSN name: no character of ODBC's reserved set
-// [ ] { } ( ) , ; ? * = ! @ \ and no control character.
+// Whether a name may be used as a DSN name: no control character and none of ODBC's
+// reserved characters: [ ] { } ( ) , ; ? * = ! @ and the backslash.
 bool IsValidDSNName(const std::string& DSNName);
 
 }  // namespace AccessDSNCodeUnit

@@ -1,0 +1,206 @@
+#include "IniRegistry.h"
+
+#include "IniFileLock.h"
+#include "UnixOdbcFiles.h"
+
+#include <odbcinst.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace platform::unixodbc {
+
+namespace {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::vector<std::string> SplitPath(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = path.find('\\', start);
+        parts.emplace_back(path.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+// A name that unixODBC could not keep as a section header of its own.
+bool UsableSectionName(const std::string& name) {
+    if (name.empty()) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F || c == '[' || c == ']';
+    });
+}
+
+const char* FileNameFor(IniStore store) {
+    return store == IniStore::Drivers ? "ODBCINST.INI" : "ODBC.INI";
+}
+
+std::string PathOf(IniStore store) {
+    switch (store) {
+        case IniStore::Drivers: return DriverFile();
+        case IniStore::SystemDsns: return SystemDsnFile();
+        case IniStore::UserDsns: return UserDsnFile();
+    }
+    return {};
+}
+
+// Puts unixODBC into the config mode of a store for one call, and back afterwards.
+class ConfigModeScope {
+public:
+    explicit ConfigModeScope(IniStore store) {
+        SQLGetConfigMode(&previous_);
+        if (store == IniStore::SystemDsns) SQLSetConfigMode(ODBC_SYSTEM_DSN);
+        if (store == IniStore::UserDsns) SQLSetConfigMode(ODBC_USER_DSN);
+    }
+    ~ConfigModeScope() { SQLSetConfigMode(previous_); }
+    ConfigModeScope(const ConfigModeScope&) = delete;
+    ConfigModeScope& operator=(const ConfigModeScope&) = delete;
+
+private:
+    UWORD previous_ = ODBC_BOTH_DSN;
+};
+
+// One profile read into a growing buffer. unixODBC answers lists (a null section or key)
+// as NUL-separated names; those are never served from its per-process cache.
+std::string ProfileRead(const char* section, const char* key, const char* fileName) {
+    std::vector<char> buffer(16 * 1024);
+    while (true) {
+        int length = SQLGetPrivateProfileString(section, key, "", buffer.data(),
+                                                static_cast<int>(buffer.size()), fileName);
+        if (length < 0) length = 0;
+        if (static_cast<std::size_t>(length) + 2 < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        if (buffer.size() >= (1u << 24)) return std::string(buffer.data(), buffer.size() - 1);
+        buffer.resize(buffer.size() * 4);
+    }
+}
+
+std::vector<std::string> SplitList(const std::string& list) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find('\0', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) names.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return EqualsIgnoreCase(n, name); });
+}
+
+bool SectionExists(const IniKey& key) {
+    ConfigModeScope mode(key.store);
+    return Contains(SplitList(ProfileRead(nullptr, nullptr, FileNameFor(key.store))), key.section);
+}
+
+void RefuseLineBreaks(const std::string& text, const char* what) {
+    if (text.find_first_of("\r\n") != std::string::npos)
+        throw ERegistryException(std::string("Registry ") + what +
+                                 " holds a line break, which the ODBC INI files cannot keep");
+    if (text.find('\0') != std::string::npos)
+        throw ERegistryException(std::string("Registry ") + what +
+                                 " holds a NUL character, which the ODBC INI files cannot keep");
+}
+
+}  // namespace
+
+std::optional<IniKey> ResolveRegistryPath(RootKey root, const std::string& path) {
+    std::string_view rest = path;
+    if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
+    if (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+    std::vector<std::string> parts = SplitPath(rest);
+    if (parts.size() != 4 || !EqualsIgnoreCase(parts[0], "Software") ||
+        !EqualsIgnoreCase(parts[1], "ODBC") || !UsableSectionName(parts[3]))
+        return std::nullopt;
+    if (EqualsIgnoreCase(parts[2], "ODBCINST.INI") && root == RootKey::LocalMachine)
+        return IniKey{IniStore::Drivers, parts[3]};
+    if (EqualsIgnoreCase(parts[2], "ODBC.INI"))
+        return IniKey{root == RootKey::LocalMachine ? IniStore::SystemDsns : IniStore::UserDsns,
+                      parts[3]};
+    return std::nullopt;
+}
+
+void IniRegistry::SetRootKey(RootKey root) {
+    CloseKey();
+    root_ = root;
+}
+
+bool IniRegistry::OpenKeyReadOnly(const std::string& path) { return Open(path, true, false); }
+
+bool IniRegistry::OpenKey(const std::string& path, bool canCreate) {
+    return Open(path, false, canCreate);
+}
+
+bool IniRegistry::Open(const std::string& path, bool readOnly, bool canCreate) {
+    // A relative path below an open key leads deeper than any key that exists here.
+    bool relative = path.empty() || path.front() != '\\';
+    std::optional<IniKey> key =
+        relative && key_ ? std::nullopt : ResolveRegistryPath(root_, path);
+    CloseKey();
+    if (!key) return false;
+    if (!SectionExists(*key)) {
+        if (canCreate)
+            throw ERegistryException("Failed to create key " + path +
+                                     ": keys are created by the ODBC installer here");
+        return false;
+    }
+    key_ = std::move(key);
+    readOnly_ = readOnly;
+    return true;
+}
+
+std::string IniRegistry::ReadString(const std::string& name) {
+    if (!key_ || name.empty()) return {};
+    ConfigModeScope mode(key_->store);
+    const char* fileName = FileNameFor(key_->store);
+    // Single values are cached by unixODBC for a while, even past a removal: ask the
+    // uncached key list first whether the value is there at all.
+    std::vector<std::string> names = SplitList(ProfileRead(key_->section.c_str(), nullptr, fileName));
+    auto found = std::find_if(names.begin(), names.end(),
+                              [&](const std::string& n) { return EqualsIgnoreCase(n, name); });
+    if (found == names.end()) return {};
+    return ProfileRead(key_->section.c_str(), found->c_str(), fileName);
+}
+
+void IniRegistry::WriteString(const std::string& name, const std::string& value) {
+    if (!key_) throw ERegistryException("Failed to set data for '" + name + "': no key is open");
+    if (readOnly_)
+        throw ERegistryException("Failed to set data for '" + name + "': the key is read-only");
+    RefuseLineBreaks(name, "value name");
+    RefuseLineBreaks(value, "value");
+    if (name.empty() || name.find('=') != std::string::npos || name.front() == '[')
+        throw ERegistryException("Failed to set data for '" + name +
+                                 "': not a value name the ODBC INI files can keep");
+
+    IniFileLock lock(PathOf(key_->store));
+    if (!SectionExists(*key_))
+        throw ERegistryException("Failed to set data for '" + name + "': key [" + key_->section +
+                                 "] no longer exists");
+    ConfigModeScope mode(key_->store);
+    if (!SQLWritePrivateProfileString(key_->section.c_str(), name.c_str(), value.c_str(),
+                                      FileNameFor(key_->store)))
+        throw ERegistryException("Failed to set data for '" + name + "' in [" + key_->section +
+                                 "] of " + PathOf(key_->store));
+}
+
+void IniRegistry::CloseKey() {
+    key_.reset();
+    readOnly_ = false;
+}
+
+}  // namespace platform::unixodbc

@@ -1,0 +1,28 @@
+#include <platform/Binding.h>
+
+#include "ConsoleMessages.h"
+#include "IniRegistry.h"
+#include "OdbcInstaller.h"
+
+namespace platform {
+
+namespace {
+
+// Linux has no window message loop of its own: there is nothing pending to handle.
+class NoMessageLoop final : public IApplication {
+public:
+    void ProcessMessages() override {}
+};
+
+}  // namespace
+
+const Services& Native() {
+    static unixodbc::OdbcInstaller installer;
+    static unixodbc::IniRegistryFactory registry;
+    static NoMessageLoop application;
+    static ConsoleMessages messages;
+    static const Services services{&installer, &registry, &application, &messages};
+    return services;
+}
+
+}  // namespace platform

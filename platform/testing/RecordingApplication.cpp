@@ -1,0 +1,10 @@
+#include "RecordingApplication.h"
+
+namespace platform::testing {
+
+void RecordingApplication::ProcessMessages() {
+    ++processMessagesCalls;
+    if (onProcessMessages) onProcessMessages();
+}
+
+}  // namespace platform::testing
