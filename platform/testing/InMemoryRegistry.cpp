@@ -75,6 +75,7 @@ private:
         }
         open_ = exists ? std::optional(name) : std::nullopt;
         Record(kind, path, {}, {}, exists);
+        store_.operations_.back().canCreate = canCreate;
         return exists;
     }
 

@@ -22,7 +22,8 @@ struct RegistryOp {
     std::string path;    // OpenKey / OpenKeyReadOnly: the path as given
     std::string name;    // ReadString / WriteString: the value name
     std::string value;   // WriteString: the text written
-    bool flag = false;   // SetLazyWrite: lazy; OpenKey: canCreate; Open*: the result
+    bool flag = false;   // SetLazyWrite: lazy; OpenKey, OpenKeyReadOnly: the result
+    bool canCreate = false;  // OpenKey: whether a missing key was to be created
 };
 
 class InMemoryRegistry final : public IRegistryFactory {
