@@ -69,10 +69,10 @@ public:
     TComponent* FindComponent(const std::string& name) const;
 
     // Where the designer shows a non-visual component; streamed as Left and Top.
-    std::int16_t DesignLeft() const { return designLeft_; }
-    std::int16_t DesignTop() const { return designTop_; }
-    void SetDesignLeft(std::int16_t value) { designLeft_ = value; }
-    void SetDesignTop(std::int16_t value) { designTop_ = value; }
+    std::int32_t DesignLeft() const { return designLeft_; }
+    std::int32_t DesignTop() const { return designTop_; }
+    void SetDesignLeft(std::int32_t value) { designLeft_ = value; }
+    void SetDesignTop(std::int32_t value) { designTop_ = value; }
 
     // The registered class of this object (see TypInfo.h), or null if its class is not registered.
     const TComponentClass* ClassType() const;
@@ -88,8 +88,8 @@ private:
     std::string name_;
     std::int32_t tag_ = 0;
     TComponentState state_;
-    std::int16_t designLeft_ = 0;
-    std::int16_t designTop_ = 0;
+    std::int32_t designLeft_ = 0;
+    std::int32_t designTop_ = 0;
 };
 
 }  // namespace platform::vcl
