@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs from Debian's packages what building, running and testing dunmere needs.
+#   install-deps.sh          the Linux build and its tests
+#   install-deps.sh --win32  also the 32-bit Windows cross build and Wine to test it
+set -euo pipefail
+
+packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbtools
+          googletest libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev)
+win32_packages=(mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth)
+
+want_win32=0
+[[ "${1:-}" == "--win32" ]] && want_win32=1
+
+sudo_cmd=()
+[[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+
+missing=()
+for p in "${packages[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+if (( want_win32 )); then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+    missing+=("${win32_packages[@]}")
+  else
+    for p in "${win32_packages[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+  fi
+fi
+
+if (( ${#missing[@]} )); then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi

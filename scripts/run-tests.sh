@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds every preset and runs every suite: linux, linux-asan, and win32 under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh --win32
+
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+status=0
+for preset in linux linux-asan; do
+  echo "=== ${preset}"
+  cmake --preset "${preset}" >/dev/null
+  cmake --build --preset "${preset}" -j "${jobs}"
+  ctest --preset "${preset}" -j "${jobs}" || status=1
+done
+
+if [[ -x tools/ci/run-win32-tests.sh ]]; then
+  echo "=== win32"
+  tools/ci/run-win32-tests.sh || status=1
+fi
+exit "${status}"
