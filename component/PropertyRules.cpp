@@ -1,0 +1,35 @@
+#include <component/AccessDSNCreateUnit.h>
+
+#include <platform/Binding.h>
+
+namespace AccessDSNCreateUnit {
+
+namespace {
+
+constexpr int32_t kBufferSizeGranule = 512;
+constexpr int32_t kDefaultBufferSize = 2048;
+
+}  // namespace
+
+void TAccessDSNCreator::SetMaxBufferSize(int32_t Value) {
+    // The signed remainder: zero and negative multiples are accepted as they are.
+    if (Value % kBufferSizeGranule == 0) {
+        maxBufferSize_ = Value;
+        return;
+    }
+    // The designer gets no modal box while it streams or edits; a running application does.
+    if (!ComponentState().Contains(platform::vcl::csDesigning))
+        platform::Current().messages->ShowMessage(
+            "Value of optMaxBufferSize MUST be a multiple of 512! Resetting value to default of 2048.");
+    maxBufferSize_ = kDefaultBufferSize;
+}
+
+bool TAccessDSNCreator::VerifyParameters() {
+    // Only emptiness counts: a name of blanks is the installer's to judge.
+    if (!dsnNameOrAlias_.empty()) return true;
+    platform::Current().messages->MessageDlg("Property 'DSNNameOrAlias' must not be blank",
+                                             platform::TMsgDlgType::mtError, platform::mbOK, 0);
+    return false;
+}
+
+}  // namespace AccessDSNCreateUnit
