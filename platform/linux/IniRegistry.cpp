@@ -103,9 +103,14 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
                        [&](const std::string& n) { return EqualsIgnoreCase(n, name); });
 }
 
-bool SectionExists(const IniKey& key) {
+bool SectionExistsUnlocked(const IniKey& key) {
     ConfigModeScope mode(key.store);
     return Contains(SplitList(ProfileRead(nullptr, nullptr, FileNameFor(key.store))), key.section);
+}
+
+bool SectionExists(const IniKey& key) {
+    IniFileLock lock(PathOf(key.store), IniFileLock::Mode::Shared);
+    return SectionExistsUnlocked(key);
 }
 
 void RefuseLineBreaks(const std::string& text, const char* what) {
@@ -166,6 +171,7 @@ bool IniRegistry::Open(const std::string& path, bool readOnly, bool canCreate) {
 
 std::string IniRegistry::ReadString(const std::string& name) {
     if (!key_ || name.empty()) return {};
+    IniFileLock lock(PathOf(key_->store), IniFileLock::Mode::Shared);
     ConfigModeScope mode(key_->store);
     const char* fileName = FileNameFor(key_->store);
     // Single values are cached by unixODBC for a while, even past a removal: ask the
@@ -187,8 +193,8 @@ void IniRegistry::WriteString(const std::string& name, const std::string& value)
         throw ERegistryException("Failed to set data for '" + name +
                                  "': not a value name the ODBC INI files can keep");
 
-    IniFileLock lock(PathOf(key_->store));
-    if (!SectionExists(*key_))
+    IniFileLock lock(PathOf(key_->store), IniFileLock::Mode::Exclusive);
+    if (!SectionExistsUnlocked(*key_))
         throw ERegistryException("Failed to set data for '" + name + "': key [" + key_->section +
                                  "] no longer exists");
     ConfigModeScope mode(key_->store);
