@@ -4,10 +4,28 @@ if(CMAKE_CROSSCOMPILING)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    add_library(GTest::gtest ALIAS gtest)
-    add_library(GTest::gtest_main ALIAS gtest_main)
-    add_library(GTest::gmock ALIAS gmock)
+    # Newer GoogleTest sources name these targets themselves.
+    foreach(lib gtest gtest_main gmock gmock_main)
+      if(NOT TARGET GTest::${lib})
+        add_library(GTest::${lib} ALIAS ${lib})
+      endif()
+    endforeach()
+  endif()
+  # The test programs can only be listed through the emulator (Wine): list them when
+  # CTest runs, where the test run's Wine prefix and server are up, not at build time.
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+  # The emulator makes its Wine prefix on first use; making it with the build keeps
+  # the first listing from running into its time limit.
+  if(CMAKE_CROSSCOMPILING_EMULATOR AND NOT TARGET dunmere_emulator_ready)
+    list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 prefix)
+    add_custom_command(OUTPUT ${prefix}/.prefix-ready
+                       COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit 0
+                       COMMENT "Making the Wine prefix for the tests")
+    add_custom_target(dunmere_emulator_ready ALL DEPENDS ${prefix}/.prefix-ready)
   endif()
 else()
   find_package(GTest REQUIRED)
 endif()
+
+include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/DunmereTests.cmake)

@@ -1,0 +1,46 @@
+#!/bin/bash
+# Runs the win32 test suite under Wine:
+#   tools/ci/run-win32-tests.sh [--xvfb] [--build-dir DIR] [-- CTEST-ARGS...]
+# DIR is the win32 build tree (default: build/win32, the preset's). The tests run in
+# the tree's own Wine prefix (DIR/wineprefix, made here when missing) with one
+# persistent wineserver for the whole run, which is stopped afterwards. --xvfb (or
+# DUNMERE_XVFB=1) runs the tests on a virtual X display, for tests that show windows.
+# The exit status is CTest's.
+set -u
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$root/build/win32"
+xvfb="${DUNMERE_XVFB:-0}"
+ctestArgs=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --xvfb) xvfb=1 ;;
+        --build-dir) shift; build="$(cd "${1:?--build-dir needs a folder}" && pwd)" || exit 2 ;;
+        --) shift; ctestArgs=("$@"); break ;;
+        *) echo "usage: $0 [--xvfb] [--build-dir DIR] [-- CTEST-ARGS...]" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+if [ ! -f "$build/CTestTestfile.cmake" ]; then
+    echo "$0: $build is no configured win32 build (cmake --preset win32 && cmake --build --preset win32)" >&2
+    exit 2
+fi
+
+export WINEPREFIX="$build/wineprefix"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
+
+# One server for every test process of the run: each would otherwise start its own.
+wineserver -p || { echo "$0: cannot start wineserver for $WINEPREFIX" >&2; exit 2; }
+trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null' EXIT
+
+# Makes the prefix when it is not there yet (about 12 s), as the test programs would.
+"$root/cmake/wine-run.sh" "$WINEPREFIX" cmd /c exit 0 || exit 2
+
+runner=()
+if [ "$xvfb" = 1 ]; then
+    runner=(xvfb-run -a)
+fi
+"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j8 "${ctestArgs[@]}"
