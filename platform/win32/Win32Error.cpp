@@ -1,0 +1,21 @@
+#include "Win32Error.h"
+
+#include <windows.h>
+
+namespace platform::win32 {
+
+std::string ErrorText(uint32_t code) {
+    char* buffer = nullptr;
+    DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text = length ? std::string(buffer, length) : std::string();
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
+                             text.back() == '.'))
+        text.pop_back();
+    if (text.empty()) text = "error";
+    return text + " (" + std::to_string(code) + ")";
+}
+
+}  // namespace platform::win32
