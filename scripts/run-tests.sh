@@ -14,8 +14,8 @@ for preset in linux linux-asan; do
   ctest --preset "${preset}" -j "${jobs}" || status=1
 done
 
-if [[ -x tools/ci/run-win32-tests.sh ]]; then
-  echo "=== win32"
-  tools/ci/run-win32-tests.sh || status=1
-fi
+echo "=== win32"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "${jobs}"
+tools/ci/run-win32-tests.sh --xvfb || status=1
 exit "${status}"
