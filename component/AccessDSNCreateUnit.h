@@ -44,7 +44,7 @@ int32_t GetIntegerFromBoolean(bool value);
 
 class TAccessDSNCreator : public platform::vcl::TComponent {
 public:
-    explicit TAccessDSNCreator(platform::vcl::TComponent* AOwner);
+    explicit TAccessDSNCreator(platform::vcl::TComponent* owner);
     ~TAccessDSNCreator() override;
     TAccessDSNCreator(const TAccessDSNCreator&) = delete;
     TAccessDSNCreator& operator=(const TAccessDSNCreator&) = delete;
@@ -54,28 +54,28 @@ public:
     // Sends the one installer request that the properties describe; its result.
     bool Execute();
     // The driver-option pairs, each closed by NUL, that follow the standard pairs.
-    std::string CreateAdvancedOptions();
+    std::string CreateAdvancedOptions() const;
     // False, after an error box, when DSNNameOrAlias is empty.
     bool VerifyParameters();
 
     TDSNExecuteAction GetAction() const;
-    void SetAction(TDSNExecuteAction Value);
+    void SetAction(TDSNExecuteAction value);
     std::string GetDSNNameOrAlias() const;
-    void SetDSNNameOrAlias(const std::string& Value);
+    void SetDSNNameOrAlias(const std::string& value);
     std::string GetDSNUserDescription() const;
-    void SetDSNUserDescription(const std::string& Value);
+    void SetDSNUserDescription(const std::string& value);
     std::string GetDatabaseFile() const;
-    void SetDatabaseFile(const std::string& Value);
+    void SetDatabaseFile(const std::string& value);
     std::string GetUserID() const;
-    void SetUserID(const std::string& Value);
+    void SetUserID(const std::string& value);
     std::string GetWorkGroupFile() const;
-    void SetWorkGroupFile(const std::string& Value);
+    void SetWorkGroupFile(const std::string& value);
     std::string GetWorkingDir() const;
-    void SetWorkingDir(const std::string& Value);
+    void SetWorkingDir(const std::string& value);
     int32_t GetMaxBufferSize() const;
     // Keeps a whole multiple of 512; anything else becomes 2048, with a notice outside
     // the designer.
-    void SetMaxBufferSize(int32_t Value);
+    void SetMaxBufferSize(int32_t value);
 
     // The fields in their fixed order; those whose property has no accessor are public.
     TAboutProperty* About = nullptr;

@@ -2,8 +2,8 @@
 
 namespace AccessDSNCreateUnit {
 
-TAccessDSNCreator::TAccessDSNCreator(platform::vcl::TComponent* AOwner)
-    : platform::vcl::TComponent(AOwner) {
+TAccessDSNCreator::TAccessDSNCreator(platform::vcl::TComponent* owner)
+    : platform::vcl::TComponent(owner) {
     AutoInitialize();
 }
 
@@ -38,27 +38,27 @@ void TAccessDSNCreator::AutoInitialize() {
 void TAccessDSNCreator::AutoDestroy() {}
 
 TDSNExecuteAction TAccessDSNCreator::GetAction() const { return action_; }
-void TAccessDSNCreator::SetAction(TDSNExecuteAction Value) { action_ = Value; }
+void TAccessDSNCreator::SetAction(TDSNExecuteAction value) { action_ = value; }
 
 std::string TAccessDSNCreator::GetDSNNameOrAlias() const { return dsnNameOrAlias_; }
-void TAccessDSNCreator::SetDSNNameOrAlias(const std::string& Value) { dsnNameOrAlias_ = Value; }
+void TAccessDSNCreator::SetDSNNameOrAlias(const std::string& value) { dsnNameOrAlias_ = value; }
 
 std::string TAccessDSNCreator::GetDSNUserDescription() const { return dsnUserDescription_; }
-void TAccessDSNCreator::SetDSNUserDescription(const std::string& Value) {
-    dsnUserDescription_ = Value;
+void TAccessDSNCreator::SetDSNUserDescription(const std::string& value) {
+    dsnUserDescription_ = value;
 }
 
 std::string TAccessDSNCreator::GetDatabaseFile() const { return databaseFile_; }
-void TAccessDSNCreator::SetDatabaseFile(const std::string& Value) { databaseFile_ = Value; }
+void TAccessDSNCreator::SetDatabaseFile(const std::string& value) { databaseFile_ = value; }
 
 std::string TAccessDSNCreator::GetUserID() const { return userID_; }
-void TAccessDSNCreator::SetUserID(const std::string& Value) { userID_ = Value; }
+void TAccessDSNCreator::SetUserID(const std::string& value) { userID_ = value; }
 
 std::string TAccessDSNCreator::GetWorkGroupFile() const { return workGroupFile_; }
-void TAccessDSNCreator::SetWorkGroupFile(const std::string& Value) { workGroupFile_ = Value; }
+void TAccessDSNCreator::SetWorkGroupFile(const std::string& value) { workGroupFile_ = value; }
 
 std::string TAccessDSNCreator::GetWorkingDir() const { return workingDir_; }
-void TAccessDSNCreator::SetWorkingDir(const std::string& Value) { workingDir_ = Value; }
+void TAccessDSNCreator::SetWorkingDir(const std::string& value) { workingDir_ = value; }
 
 int32_t TAccessDSNCreator::GetMaxBufferSize() const { return maxBufferSize_; }
 

@@ -15,7 +15,7 @@ void AppendPair(std::string& fragment, const char* key, const std::string& value
 
 }  // namespace
 
-std::string TAccessDSNCreator::CreateAdvancedOptions() {
+std::string TAccessDSNCreator::CreateAdvancedOptions() const {
     using platform::vcl::IntToStr;
     std::string fragment;
     AppendPair(fragment, "ExtendedAnsiSQL=", IntToStr(optExtendedAnsiSQL));

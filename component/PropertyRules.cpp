@@ -11,10 +11,10 @@ constexpr int32_t kDefaultBufferSize = 2048;
 
 }  // namespace
 
-void TAccessDSNCreator::SetMaxBufferSize(int32_t Value) {
+void TAccessDSNCreator::SetMaxBufferSize(int32_t value) {
     // The signed remainder: zero and negative multiples are accepted as they are.
-    if (Value % kBufferSizeGranule == 0) {
-        maxBufferSize_ = Value;
+    if (value % kBufferSizeGranule == 0) {
+        maxBufferSize_ = value;
         return;
     }
     // The designer gets no modal box while it streams or edits; a running application does.
