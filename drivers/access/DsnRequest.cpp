@@ -1,0 +1,139 @@
+#include "DsnRequest.h"
+
+#include <odbcinst.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace drivers::access {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool HoldsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+// Why a DSN name cannot be used, or empty when it can.
+std::string DsnNameFault(const std::string& name) {
+    constexpr std::string_view kReserved = "[]{}(),;?*=!@\\";
+    if (name.empty()) return "is empty";
+    if (name.find_first_of(kReserved) != std::string::npos)
+        return "holds one of the characters ODBC reserves: [ ] { } ( ) , ; ? * = ! @ \\";
+    if (HoldsControlCharacter(name)) return "holds a control character";
+    // unixODBC's own rule (it also limits the length); SQLWriteDSNToIni refuses what fails it.
+    if (!SQLValidDSN(name.c_str())) return "is not a valid data source name for unixODBC";
+    return {};
+}
+
+bool Fail(RequestError& error, uint32_t code, std::string message) {
+    error.code = code;
+    error.message = std::move(message);
+    return false;
+}
+
+}  // namespace
+
+bool SameIniName(const std::string& name, const std::string& expected) {
+    std::string_view trimmed = TrimBlanks(name);
+    return trimmed.size() == expected.size() &&
+           std::equal(trimmed.begin(), trimmed.end(), expected.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes,
+                    DsnRequest& out, RequestError& error) {
+    out = DsnRequest{};
+    switch (request) {
+        case ODBC_ADD_DSN: out.action = DsnAction::Add; break;
+        case ODBC_CONFIG_DSN: out.action = DsnAction::Configure; break;
+        case ODBC_REMOVE_DSN:
+        case ODBC_REMOVE_DEFAULT_DSN: out.action = DsnAction::Remove; break;
+        case ODBC_ADD_SYS_DSN: out.action = DsnAction::Add; out.forceSystemMode = true; break;
+        case ODBC_CONFIG_SYS_DSN: out.action = DsnAction::Configure; out.forceSystemMode = true; break;
+        case ODBC_REMOVE_SYS_DSN: out.action = DsnAction::Remove; out.forceSystemMode = true; break;
+        default:
+            return Fail(error, ODBC_ERROR_INVALID_REQUEST_TYPE,
+                        "unknown request " + std::to_string(request) +
+                            " (expected 1 to 7: add, configure or remove a DSN)");
+    }
+
+    out.driver = driver != nullptr ? driver : "";
+    if (out.action == DsnAction::Add) {
+        // The description becomes the DSN's Driver value.
+        if (TrimBlanks(out.driver).empty())
+            return Fail(error, ODBC_ERROR_INVALID_NAME, "no driver description given");
+        if (HoldsLineBreak(out.driver))
+            return Fail(error, ODBC_ERROR_INVALID_NAME,
+                        "the driver description holds a line break");
+    }
+
+    bool haveDsn = false;
+    std::vector<KeyValue> pairs;
+    for (const char* p = attributes; p != nullptr && *p != '\0';) {
+        std::string_view pair(p);
+        p += pair.size() + 1;
+        std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                        "attribute \"" + std::string(pair) + "\" has no \"=\"");
+        KeyValue kv{std::string(pair.substr(0, equals)), std::string(pair.substr(equals + 1))};
+        // A line break would start a line of its own in the INI file, such as a new
+        // section header; so would a key that begins with "[". An empty key would end
+        // unixODBC's list of the section's keys early.
+        if (HoldsLineBreak(kv.key) || HoldsLineBreak(kv.value))
+            return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                        "attribute \"" + kv.key + "\" holds a line break (CR or LF)");
+        std::string_view key = TrimBlanks(kv.key);
+        if (key.empty())
+            return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                        "attribute with an empty key (\"=" + kv.value + "\")");
+        if (key.front() == '[')
+            return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                        "attribute key \"" + kv.key + "\" begins with \"[\"");
+        if (SameIniName(kv.key, "DSN")) {
+            // The first DSN pair names the section; a later one is not written either.
+            if (!haveDsn) out.dsn = kv.value;
+            haveDsn = true;
+            continue;
+        }
+        pairs.push_back(std::move(kv));
+    }
+    if (!haveDsn)
+        return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                    "the attribute list has no DSN= pair");
+    if (std::string fault = DsnNameFault(out.dsn); !fault.empty())
+        return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                    "DSN name \"" + out.dsn + "\" " + fault);
+
+    if (out.action == DsnAction::Remove) return true;
+    for (KeyValue& kv : pairs) {
+        // The DSN's Driver stays the description that SQLWriteDSNToIni writes, and a
+        // password is given when connecting: it is not kept in clear text in the file.
+        if (SameIniName(kv.key, "Driver") || SameIniName(kv.key, "PWD")) continue;
+        bool isDbq = SameIniName(kv.key, "DBQ");
+        std::string value = kv.value;
+        out.writes.push_back(std::move(kv));
+        // MDB Tools reads a DSN's database from Database; DBQ only from a connection string.
+        if (isDbq) out.writes.push_back({"Database", std::move(value)});
+    }
+    return true;
+}
+
+}  // namespace drivers::access

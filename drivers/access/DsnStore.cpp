@@ -1,0 +1,112 @@
+#include "DsnStore.h"
+
+#include "ConfigModeScope.h"
+
+#include <IniFileLock.h>
+#include <UnixOdbcFiles.h>
+
+#include <odbcinst.h>
+
+#include <string_view>
+#include <vector>
+
+namespace drivers::access {
+
+namespace {
+
+constexpr const char* kDsnFile = "ODBC.INI";
+
+bool Fail(RequestError& error, uint32_t code, std::string message) {
+    error.code = code;
+    error.message = std::move(message);
+    return false;
+}
+
+// Whether the file of the current mode has a section of that name. Decided from the
+// list of sections, which unixODBC never answers from its per-process cache (a value
+// read may still show a DSN that was removed, here or by another process).
+bool DsnExists(const std::string& dsn) {
+    std::vector<char> buffer(16 * 1024);
+    int length = 0;
+    while (true) {
+        length = SQLGetPrivateProfileString(nullptr, nullptr, "", buffer.data(),
+                                            static_cast<int>(buffer.size()), kDsnFile);
+        if (length < 0) return false;
+        if (static_cast<std::size_t>(length) + 2 < buffer.size()) break;
+        buffer.resize(buffer.size() * 2);
+    }
+    for (std::size_t at = 0; at < static_cast<std::size_t>(length) && buffer[at] != '\0';) {
+        std::string section(&buffer[at]);
+        if (SameIniName(section, dsn)) return true;
+        at += section.size() + 1;
+    }
+    return false;
+}
+
+bool WriteKeys(const DsnRequest& request, RequestError& error) {
+    for (const KeyValue& kv : request.writes) {
+        if (!SQLWritePrivateProfileString(request.dsn.c_str(), kv.key.c_str(),
+                                          kv.value.c_str(), kDsnFile))
+            return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                        "could not write " + kv.key + " of DSN \"" + request.dsn + "\" to " +
+                            platform::unixodbc::DsnFileForCurrentMode());
+    }
+    return true;
+}
+
+bool Add(const DsnRequest& request, RequestError& error) {
+    bool existed = DsnExists(request.dsn);
+    // Drops a section of that name and writes it anew, with Driver = the description.
+    if (!SQLWriteDSNToIni(request.dsn.c_str(), request.driver.c_str()) ||
+        !DsnExists(request.dsn))
+        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                    "could not write DSN \"" + request.dsn + "\" to " +
+                        platform::unixodbc::DsnFileForCurrentMode());
+    if (!WriteKeys(request, error)) {
+        // Leave no half-written new DSN behind; a replaced one is gone either way.
+        if (!existed) SQLRemoveDSNFromIni(request.dsn.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Configure(const DsnRequest& request, RequestError& error) {
+    if (!DsnExists(request.dsn))
+        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                    "no DSN \"" + request.dsn + "\" to configure in " +
+                        platform::unixodbc::DsnFileForCurrentMode());
+    return WriteKeys(request, error);
+}
+
+bool Remove(const DsnRequest& request, RequestError& error) {
+    // SQLRemoveDSNFromIni succeeds for a missing DSN too, so ask first and check after.
+    if (!DsnExists(request.dsn))
+        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                    "no DSN \"" + request.dsn + "\" to remove in " +
+                        platform::unixodbc::DsnFileForCurrentMode());
+    if (!SQLRemoveDSNFromIni(request.dsn.c_str()) || DsnExists(request.dsn))
+        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                    "could not remove DSN \"" + request.dsn + "\" from " +
+                        platform::unixodbc::DsnFileForCurrentMode());
+    return true;
+}
+
+}  // namespace
+
+bool CarryOut(const DsnRequest& request, RequestError& error) {
+    ConfigModeScope mode(request.forceSystemMode);
+    std::string file = platform::unixodbc::DsnFileForCurrentMode();
+    // unixODBC rewrites the whole file in place for each write and locks nothing: hold
+    // the file for the whole read-modify-write so that concurrent requests all land.
+    platform::unixodbc::IniFileLock lock(file);
+    if (!lock.Held())
+        return Fail(error, ODBC_ERROR_REQUEST_FAILED, "could not open and lock " + file);
+    switch (request.action) {
+        case DsnAction::Add: return Add(request, error);
+        case DsnAction::Configure: return Configure(request, error);
+        case DsnAction::Remove: return Remove(request, error);
+    }
+    return Fail(error, ODBC_ERROR_INVALID_REQUEST_TYPE, "unknown request");
+}
+
+}  // namespace drivers::access
