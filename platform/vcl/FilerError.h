@@ -1,0 +1,39 @@
+#pragma once
+// The one error of form streaming: it names the file and the place in it.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace platform::vcl {
+
+// A line of a text form file or a byte offset of a binary one.
+struct FormPlace {
+    enum class TUnit : std::uint8_t { None, Line, Offset };
+    TUnit Unit = TUnit::None;
+    std::size_t Value = 0;
+
+    static FormPlace AtLine(std::size_t line) { return {TUnit::Line, line}; }
+    static FormPlace AtOffset(std::size_t offset) { return {TUnit::Offset, offset}; }
+    // "line 12", "offset 26", or empty.
+    std::string Describe() const;
+    friend bool operator==(const FormPlace&, const FormPlace&) = default;
+};
+
+class EFilerError : public std::runtime_error {
+public:
+    // what() reads "<file>: line 12: <message>" (or "offset 26"; the place is left out when unknown).
+    EFilerError(const std::string& fileName, FormPlace place, const std::string& message);
+
+    const std::string& FileName() const { return fileName_; }
+    FormPlace Place() const { return place_; }
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string fileName_;
+    FormPlace place_;
+    std::string message_;
+};
+
+}  // namespace platform::vcl

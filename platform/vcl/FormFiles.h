@@ -1,0 +1,23 @@
+#pragma once
+// Form files on disk, in either form; reading tells the forms apart by the binary signature.
+
+#include <platform/vcl/FormStreaming.h>
+#include <platform/vcl/FormTree.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::vcl {
+
+enum class TFormFormat : std::uint8_t { Text, Binary };
+
+// Throws EFilerError (naming the path) when the file cannot be read or does not parse.
+FormTree ReadFormFile(const std::string& path);
+// Writes beside the target and then replaces it, so a failed write leaves the old file.
+void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat format);
+
+std::vector<std::unique_ptr<TComponent>> LoadFormFile(const std::string& path, const LoadOptions& options = {});
+void SaveFormFile(const std::string& path, const TComponent& component, TFormFormat format);
+
+}  // namespace platform::vcl

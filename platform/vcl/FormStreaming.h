@@ -1,0 +1,39 @@
+#pragma once
+// Building components from a form tree and a form tree from components, through the class
+// registry and the published-property tables, so that every assignment runs its setter.
+
+#include <platform/vcl/Classes.h>
+#include <platform/vcl/FormTree.h>
+
+#include <memory>
+#include <vector>
+
+namespace platform::vcl {
+
+struct LoadOptions {
+    // Strict: an object of an unknown class, or a property its class does not publish, is an
+    // error. Lenient: such objects are passed over (their known descendants still load, owned by
+    // the nearest loaded ancestor) and such properties are ignored. Lenient serves forms the
+    // designer wrote that hold other controls.
+    bool Lenient = false;
+    // Load as the designer does: the new components are designing from the start.
+    bool Designing = false;
+};
+
+// Every object in the tree becomes a component owned by the object it is nested in; a top-level
+// one has the given owner or none. Each is csLoading while its properties are assigned (in file
+// order, through the setters); Loaded runs on each, in creation order, once all are assigned.
+// On any error (EFilerError naming the file and the line or offset) every component made by
+// this load is freed again and the owner is as it was.
+std::vector<std::unique_ptr<TComponent>> LoadComponents(const FormTree& tree, const LoadOptions& options = {});
+std::vector<TComponent*> LoadComponents(const FormTree& tree, TComponent& owner, const LoadOptions& options = {});
+// As LoadComponents, for a tree whose root is a known class.
+std::unique_ptr<TComponent> LoadComponent(const FormTree& tree, const LoadOptions& options = {});
+
+// The component and what it owns, as a tree: stored properties that differ from their declared
+// default, in table order (a never-stored property, and a null class reference, are left out),
+// then the design position as Left and Top when not zero; owned components as children.
+// Throws EFilerError for a component whose class is not registered.
+FormTree SaveComponent(const TComponent& component);
+
+}  // namespace platform::vcl

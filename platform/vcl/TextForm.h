@@ -1,0 +1,31 @@
+#pragma once
+// The text form of form files:
+//
+//     object AccessDSNCreator1: TAccessDSNCreator
+//       DSNNameOrAlias = 'Sales'
+//       Left = 24
+//       Top = 16
+//     end
+//
+// Values as the host writes them: 'quoted' strings with '' and #nn escapes and + continuations,
+// integers (decimal, negative, $hex), floats (1.5, 1e3; suffix s single, c currency in
+// ten-thousandths, d date), True/False, nil, Null, identifiers (dotted too), sets [a, b],
+// lists ( ... ), collections < item ... end >, binary data { hex }, nested objects, and
+// `inherited`/`inline` objects with an optional child position `[n]`.
+
+#include <platform/vcl/FormTree.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform::vcl {
+
+// Throws EFilerError naming fileName and the line of the fault.
+FormTree ParseTextForm(std::string_view text, const std::string& fileName);
+
+// Two spaces per level, LF line ends; strings longer than 64 characters are split with "+",
+// characters outside printable ASCII are written as #nn. Throws EFilerError for a value text
+// cannot hold (an infinite or NaN float).
+std::string WriteTextForm(const FormTree& tree);
+
+}  // namespace platform::vcl

@@ -1,0 +1,20 @@
+#pragma once
+// Wide strings of form files: held as UTF-8 in the tree, as UTF-16 in binary form files and as
+// code points in text ones. Lone surrogates pass through unchanged (encoded like other points),
+// so any UTF-16 the host wrote comes back as it was.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::vcl {
+
+std::string CodePointsToUtf8(const std::vector<std::uint32_t>& points);
+// Throws std::invalid_argument on a malformed sequence.
+std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text);
+
+std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& points);
+std::vector<std::uint32_t> Utf16ToCodePoints(const std::vector<std::uint16_t>& units);
+
+}  // namespace platform::vcl
