@@ -28,6 +28,7 @@ void TGaugeComponent::Loaded()
 void TGaugeComponent::SetBlockSize(std::int32_t value)
 {
     loadingSeenBySetter = ComponentState().Contains(csLoading);
+    designingSeenBySetter = ComponentState().Contains(csDesigning);
     blockSizeSetBeforeLoaded = loadedCalls == 0;
     if (value % 16 == 0) {
         blockSize_ = value;

@@ -38,6 +38,7 @@ public:
     int loadedCalls = 0;
     bool loadingSeenInLoaded = false;
     bool loadingSeenBySetter = false;
+    bool designingSeenBySetter = false;
     bool blockSizeSetBeforeLoaded = false;
 
     static int liveInstances;

@@ -1,0 +1,260 @@
+#include "FormSamples.h"
+
+#include "TestPrinting.h"
+
+#include <platform/vcl/TextForm.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vcltest {
+namespace {
+
+using namespace platform::vcl;
+using K = FormValue::TKind;
+
+FormValue ParseValue(const std::string& valueText)
+{
+    const FormTree tree = ParseTextForm("object T\n  P = " + valueText + "\nend\n", "v.dfm");
+    EXPECT_EQ(tree.Root.Properties.size(), 1u);
+    return tree.Root.Properties.at(0).Value;
+}
+
+// The writer's own layout of every kind of value; parsing it and writing it again gives it back.
+constexpr const char* kCanonical = R"(object Form1: TForm1
+  Caption = 'It''s'#13#10'done'
+  Count = -12
+  Ratio = 1.5
+  Scale = 1000.0
+  Weight = 2.5s
+  Price = 15000c
+  When = 45000.5d
+  Flag = True
+  Off = False
+  Color = clBtnFace
+  Ref = Form2.Button1
+  Nothing = nil
+  Void = Null
+  Font.Style = [fsBold, fsItalic]
+  NoStyle = []
+  Lines.Strings = (
+    'one'
+    2
+    (
+      'nested'))
+  Empty = ()
+  Items = <
+    item
+      Width = 50
+    end
+    item [2]
+      Text = 'Ready'
+    end>
+  NoItems = <>
+  Data = {
+    000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F
+    20}
+  NoData = {}
+  Wide = 'x'#1234
+  inherited Frame1: TFrame1 [1]
+  end
+  object TTimer
+  end
+end
+)";
+
+TEST(TextFormTest, TheWritersLayoutReadsBackAndWritesTheSame)
+{
+    const FormTree tree = ParseTextForm(kCanonical, "canon.dfm");
+    EXPECT_EQ(tree.FileName, "canon.dfm");
+    EXPECT_EQ(WriteTextForm(tree), kCanonical);
+
+    const FormObject& root = tree.Root;
+    EXPECT_EQ(root.Kind, FormObject::TKind::Object);
+    EXPECT_EQ(root.Name, "Form1");
+    EXPECT_EQ(root.ClassName, "TForm1");
+    ASSERT_EQ(root.Children.size(), 2u);
+    EXPECT_EQ(root.Children[0].Kind, FormObject::TKind::Inherited);
+    EXPECT_EQ(root.Children[0].ChildPos, 1);
+    EXPECT_EQ(root.Children[1].Name, "");
+    EXPECT_EQ(root.Children[1].ClassName, "TTimer");
+    EXPECT_EQ(root.Children[1].Place, FormPlace::AtLine(38));
+    EXPECT_EQ(root.Properties[0].Place, FormPlace::AtLine(2));
+
+    const FormProperty* items = root.FindProperty("items");
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->Value.Kind, K::Collection);
+    ASSERT_EQ(items->Value.Collection.size(), 2u);
+    EXPECT_EQ(items->Value.Collection[1].Order, 2);
+    EXPECT_EQ(items->Value.Collection[1].Properties[0].Value, FormValue::MakeString("Ready"));
+    EXPECT_EQ(root.FindProperty("Font.Style")->Value, FormValue::MakeSet({"fsBold", "fsItalic"}));
+    EXPECT_EQ(root.FindProperty("Data")->Value.Bytes.size(), 33u);
+    EXPECT_EQ(root.FindProperty("Ref")->Value, FormValue::MakeIdent("Form2.Button1"));
+    EXPECT_EQ(root.FindProperty("Wide")->Value, FormValue::MakeString("x\xD3\x92", K::WString));
+}
+
+TEST(TextFormTest, ValuesReadAsTheHostWritesThem)
+{
+    struct Case {
+        const char* text;
+        FormValue value;
+    };
+    const Case cases[] = {
+        {"'it''s'", FormValue::MakeString("it's")},
+        {"''", FormValue::MakeString("")},
+        {"'a'#13#10'b'", FormValue::MakeString("a\r\nb")},
+        {"#$41#66", FormValue::MakeString("AB")},
+        {"#0", FormValue::MakeString(std::string(1, '\0'))},
+        {"#233", FormValue::MakeString("\xE9")},
+        {"'ab' +\n    'cd' +\n    #33", FormValue::MakeString("abcd!")},
+        {"'x'#1234", FormValue::MakeString("x\xD3\x92", K::WString)},
+        {"-12", FormValue::MakeInteger(-12)},
+        {"$FF", FormValue::MakeInteger(255)},
+        {"-$10", FormValue::MakeInteger(-16)},
+        {"9223372036854775807", FormValue::MakeInteger(INT64_MAX)},
+        {"-9223372036854775808", FormValue::MakeInteger(INT64_MIN)},
+        {"1.5", FormValue::MakeFloat(K::Extended, 1.5)},
+        {"1e3", FormValue::MakeFloat(K::Extended, 1000.0)},
+        {"-2.5E-1", FormValue::MakeFloat(K::Extended, -0.25)},
+        {"0.1s", FormValue::MakeFloat(K::Single, static_cast<float>(0.1))},
+        {"15000c", FormValue::MakeCurrency(15000)},
+        {"45000.5d", FormValue::MakeFloat(K::Date, 45000.5)},
+        {"true", FormValue::MakeBoolean(true)},
+        {"FALSE", FormValue::MakeBoolean(false)},
+        {"nil", FormValue::MakeNil()},
+        {"Null", FormValue::MakeNull()},
+        {"gkLarge", FormValue::MakeIdent("gkLarge")},
+        {"Form2 . Button1", FormValue::MakeIdent("Form2.Button1")},
+        {"[ akLeft,akTop ]", FormValue::MakeSet({"akLeft", "akTop"})},
+        {"( 1 'a' )", FormValue::MakeList({FormValue::MakeInteger(1), FormValue::MakeString("a")})},
+        {"{ 0a 0B\n 0c }", FormValue::MakeBinary({0x0A, 0x0B, 0x0C})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseValue(c.text), c.value);
+    }
+}
+
+TEST(TextFormTest, KeywordsAndLineEndsAreReadAsTheHostWritesThem)
+{
+    const FormTree tree = ParseTextForm("OBJECT G1: TGauge\r\n  Count = 1\r\nEnd\r\n", "crlf.dfm");
+    EXPECT_EQ(tree.Root.Name, "G1");
+    EXPECT_EQ(tree.Root.Properties.at(0).Place, FormPlace::AtLine(2));
+    EXPECT_EQ(ParseTextForm("inline F: TFrame1\nend", "i.dfm").Root.Kind, FormObject::TKind::Inline);
+}
+
+TEST(TextFormTest, LongStringsAreSplitWithContinuationsAsTheHostDoes)
+{
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string text;
+    };
+    const std::string a64(64, 'a');
+    const Case cases[] = {
+        {"exactly one line", a64, "  P = '" + a64 + "'\n"},
+        {"three pieces", std::string(150, 'a'),
+         "  P = \n    '" + a64 + "' +\n    '" + a64 + "' +\n    '" + std::string(22, 'a') + "'\n"},
+        {"a code ends the first piece", std::string(63, 'a') + "\r" + std::string(10, 'b'),
+         "  P = \n    '" + std::string(63, 'a') + "'#13 +\n    '" + std::string(10, 'b') + "'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormTree tree;
+        tree.Root.ClassName = "T";
+        tree.Root.Properties.push_back({"P", FormValue::MakeString(c.value), {}});
+        const std::string text = WriteTextForm(tree);
+        EXPECT_EQ(text, "object T\n" + c.text + "end\n");
+        EXPECT_EQ(ParseTextForm(text, "long.dfm").Root, tree.Root);
+    }
+}
+
+TEST(TextFormTest, ADesignerWrittenFormParsesInFull)
+{
+    const FormTree tree = ParseTextForm(kDesignerForm, "Unit1.dfm");
+    const FormObject& form = tree.Root;
+    EXPECT_EQ(form.ClassName, "TForm1");
+    EXPECT_EQ(form.FindProperty("Left")->Value, FormValue::MakeInteger(192));
+    EXPECT_EQ(form.FindProperty("Caption")->Value, FormValue::MakeString("Customer 'orders'"));
+    EXPECT_EQ(form.FindProperty("Font.Name")->Value, FormValue::MakeString("MS Sans Serif"));
+    EXPECT_EQ(form.FindProperty("Font.Height")->Value, FormValue::MakeInteger(-11));
+    EXPECT_EQ(form.Properties.size(), 13u);
+    ASSERT_EQ(form.Children.size(), 5u);
+    EXPECT_EQ(form.Children[0].FindProperty("Anchors")->Value, FormValue::MakeSet({"akLeft", "akTop"}));
+    EXPECT_EQ(form.Children[0].FindProperty("OnClick")->Value, FormValue::MakeIdent("Button1Click"));
+    EXPECT_EQ(form.Children[1].FindProperty("Picture.Data")->Value,
+              FormValue::MakeBinary({0x07, 'T', 'B', 'i', 't', 'm', 'a', 'p', 0x0A, 0x0B, 0x0C}));
+    const FormObject& bar = form.Children[2];
+    EXPECT_EQ(bar.FindProperty("Panels")->Value.Collection.size(), 2u);
+    EXPECT_EQ(bar.FindProperty("Ratio")->Value, FormValue::MakeFloat(K::Extended, 1.5));
+    EXPECT_EQ(bar.FindProperty("Scale")->Value, FormValue::MakeFloat(K::Extended, 1000.0));
+    EXPECT_EQ(bar.FindProperty("Weight")->Value, FormValue::MakeFloat(K::Single, 2.5));
+    EXPECT_EQ(bar.FindProperty("Price")->Value, FormValue::MakeCurrency(15000));
+    EXPECT_EQ(bar.FindProperty("When")->Value, FormValue::MakeFloat(K::Date, 45000.5));
+    EXPECT_EQ(bar.FindProperty("Memo.Strings")->Value.Items.size(), 2u);
+    EXPECT_EQ(bar.FindProperty("Empty")->Value, FormValue::MakeList({}));
+    EXPECT_EQ(bar.FindProperty("NoItems")->Value, FormValue::MakeCollection({}));
+    EXPECT_EQ(bar.FindProperty("Nothing")->Value, FormValue::MakeNil());
+    EXPECT_EQ(form.Children[4].Children.at(0).Name, "Gauge2");
+}
+
+TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine)
+{
+    struct Case {
+        const char* text;
+        std::size_t line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"object G1: TGaugeComponent\n  Count = 3\n", 1, "object G1: TGaugeComponent has no 'end'"},
+        {"object A: TA\n  object B: TB\n  end\n", 1, "object A: TA has no 'end'"},
+        {"object T\n  P = 'abc\nend\n", 2, "unterminated string"},
+        {"object T\n  P 3\nend\n", 2, "expected '='"},
+        {"object T\n  P = )\nend\n", 2, "expected a value"},
+        {"object T\nend\nobject U\nend\n", 3, "after the end"},
+        {"object T\n  P = {0A1}\nend\n", 2, "odd number"},
+        {"object T\n  P = {0A\n", 2, "closing '}'"},
+        {"object T\n  P = {0G}\nend\n", 2, "invalid character in binary"},
+        {"object T\n  P = [a, ]\nend\n", 2, "expected a set element"},
+        {"object T\n  P = (1 2\n", 2, "closing ')'"},
+        {"object T\n  P = <\n    item\n      A = 1\n", 3, "item has no 'end'"},
+        {"object T\n  P = < 1 >\nend\n", 2, "expected 'item'"},
+        {"object T\n  P = 99999999999999999999\nend\n", 2, "out of range"},
+        {"object T\n  P = $10000000000000000\nend\n", 2, "out of range"},
+        {"object T\n  P = - 1\nend\n", 2, "'-' without"},
+        {"object T\n  P = 1.5x\nend\n", 2, "invalid number"},
+        {"object T\n  P = 'a' +\nend\n", 3, "expected a string after '+'"},
+        {"object T\n  P = #\nend\n", 2, "'#' without"},
+        {"object T\n  P = #1114112\nend\n", 2, "character code out of range"},
+        {"object T\n  P = 1\x01\nend\n", 2, "invalid character"},
+        {"object T [x]\nend\n", 1, "expected a child position"},
+        {"", 1, "expected 'object'"},
+        {"object T\n  = 1\nend\n", 2, "expected a property, an object or 'end'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseTextForm(c.text, "bad.dfm");
+            ADD_FAILURE() << "bad text parsed";
+        } catch (const EFilerError& e) {
+            EXPECT_EQ(e.FileName(), "bad.dfm");
+            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line)) << e.what();
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("bad.dfm: line " + std::to_string(c.line) + ": ", 0), 0u)
+                << e.what();
+        }
+    }
+}
+
+TEST(TextFormTest, FloatsTextCannotHoldAreRefusedOnWriting)
+{
+    FormTree tree;
+    tree.Root.ClassName = "T";
+    tree.Root.Properties.push_back({"P", FormValue::MakeFloat(K::Extended, std::numeric_limits<double>::infinity()), {}});
+    EXPECT_THROW(WriteTextForm(tree), EFilerError);
+}
+
+}  // namespace
+}  // namespace vcltest
