@@ -1,1 +1,99 @@
-// placeholder
+#include "TestComponent.h"
+
+#include <platform/vcl/FormFiles.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace vcltest {
+namespace {
+
+using namespace platform::vcl;
+namespace fs = std::filesystem;
+
+class FormFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestClasses();
+        dir_ = fs::temp_directory_path() / ("dunmere-vcl-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string PathOf(const char* name) const { return (dir_ / name).string(); }
+
+    static std::string Contents(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FormFilesTest, SavedFilesOfEitherFormLoadBack)
+{
+    TGaugeComponent g(nullptr);
+    g.SetName("Gauge1");
+    g.Count = 99;
+    g.SetDesignTop(40);
+    for (TFormFormat format : {TFormFormat::Text, TFormFormat::Binary}) {
+        const std::string path = PathOf(format == TFormFormat::Text ? "g.txt.dfm" : "g.bin.dfm");
+        SaveFormFile(path, g, format);
+        EXPECT_EQ(Contents(path).rfind("TPF0", 0) == 0, format == TFormFormat::Binary);
+        const auto loaded = LoadFormFile(path);
+        ASSERT_EQ(loaded.size(), 1u);
+        const auto& back = dynamic_cast<const TGaugeComponent&>(*loaded[0]);
+        EXPECT_EQ(back.GetName(), "Gauge1");
+        EXPECT_EQ(back.Count, 99);
+        EXPECT_EQ(back.DesignTop(), 40);
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+    }
+}
+
+TEST_F(FormFilesTest, AMissingOrBadFileIsNamedInTheError)
+{
+    const std::string missing = PathOf("missing.dfm");
+    try {
+        ReadFormFile(missing);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(e.FileName(), missing);
+    }
+    const std::string bad = PathOf("bad.dfm");
+    std::ofstream(bad) << "object G: TGaugeComponent\n  Count = 'x'\nend\n";
+    try {
+        LoadFormFile(bad);
+        ADD_FAILURE() << "a bad file loaded";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(bad + ": line 2: ", 0), 0u) << e.what();
+    }
+}
+
+class TUnlisted : public TComponent {
+public:
+    using TComponent::TComponent;
+};
+
+TEST_F(FormFilesTest, AFailedSaveLeavesTheOldFileAsItWas)
+{
+    const std::string path = PathOf("keep.dfm");
+    std::ofstream(path) << "old";
+    TUnlisted unlisted(nullptr);
+    EXPECT_THROW(SaveFormFile(path, unlisted, TFormFormat::Text), EFilerError);
+    EXPECT_EQ(Contents(path), "old");
+
+    TGaugeComponent g(nullptr);
+    const std::string nowhere = PathOf("no/such/dir/g.dfm");
+    EXPECT_THROW(SaveFormFile(nowhere, g, TFormFormat::Binary), EFilerError);
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+}  // namespace
+}  // namespace vcltest
