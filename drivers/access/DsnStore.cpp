@@ -7,7 +7,9 @@
 
 #include <odbcinst.h>
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace drivers::access {
@@ -70,20 +72,21 @@ bool Add(const DsnRequest& request, RequestError& error) {
     return true;
 }
 
+bool Missing(const DsnRequest& request, RequestError& error) {
+    const char* verb = request.action == DsnAction::Configure ? "configure" : "remove";
+    return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                "no DSN \"" + request.dsn + "\" to " + verb + " in " +
+                    platform::unixodbc::DsnFileForCurrentMode());
+}
+
 bool Configure(const DsnRequest& request, RequestError& error) {
-    if (!DsnExists(request.dsn))
-        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
-                    "no DSN \"" + request.dsn + "\" to configure in " +
-                        platform::unixodbc::DsnFileForCurrentMode());
+    if (!DsnExists(request.dsn)) return Missing(request, error);
     return WriteKeys(request, error);
 }
 
 bool Remove(const DsnRequest& request, RequestError& error) {
     // SQLRemoveDSNFromIni succeeds for a missing DSN too, so ask first and check after.
-    if (!DsnExists(request.dsn))
-        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
-                    "no DSN \"" + request.dsn + "\" to remove in " +
-                        platform::unixodbc::DsnFileForCurrentMode());
+    if (!DsnExists(request.dsn)) return Missing(request, error);
     if (!SQLRemoveDSNFromIni(request.dsn.c_str()) || DsnExists(request.dsn))
         return Fail(error, ODBC_ERROR_REQUEST_FAILED,
                     "could not remove DSN \"" + request.dsn + "\" from " +
@@ -96,6 +99,10 @@ bool Remove(const DsnRequest& request, RequestError& error) {
 bool CarryOut(const DsnRequest& request, RequestError& error) {
     ConfigModeScope mode(request.forceSystemMode);
     std::string file = platform::unixodbc::DsnFileForCurrentMode();
+    // Without its file there is no DSN to change, and the lock would create the file.
+    std::error_code ec;
+    if (request.action != DsnAction::Add && !std::filesystem::exists(file, ec))
+        return Missing(request, error);
     // unixODBC rewrites the whole file in place for each write and locks nothing: hold
     // the file for the whole read-modify-write so that concurrent requests all land.
     platform::unixodbc::IniFileLock lock(file);

@@ -1,0 +1,113 @@
+// ConfigDSN called directly, not through unixODBC: the system requests 4 to 6 run in
+// system mode and the mode is put back; the driver description is checked too.
+
+#include "AccessDsnLists.h"
+#include "UnixOdbcSandbox.h"
+
+#include <odbcinst.h>
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+namespace linuxtest {
+namespace {
+
+using ConfigDsnFunction = BOOL (*)(HWND, WORD, LPCSTR, LPCSTR);
+
+// The setup library, loaded for the length of a test.
+class SetupLibrary {
+public:
+    SetupLibrary() : handle_(dlopen(AccessSetupLibrary().c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    ~SetupLibrary() {
+        if (handle_ != nullptr) dlclose(handle_);
+    }
+    SetupLibrary(const SetupLibrary&) = delete;
+    SetupLibrary& operator=(const SetupLibrary&) = delete;
+
+    ConfigDsnFunction ConfigDSN() const {
+        return handle_ ? reinterpret_cast<ConfigDsnFunction>(dlsym(handle_, "ConfigDSN")) : nullptr;
+    }
+
+private:
+    void* handle_;
+};
+
+class DirectConfigDsnTest : public UnixOdbcSandboxTest {
+protected:
+    void SetUp() override {
+        UnixOdbcSandboxTest::SetUp();
+        configDsn_ = library_.ConfigDSN();
+        ASSERT_NE(configDsn_, nullptr) << dlerror();
+    }
+    bool Call(WORD request, const char* driver, const char* attributes) {
+        return configDsn_(nullptr, request, driver, attributes) != 0;
+    }
+    bool Call(WORD request, const std::string& attributes) {
+        return Call(request, kAccessDriver, attributes.c_str());
+    }
+
+    SetupLibrary library_;
+    ConfigDsnFunction configDsn_ = nullptr;
+};
+
+TEST_F(DirectConfigDsnTest, SystemRequestsRunInSystemModeAndPutTheModeBack) {
+    SetConfigMode(ODBC_USER_DSN);
+    AccessDsn dsn{.name = "Direct", .database = "/data/d.mdb"};
+
+    ASSERT_TRUE(Call(ODBC_ADD_SYS_DSN, AddList(dsn)));
+    EXPECT_EQ(ConfigMode(), ODBC_USER_DSN);
+    EXPECT_TRUE(HasSection(DsnStore::System, "Direct"));
+    EXPECT_FALSE(HasSection(DsnStore::User, "Direct"));
+
+    ASSERT_TRUE(Call(ODBC_CONFIG_SYS_DSN, AttributeList({"DSN=Direct", "Description=changed"})));
+    EXPECT_EQ(ConfigMode(), ODBC_USER_DSN);
+    EXPECT_EQ(Value(DsnStore::System, "Direct", "Description"), "changed");
+
+    ASSERT_TRUE(Call(ODBC_REMOVE_SYS_DSN, AttributeList({"DSN=Direct"})));
+    EXPECT_EQ(ConfigMode(), ODBC_USER_DSN);
+    EXPECT_FALSE(HasSection(DsnStore::System, "Direct"));
+}
+
+TEST_F(DirectConfigDsnTest, ModeIsPutBackAfterARefusedSystemRequest) {
+    SetConfigMode(ODBC_USER_DSN);
+    EXPECT_FALSE(Call(ODBC_CONFIG_SYS_DSN, AttributeList({"DSN=Nowhere", "Description=x"})));
+    EXPECT_EQ(ConfigMode(), ODBC_USER_DSN);
+}
+
+struct DriverCase {
+    const char* name;
+    const char* driver;
+    const char* attributes;  // nullptr for none
+    uint32_t code;
+};
+
+class DirectConfigDsnRefusalTest : public DirectConfigDsnTest,
+                                   public ::testing::WithParamInterface<DriverCase> {};
+
+TEST_P(DirectConfigDsnRefusalTest, IsRefusedAndNothingWritten) {
+    const DriverCase& c = GetParam();
+    ASSERT_TRUE(Call(ODBC_ADD_DSN, AddList({.name = "Existing", .database = "/data/e.mdb"})));
+    IniSnapshot before = Snapshot(Sandbox());
+
+    EXPECT_FALSE(Call(ODBC_ADD_DSN, c.driver, c.attributes));
+
+    std::vector<PostedError> errors = InstallerErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front().code, c.code) << errors.front().message;
+    EXPECT_EQ(Snapshot(Sandbox()), before);
+}
+
+const char kGoodList[] = "DSN=Fresh\0DBQ=/data/f.mdb\0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, DirectConfigDsnRefusalTest,
+    ::testing::Values(
+        DriverCase{"NoDriver", nullptr, kGoodList, ODBC_ERROR_INVALID_NAME},
+        DriverCase{"EmptyDriver", "", kGoodList, ODBC_ERROR_INVALID_NAME},
+        DriverCase{"DriverWithLineBreak", "Microsoft Access Driver (*.mdb)\n[Evil]", kGoodList,
+                   ODBC_ERROR_INVALID_NAME},
+        DriverCase{"NoAttributes", kAccessDriver, nullptr, ODBC_ERROR_INVALID_KEYWORD_VALUE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace linuxtest

@@ -1,0 +1,198 @@
+#include "UnixOdbcSandbox.h"
+
+#include <AccessDriverRegistration.h>
+
+#include <odbcinst.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace linuxtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kVariables[] = {"ODBCSYSINI", "ODBCINI", "ODBCINSTINI", "HOME"};
+
+// Puts unixODBC into a store's config mode for one read.
+class ModeScope {
+public:
+    explicit ModeScope(DsnStore store) {
+        SQLGetConfigMode(&previous_);
+        SQLSetConfigMode(store == DsnStore::System ? ODBC_SYSTEM_DSN : ODBC_USER_DSN);
+    }
+    ~ModeScope() { SQLSetConfigMode(previous_); }
+    ModeScope(const ModeScope&) = delete;
+    ModeScope& operator=(const ModeScope&) = delete;
+
+private:
+    UWORD previous_ = ODBC_BOTH_DSN;
+};
+
+std::vector<std::string> ReadList(const char* section, const char* file) {
+    std::vector<char> buffer(64 * 1024);
+    int length = SQLGetPrivateProfileString(section, nullptr, "", buffer.data(),
+                                            static_cast<int>(buffer.size()), file);
+    std::vector<std::string> names;
+    for (int at = 0; at < length && buffer[at] != '\0';) {
+        names.emplace_back(&buffer[at]);
+        at += static_cast<int>(names.back().size()) + 1;
+    }
+    return names;
+}
+
+std::optional<std::string> ReadValue(const char* section, const char* key, const char* file) {
+    static unsigned counter = 0;
+    std::string missing = "\x01missing-" + std::to_string(++counter);
+    std::array<char, 4096> buffer{};
+    SQLGetPrivateProfileString(section, key, missing.c_str(), buffer.data(),
+                               static_cast<int>(buffer.size()), file);
+    if (missing == buffer.data()) return std::nullopt;
+    return std::string(buffer.data());
+}
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+UnixOdbcSandbox::UnixOdbcSandbox() {
+    std::string pattern = (fs::temp_directory_path() / "dunmere-odbc-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    fs::create_directory(dir_ / "home");
+    for (const char* name : kVariables) {
+        const char* value = std::getenv(name);
+        saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    ::setenv("ODBCSYSINI", dir_.c_str(), 1);
+    ::setenv("ODBCINI", UserDsnFile().c_str(), 1);
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+    ::unsetenv("ODBCINSTINI");
+}
+
+UnixOdbcSandbox::~UnixOdbcSandbox() {
+    for (const SavedVariable& variable : saved_) {
+        if (variable.value) ::setenv(variable.name.c_str(), variable.value->c_str(), 1);
+        else ::unsetenv(variable.name.c_str());
+    }
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+fs::path UnixOdbcSandbox::CopyTestData(const std::string& name) const {
+    fs::path target = dir_ / name;
+    fs::copy_file(TestDataFile(name), target, fs::copy_options::overwrite_existing);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    return target;
+}
+
+bool UnixOdbcSandbox::RegisterAccessDriver(std::string& error) const {
+    return drivers::access::InstallAccessDriver({MdbToolsDriver(), AccessSetupLibrary()}, error);
+}
+
+void UnixOdbcSandboxTest::SetUp() {
+    sandbox_.emplace();
+    std::string error;
+    ASSERT_TRUE(sandbox_->RegisterAccessDriver(error)) << error;
+}
+
+std::string AccessSetupLibrary() { return DUNMERE_ACCESS_SETUP_LIBRARY; }
+std::string MdbToolsDriver() { return DUNMERE_MDBTOOLS_DRIVER; }
+fs::path TestDataFile(const std::string& name) { return fs::path(DUNMERE_TESTDATA_DIR) / name; }
+
+std::vector<std::string> Sections(DsnStore store) {
+    ModeScope mode(store);
+    return ReadList(nullptr, "ODBC.INI");
+}
+
+std::vector<std::string> Keys(DsnStore store, const std::string& dsn) {
+    ModeScope mode(store);
+    return ReadList(dsn.c_str(), "ODBC.INI");
+}
+
+bool HasSection(DsnStore store, const std::string& dsn) {
+    for (const std::string& section : Sections(store))
+        if (EqualsIgnoreCase(section, dsn)) return true;
+    return false;
+}
+
+std::optional<std::string> Value(DsnStore store, const std::string& dsn, const std::string& key) {
+    ModeScope mode(store);
+    return ReadValue(dsn.c_str(), key.c_str(), "ODBC.INI");
+}
+
+std::vector<std::string> DriverSections() { return ReadList(nullptr, "ODBCINST.INI"); }
+
+std::optional<std::string> DriverValue(const std::string& driver, const std::string& key) {
+    return ReadValue(driver.c_str(), key.c_str(), "ODBCINST.INI");
+}
+
+std::string AttributeList(const std::vector<std::string>& pairs) {
+    std::string list;
+    for (const std::string& pair : pairs) list.append(pair).push_back('\0');
+    list.push_back('\0');
+    return list;
+}
+
+bool ConfigDataSource(uint16_t request, const std::string& driver, const std::string& attributes) {
+    return ::SQLConfigDataSource(nullptr, request, driver.c_str(), attributes.c_str()) != 0;
+}
+
+std::vector<PostedError> InstallerErrors() {
+    std::vector<PostedError> errors;
+    for (WORD index = 1; index <= 8; ++index) {
+        DWORD code = 0;
+        std::array<char, 1024> message{};
+        WORD length = 0;
+        RETCODE rc = ::SQLInstallerError(index, &code, message.data(),
+                                         static_cast<WORD>(message.size()), &length);
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
+        errors.push_back({static_cast<uint32_t>(code), message.data()});
+    }
+    return errors;
+}
+
+uint16_t ConfigMode() {
+    UWORD mode = ODBC_BOTH_DSN;
+    SQLGetConfigMode(&mode);
+    return mode;
+}
+
+void SetConfigMode(uint16_t mode) { SQLSetConfigMode(mode); }
+
+std::optional<std::string> FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+IniSnapshot Snapshot(const UnixOdbcSandbox& sandbox) {
+    return {FileBytes(sandbox.UserDsnFile()), FileBytes(sandbox.SystemDsnFile()),
+            FileBytes(sandbox.DriverFile())};
+}
+
+std::ostream& operator<<(std::ostream& out, const IniSnapshot& snapshot) {
+    auto show = [&out](const char* name, const std::optional<std::string>& bytes) {
+        out << "--- " << name << ": " << (bytes ? "\n" + *bytes : std::string("(missing)\n"));
+    };
+    show("user DSN file", snapshot.user);
+    show("system DSN file", snapshot.system);
+    show("driver file", snapshot.drivers);
+    return out;
+}
+
+}  // namespace linuxtest
