@@ -1,0 +1,65 @@
+// The installer backend on Wine's odbccp32 with the test setup library: requests that
+// the setup refuses come back false with its reason in the installer's error queue.
+
+#include "DsnFixture.h"
+
+#include <platform/Binding.h>
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace win32test {
+namespace {
+
+struct BadList {
+    const char* name;
+    std::string attributes;
+};
+
+class BadLists : public DsnFixture, public ::testing::WithParamInterface<BadList> {};
+
+TEST_P(BadLists, FailWithTheSetupsReasonAndWriteNothing) {
+    Snapshot user = TakeSnapshot(RootKey::CurrentUser, "Software\\ODBC");
+    Snapshot machine = TakeSnapshot(RootKey::LocalMachine, "Software\\ODBC");
+    platform::IOdbcInstaller& installer = *platform::Native().installer;
+
+    EXPECT_FALSE(installer.SQLConfigDataSource(1, kAccessDriver, GetParam().attributes));
+    std::vector<platform::InstallerError> errors = installer.InstallerErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().code, 0u);
+    EXPECT_FALSE(errors.front().message.empty());
+
+    EXPECT_EQ(TakeSnapshot(RootKey::CurrentUser, "Software\\ODBC"), user);
+    EXPECT_EQ(TakeSnapshot(RootKey::LocalMachine, "Software\\ODBC"), machine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setup, BadLists,
+    ::testing::Values(BadList{"PairWithoutEquals", "DSN=Dunmere Orders\0Description\0\0"s},
+                      BadList{"PairWithoutKey", "DSN=Dunmere Orders\0=x\0\0"s},
+                      BadList{"NoDsn", "Description=x\0\0"s},
+                      BadList{"EmptyDsn", "DSN=\0\0"s},
+                      BadList{"ReservedCharacterInDsn", "DSN=a;b\0\0"s}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(DsnFixture, TheSetupIsCalledWithTheRequestsItHandles) {
+    platform::IOdbcInstaller& installer = *platform::Native().installer;
+    const std::string list = "DSN="s + kDsn + "\0DBQ=C:\\a.mdb\0\0"s;
+    ASSERT_TRUE(installer.SQLConfigDataSource(1, kAccessDriver, list));
+    EXPECT_EQ(DsnValue(RootKey::CurrentUser, "DBQ"), "C:\\a.mdb");
+    EXPECT_TRUE(installer.InstallerErrors().empty());
+}
+
+TEST_F(DsnFixture, RequestCodesBeyondTheInstallersRangeAreNoRequest) {
+    platform::IOdbcInstaller& installer = *platform::Native().installer;
+    const std::string list = "DSN="s + kDsn + "\0DBQ=C:\\a.mdb\0\0"s;
+    // 65537 and 65540 would reach the installer as 1 (add) and 4 (add system).
+    for (int32_t request : {65537, 65540, -65535})
+        EXPECT_FALSE(installer.SQLConfigDataSource(request, kAccessDriver, list)) << request;
+    EXPECT_FALSE(KeyExists(RootKey::CurrentUser, DsnKey(kDsn)));
+    EXPECT_FALSE(KeyExists(RootKey::LocalMachine, DsnKey(kDsn)));
+}
+
+}  // namespace
+}  // namespace win32test
