@@ -19,6 +19,7 @@ ScopedOverride::ScopedOverride(const Services& replacement) : previous_(Bound())
     if (replacement.registry) bound.registry = replacement.registry;
     if (replacement.application) bound.application = replacement.application;
     if (replacement.messages) bound.messages = replacement.messages;
+    if (replacement.dataSources) bound.dataSources = replacement.dataSources;
 }
 
 ScopedOverride::~ScopedOverride() { Bound() = previous_; }

@@ -3,6 +3,7 @@
 // Its default is the native backends; tests swap in doubles with ScopedOverride.
 
 #include <platform/Application.h>
+#include <platform/DataSources.h>
 #include <platform/Messages.h>
 #include <platform/OdbcInstaller.h>
 #include <platform/Registry.h>
@@ -14,6 +15,7 @@ struct Services {
     IRegistryFactory* registry = nullptr;
     IApplication* application = nullptr;
     IMessages* messages = nullptr;
+    IDataSourceList* dataSources = nullptr;
 };
 
 // The services in force now.

@@ -3,6 +3,7 @@
 #include "ConsoleMessages.h"
 #include "IniRegistry.h"
 #include "OdbcInstaller.h"
+#include "UnixOdbcDataSources.h"
 
 namespace platform {
 
@@ -21,7 +22,8 @@ const Services& Native() {
     static unixodbc::IniRegistryFactory registry;
     static NoMessageLoop application;
     static ConsoleMessages messages;
-    static const Services services{&installer, &registry, &application, &messages};
+    static unixodbc::UnixOdbcDataSources dataSources;
+    static const Services services{&installer, &registry, &application, &messages, &dataSources};
     return services;
 }
 

@@ -2,6 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "MessageLoop.h"
+#include "Win32DataSources.h"
 #include "Win32OdbcInstaller.h"
 #include "Win32Registry.h"
 
@@ -12,7 +13,8 @@ const Services& Native() {
     static win32::Win32RegistryFactory registry;
     static win32::MessageLoop application;
     static win32::MessageBoxes messages;
-    static const Services services{&installer, &registry, &application, &messages};
+    static win32::Win32DataSources dataSources;
+    static const Services services{&installer, &registry, &application, &messages, &dataSources};
     return services;
 }
 

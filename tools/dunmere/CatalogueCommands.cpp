@@ -1,0 +1,42 @@
+#include "Commands.h"
+
+#include "CliErrors.h"
+#include "Output.h"
+
+#include <dsn/AccessDSNCodeUnit.h>
+#include <platform/Binding.h>
+
+namespace dunmere::cli {
+
+int DriversCommand(bool json, Io& io) {
+    std::vector<DriverRow> rows;
+    for (int32_t number = 1; number <= 6; ++number) {
+        DriverRow row;
+        row.number = number;
+        row.description = AccessDSNCodeUnit::GetDSNTypeString(number, row.fileType);
+        const AccessDSNCodeUnit::TODBCDriverInfo info = AccessDSNCodeUnit::GetODBCInfo(row.description);
+        row.driver = info.Driver.Str();
+        row.driverODBCVer = info.DriverODBCVer.Str();
+        row.dsn = info.DSN.Str();
+        row.fileExtns = info.FileExtns.Str();
+        row.uid = info.UID.Str();
+        rows.push_back(std::move(row));
+    }
+    if (json) WriteDriversJson(io.out, rows);
+    else WriteDriversText(io.out, rows);
+    return kSuccess;
+}
+
+int ListCommand(bool json, Io& io) {
+    platform::IDataSourceList& list = *platform::Current().dataSources;
+    std::vector<DataSourceRow> rows;
+    for (platform::DataSourceEntry& entry : list.UserDataSources())
+        rows.push_back({"user", std::move(entry.name), std::move(entry.driver)});
+    for (platform::DataSourceEntry& entry : list.SystemDataSources())
+        rows.push_back({"system", std::move(entry.name), std::move(entry.driver)});
+    if (json) WriteDataSourcesJson(io.out, rows);
+    else WriteDataSourcesText(io.out, rows);
+    return kSuccess;
+}
+
+}  // namespace dunmere::cli

@@ -1,0 +1,36 @@
+#pragma once
+// The command handlers. Each returns the exit status, or throws CliError for bad input.
+
+#include "CreatorOptions.h"
+#include "Io.h"
+
+#include <component/AccessDSNCreateUnit.h>
+
+#include <string>
+
+namespace dunmere::cli {
+
+struct ExecuteSettings {
+    AccessDSNCreateUnit::TDSNExecuteAction action = AccessDSNCreateUnit::ADD_DSN;
+    bool dryRun = false;
+    bool json = false;
+    bool passwordStdin = false;
+};
+
+// add, config, remove: one component from the options, one Execute.
+int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& settings, Io& io);
+
+// run: every TAccessDSNCreator of a form file, in file order, up to the first failure.
+int RunFormCommand(const std::string& file, bool dryRun, bool json, Io& io);
+
+// save: a form file holding one component set from the options.
+int SaveFormCommand(const std::string& file, const CreatorOptions& options,
+                    AccessDSNCreateUnit::TDSNExecuteAction action, bool binary, Io& io);
+
+// drivers: the driver catalogue with each driver's registration.
+int DriversCommand(bool json, Io& io);
+
+// list: the user and the system data sources.
+int ListCommand(bool json, Io& io);
+
+}  // namespace dunmere::cli

@@ -1,0 +1,79 @@
+#include "CreatorOptions.h"
+
+#include "CapturingMessages.h"
+#include "CliErrors.h"
+
+#include <platform/Binding.h>
+
+#include <CLI/CLI.hpp>
+
+namespace dunmere::cli {
+
+using AccessDSNCreateUnit::TAccessDSNCreator;
+
+void CreatorOptions::AddNameOption(CLI::App& app) {
+    nameOption_ = app.add_option("--name", name_, "the data source name (DSNNameOrAlias; default NewDSN)");
+}
+
+void CreatorOptions::AddPropertyOptions(CLI::App& app) {
+    AddNameOption(app);
+    descriptionOption_ = app.add_option("--description", description_,
+                                        "the description (default \"New DSN Description\")");
+    databaseOption_ = app.add_option("--database", database_, "the Access database file (DBQ)");
+    workgroupOption_ = app.add_option("--workgroup", workgroup_,
+                                      "the workgroup file, recorded as the DSN's SystemDB");
+    dirOption_ = app.add_option("--dir", dir_,
+                                "the working directory (DefaultDir; default the database's folder)");
+    userOption_ = app.add_option("--user", user_, "the user name (UID; default Admin)");
+    extendedAnsiSqlOption_ = app.add_option("--extended-ansi-sql", extendedAnsiSql_,
+                                            "ExtendedAnsiSQL (default 0)");
+    implicitCommitSyncOption_ = app.add_option("--implicit-commit-sync", implicitCommitSync_,
+                                               "ImplicitCommitSync, passed as given (default empty)");
+    maxBufferSizeOption_ = app.add_option("--max-buffer-size", maxBufferSize_,
+                                          "MaxBufferSize, a multiple of 512 (default 2048)");
+    maxScanRowsOption_ = app.add_option("--max-scan-rows", maxScanRows_, "MaxScanRows (default 8)");
+    pageTimeoutOption_ = app.add_option("--page-timeout", pageTimeout_, "PageTimeout (default 5)");
+    readOnlyOption_ = app.add_flag("--read-only", readOnly_, "open the database read-only");
+    exclusiveOption_ = app.add_flag("--exclusive", exclusive_, "open the database exclusively");
+    safeTransactionsOption_ = app.add_option("--safe-transactions", safeTransactions_,
+                                             "SafeTransactions (default 0)");
+    threadsOption_ = app.add_option("--threads", threads_, "Threads (default 3)");
+    userCommitSyncOption_ =
+        app.add_option("--user-commit-sync", userCommitSync_, "UserCommitSync (default yes)")
+            ->check(CLI::IsMember({"yes", "no"}, CLI::ignore_case));
+}
+
+bool CreatorOptions::Given(const CLI::Option* option) {
+    return option != nullptr && option->count() > 0;
+}
+
+void CreatorOptions::ApplyTo(TAccessDSNCreator& creator) const {
+    if (Given(nameOption_)) creator.SetDSNNameOrAlias(name_);
+    if (Given(descriptionOption_)) creator.SetDSNUserDescription(description_);
+    if (Given(databaseOption_)) creator.SetDatabaseFile(database_);
+    if (Given(userOption_)) creator.SetUserID(user_);
+    if (Given(workgroupOption_)) creator.SetWorkGroupFile(workgroup_);
+    if (Given(dirOption_)) creator.SetWorkingDir(dir_);
+    if (Given(extendedAnsiSqlOption_)) creator.optExtendedAnsiSQL = extendedAnsiSql_;
+    if (Given(implicitCommitSyncOption_)) creator.optImplitCommitSync = implicitCommitSync_;
+    if (Given(maxBufferSizeOption_)) {
+        // The component's rule decides, and its notice is the error's text: a value it resets
+        // would otherwise go out silently as 2048.
+        CapturingMessages notices;
+        platform::ScopedOverride capture(platform::Services{nullptr, nullptr, nullptr, &notices});
+        creator.SetMaxBufferSize(maxBufferSize_);
+        if (!notices.Texts().empty())
+            throw CliError("--max-buffer-size " + std::to_string(maxBufferSize_) + ": " +
+                           notices.Texts().front());
+    }
+    if (Given(maxScanRowsOption_)) creator.optMaxScanRows = maxScanRows_;
+    if (Given(pageTimeoutOption_)) creator.optPageTimeout = pageTimeout_;
+    if (Given(readOnlyOption_)) creator.optDSNReadOnly = readOnly_;
+    if (Given(exclusiveOption_)) creator.optExclusive = exclusive_;
+    if (Given(safeTransactionsOption_)) creator.optSafeTransactions = safeTransactions_;
+    if (Given(threadsOption_)) creator.optThreads = threads_;
+    if (Given(userCommitSyncOption_))
+        creator.optUserCommitSync = CLI::detail::to_lower(userCommitSync_) == "yes";
+}
+
+}  // namespace dunmere::cli

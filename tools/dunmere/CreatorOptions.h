@@ -1,0 +1,55 @@
+#pragma once
+// The options that map onto the component's properties. An option that is not given leaves
+// the property at the value the component has after construction.
+
+#include <component/AccessDSNCreateUnit.h>
+
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+namespace dunmere::cli {
+
+class CreatorOptions {
+public:
+    // The data source name only (remove).
+    void AddNameOption(CLI::App& app);
+    // Every property option (add, config, save).
+    void AddPropertyOptions(CLI::App& app);
+
+    // Assigns the given options through the component's own setters. A value the component
+    // refuses (a buffer size that is no multiple of 512) is a CliError with the component's text.
+    void ApplyTo(AccessDSNCreateUnit::TAccessDSNCreator& creator) const;
+
+private:
+    static bool Given(const CLI::Option* option);
+
+    std::string name_, description_, database_, workgroup_, dir_, user_;
+    std::string implicitCommitSync_, userCommitSync_;
+    int32_t extendedAnsiSql_ = 0, maxBufferSize_ = 0, maxScanRows_ = 0, pageTimeout_ = 0;
+    int32_t safeTransactions_ = 0, threads_ = 0;
+    bool readOnly_ = false, exclusive_ = false;
+
+    CLI::Option* nameOption_ = nullptr;
+    CLI::Option* descriptionOption_ = nullptr;
+    CLI::Option* databaseOption_ = nullptr;
+    CLI::Option* workgroupOption_ = nullptr;
+    CLI::Option* dirOption_ = nullptr;
+    CLI::Option* userOption_ = nullptr;
+    CLI::Option* extendedAnsiSqlOption_ = nullptr;
+    CLI::Option* implicitCommitSyncOption_ = nullptr;
+    CLI::Option* maxBufferSizeOption_ = nullptr;
+    CLI::Option* maxScanRowsOption_ = nullptr;
+    CLI::Option* pageTimeoutOption_ = nullptr;
+    CLI::Option* readOnlyOption_ = nullptr;
+    CLI::Option* exclusiveOption_ = nullptr;
+    CLI::Option* safeTransactionsOption_ = nullptr;
+    CLI::Option* threadsOption_ = nullptr;
+    CLI::Option* userCommitSyncOption_ = nullptr;
+};
+
+}  // namespace dunmere::cli

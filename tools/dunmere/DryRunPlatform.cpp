@@ -1,0 +1,112 @@
+#include "DryRunPlatform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace dunmere::cli {
+
+namespace {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether path names the data source's key under ODBC.INI, as the workgroup step opens it.
+bool IsDataSourceKey(std::string_view path, const std::string& dataSourceName) {
+    constexpr std::string_view kPrefix = "\\Software\\ODBC\\ODBC.INI\\";
+    if (path.size() < kPrefix.size() || !EqualsIgnoreCase(path.substr(0, kPrefix.size()), kPrefix))
+        return false;
+    path.remove_prefix(kPrefix.size());
+    if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    return !dataSourceName.empty() && EqualsIgnoreCase(path, dataSourceName);
+}
+
+class DryRunAccessor final : public platform::TRegistry {
+public:
+    DryRunAccessor(std::unique_ptr<platform::TRegistry> inner, const std::string& dataSourceName,
+                   std::vector<RegistryWrite>& writes)
+        : inner_(std::move(inner)), dataSourceName_(dataSourceName), writes_(writes) {}
+
+    void SetLazyWrite(bool lazy) override { inner_->SetLazyWrite(lazy); }
+    void SetRootKey(platform::RootKey root) override {
+        inner_->SetRootKey(root);
+        root_ = root;
+        open_.reset();
+        assumed_ = false;
+    }
+    bool OpenKeyReadOnly(const std::string& path) override {
+        return Open(path, inner_->OpenKeyReadOnly(path));
+    }
+    // Opened read-only whatever was asked: a missing key is never created here.
+    bool OpenKey(const std::string& path, bool /*canCreate*/) override {
+        bool opened = inner_->OpenKeyReadOnly(path);
+        if (!opened && IsDataSourceKey(path, dataSourceName_)) {
+            // The recorded add request would have made it.
+            inner_->CloseKey();
+            open_ = path;
+            assumed_ = true;
+            return true;
+        }
+        return Open(path, opened);
+    }
+    std::string ReadString(const std::string& name) override {
+        return assumed_ ? std::string() : inner_->ReadString(name);
+    }
+    void WriteString(const std::string& name, const std::string& value) override {
+        if (!open_)
+            throw platform::ERegistryException("Failed to set data for '" + name +
+                                               "': no key is open");
+        writes_.push_back({root_, *open_, name, value});
+    }
+    void CloseKey() override {
+        inner_->CloseKey();
+        open_.reset();
+        assumed_ = false;
+    }
+
+private:
+    bool Open(const std::string& path, bool opened) {
+        assumed_ = false;
+        if (opened) open_ = path;
+        else open_.reset();
+        return opened;
+    }
+
+    std::unique_ptr<platform::TRegistry> inner_;
+    const std::string& dataSourceName_;
+    std::vector<RegistryWrite>& writes_;
+    platform::RootKey root_ = platform::RootKey::CurrentUser;
+    std::optional<std::string> open_;
+    bool assumed_ = false;  // the open key is the data source's, assumed to exist
+};
+
+}  // namespace
+
+bool DryRunInstaller::SQLConfigDataSource(int32_t request, const std::string& driver,
+                                          const std::string& attributes) {
+    requests.push_back({request, driver, attributes});
+    return true;
+}
+
+std::unique_ptr<platform::TRegistry> DryRunRegistry::Create() {
+    return std::make_unique<DryRunAccessor>(inner_.Create(), dataSourceName_, writes);
+}
+
+DryRunScope::DryRunScope(const std::string& dataSourceName)
+    : registry_(*platform::Current().registry, dataSourceName),
+      override_(platform::Services{&installer_, &registry_, &application_, &messages_}) {}
+
+DryRunReport DryRunScope::Report(bool result) const {
+    DryRunReport report;
+    report.requests = installer_.requests;
+    report.registryWrites = registry_.writes;
+    report.messages = messages_.Texts();
+    report.result = result;
+    return report;
+}
+
+}  // namespace dunmere::cli

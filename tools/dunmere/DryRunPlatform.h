@@ -1,0 +1,64 @@
+#pragma once
+// A binding under which Execute runs through to the end and changes nothing: the installer
+// records each request and answers true; the registry reads the real one but keeps its
+// writes, and finds the data source's own key (which the recorded request would have made);
+// messages are kept, not shown.
+
+#include "CapturingMessages.h"
+#include "DryRunReport.h"
+
+#include <platform/Binding.h>
+
+#include <memory>
+
+namespace dunmere::cli {
+
+class DryRunInstaller final : public platform::IOdbcInstaller {
+public:
+    bool SQLConfigDataSource(int32_t request, const std::string& driver,
+                             const std::string& attributes) override;
+    std::vector<platform::InstallerError> InstallerErrors() override { return {}; }
+
+    std::vector<InstallerRequest> requests;
+};
+
+class DryRunRegistry final : public platform::IRegistryFactory {
+public:
+    // Reads go to inner; dataSourceName names the key that counts as existing.
+    DryRunRegistry(platform::IRegistryFactory& inner, std::string dataSourceName)
+        : inner_(inner), dataSourceName_(std::move(dataSourceName)) {}
+
+    std::unique_ptr<platform::TRegistry> Create() override;
+
+    std::vector<RegistryWrite> writes;
+
+private:
+    platform::IRegistryFactory& inner_;
+    std::string dataSourceName_;
+};
+
+// The dry-run binding for one Execute of a component with that data source name, in force
+// for the object's lifetime.
+class DryRunScope {
+public:
+    explicit DryRunScope(const std::string& dataSourceName);
+    DryRunScope(const DryRunScope&) = delete;
+    DryRunScope& operator=(const DryRunScope&) = delete;
+
+    // What was recorded so far, with the given result.
+    DryRunReport Report(bool result) const;
+
+private:
+    class NoMessagePump final : public platform::IApplication {
+    public:
+        void ProcessMessages() override {}
+    };
+
+    DryRunInstaller installer_;
+    DryRunRegistry registry_;
+    NoMessagePump application_;
+    CapturingMessages messages_;
+    platform::ScopedOverride override_;
+};
+
+}  // namespace dunmere::cli

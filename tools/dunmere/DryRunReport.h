@@ -1,0 +1,34 @@
+#pragma once
+// What one Execute would have done: its installer requests, its registry writes and the
+// messages it would have shown.
+
+#include <platform/Registry.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dunmere::cli {
+
+struct InstallerRequest {
+    int32_t request = 0;
+    std::string driver;
+    std::string attributes;  // byte for byte, final NUL included
+};
+
+struct RegistryWrite {
+    platform::RootKey root = platform::RootKey::CurrentUser;
+    std::string key;  // the path the key was opened with
+    std::string name;
+    std::string value;
+};
+
+struct DryRunReport {
+    std::string component;  // the component's name; empty for one built from the options
+    std::vector<InstallerRequest> requests;
+    std::vector<RegistryWrite> registryWrites;
+    std::vector<std::string> messages;
+    bool result = false;
+};
+
+}  // namespace dunmere::cli

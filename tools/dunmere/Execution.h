@@ -1,0 +1,22 @@
+#pragma once
+// Executing one component, for real or as a dry run, and telling how it went.
+
+#include "DryRunReport.h"
+#include "Io.h"
+
+#include <component/AccessDSNCreateUnit.h>
+
+#include <string>
+
+namespace dunmere::cli {
+
+// Runs Execute on the platform in force; on success one line on the output stream, on
+// refusal the installer's own messages and one line saying what was refused on the error
+// stream. where, when not empty, heads every line.
+bool ExecuteForReal(AccessDSNCreateUnit::TAccessDSNCreator& creator, const std::string& where,
+                    Io& io);
+
+// Runs Execute under the dry-run binding and returns what it would have done.
+DryRunReport ExecuteDryRun(AccessDSNCreateUnit::TAccessDSNCreator& creator);
+
+}  // namespace dunmere::cli

@@ -1,0 +1,80 @@
+#include "Output.h"
+
+#include <platform/TextEncoding.h>
+
+#include <nlohmann/json.hpp>
+
+namespace dunmere::cli {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// Every text goes in as UTF-8: nlohmann's dump refuses anything else.
+std::string Utf8(const std::string& text) { return platform::AnsiToUtf8(text); }
+
+ordered_json ReportJson(const DryRunReport& report, bool named) {
+    ordered_json json = ordered_json::object();
+    if (named) json["component"] = Utf8(report.component);
+    ordered_json requests = ordered_json::array();
+    for (const InstallerRequest& request : report.requests) {
+        ordered_json attributes = ordered_json::array();
+        for (const AttributePair& pair : ShownAttributes(request.attributes))
+            attributes.push_back({{"key", Utf8(pair.key)}, {"value", Utf8(pair.value)}});
+        requests.push_back({{"request", request.request},
+                            {"name", RequestName(request.request)},
+                            {"driver", Utf8(request.driver)},
+                            {"attributes", std::move(attributes)}});
+    }
+    json["requests"] = std::move(requests);
+    ordered_json writes = ordered_json::array();
+    for (const RegistryWrite& write : report.registryWrites)
+        writes.push_back({{"root", RootName(write.root)},
+                          {"key", Utf8(KeyName(write.key))},
+                          {"name", Utf8(write.name)},
+                          {"value", Utf8(write.value)}});
+    json["registryWrites"] = std::move(writes);
+    ordered_json messages = ordered_json::array();
+    for (const std::string& message : report.messages) messages.push_back(Utf8(message));
+    json["messages"] = std::move(messages);
+    json["result"] = report.result;
+    return json;
+}
+
+void Write(std::ostream& out, const ordered_json& json) {
+    // The texts are converted already; replacing is the last guard against a throw.
+    out << json.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace
+
+void WriteDryRunJson(std::ostream& out, const std::vector<DryRunReport>& reports, bool named) {
+    if (!named && reports.size() == 1) return Write(out, ReportJson(reports.front(), false));
+    ordered_json components = ordered_json::array();
+    for (const DryRunReport& report : reports) components.push_back(ReportJson(report, named));
+    Write(out, {{"components", std::move(components)}});
+}
+
+void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
+    ordered_json drivers = ordered_json::array();
+    for (const DriverRow& row : rows)
+        drivers.push_back({{"number", row.number},
+                           {"description", Utf8(row.description)},
+                           {"fileType", Utf8(row.fileType)},
+                           {"registration",
+                            {{"Driver", Utf8(row.driver)},
+                             {"DriverODBCVer", Utf8(row.driverODBCVer)},
+                             {"DSN", Utf8(row.dsn)},
+                             {"FileExtns", Utf8(row.fileExtns)},
+                             {"UID", Utf8(row.uid)}}}});
+    Write(out, drivers);
+}
+
+void WriteDataSourcesJson(std::ostream& out, const std::vector<DataSourceRow>& rows) {
+    ordered_json json = {{"user", ordered_json::array()}, {"system", ordered_json::array()}};
+    for (const DataSourceRow& row : rows)
+        json[row.scope].push_back({{"name", Utf8(row.name)}, {"driver", Utf8(row.driver)}});
+    Write(out, json);
+}
+
+}  // namespace dunmere::cli

@@ -1,0 +1,57 @@
+#include "Reports.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace dunmere::cli {
+
+namespace {
+
+bool IsPasswordKey(const std::string& key) {
+    std::string upper = key;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper == "PWD";
+}
+
+}  // namespace
+
+std::vector<AttributePair> ShownAttributes(const std::string& attributes) {
+    std::vector<AttributePair> pairs;
+    std::size_t start = 0;
+    // Each pair ends at its NUL; the empty text before the final NUL ends the list.
+    while (start < attributes.size()) {
+        std::size_t end = attributes.find('\0', start);
+        if (end == std::string::npos) end = attributes.size();
+        if (end == start) break;
+        std::string pair = attributes.substr(start, end - start);
+        std::size_t equals = pair.find('=');
+        AttributePair shown{pair.substr(0, equals),
+                            equals == std::string::npos ? std::string() : pair.substr(equals + 1)};
+        if (IsPasswordKey(shown.key) && !shown.value.empty()) shown.value = "********";
+        pairs.push_back(std::move(shown));
+        start = end + 1;
+    }
+    return pairs;
+}
+
+std::string RequestName(int32_t request) {
+    static const char* const kNames[] = {"ODBC_ADD_DSN",        "ODBC_CONFIG_DSN",
+                                         "ODBC_REMOVE_DSN",     "ODBC_ADD_SYS_DSN",
+                                         "ODBC_CONFIG_SYS_DSN", "ODBC_REMOVE_SYS_DSN",
+                                         "ODBC_REMOVE_DEFAULT_DSN"};
+    return request >= 1 && request <= 7 ? kNames[request - 1] : "";
+}
+
+std::string RootName(platform::RootKey root) {
+    return root == platform::RootKey::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
+}
+
+std::string KeyName(const std::string& path) {
+    std::string_view rest = path;
+    if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
+    if (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+    return std::string(rest);
+}
+
+}  // namespace dunmere::cli

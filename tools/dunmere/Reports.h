@@ -1,0 +1,46 @@
+#pragma once
+// The data the read-only commands report, and the parts of a dry-run report both output
+// forms share.
+
+#include "DryRunReport.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dunmere::cli {
+
+struct DriverRow {
+    int32_t number = 0;
+    std::string description;
+    std::string fileType;
+    // The registration as GetODBCInfo reads it.
+    std::string driver, driverODBCVer, dsn, fileExtns, uid;
+};
+
+struct DataSourceRow {
+    std::string scope;  // "user" or "system"
+    std::string name;
+    std::string driver;
+};
+
+struct AttributePair {
+    std::string key;  // without its "="
+    std::string value;
+};
+
+// The pairs of an attribute list, the password's value masked: "********" when it is not
+// empty, so that neither it nor its length shows.
+std::vector<AttributePair> ShownAttributes(const std::string& attributes);
+
+// "ODBC_ADD_DSN" and so on; "" for a code outside 1 to 7.
+std::string RequestName(int32_t request);
+
+// "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
+std::string RootName(platform::RootKey root);
+
+// A registry path without its leading and trailing backslash.
+std::string KeyName(const std::string& path);
+
+}  // namespace dunmere::cli
