@@ -82,6 +82,8 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
         if (HoldsLineBreak(out.driver))
             return Fail(error, ODBC_ERROR_INVALID_NAME,
                         "the driver description holds a line break");
+        if (std::string_view("Driver=").size() + out.driver.size() > kMaxIniLine)
+            return Fail(error, ODBC_ERROR_INVALID_NAME, "the driver description is too long");
     }
 
     bool haveDsn = false;
@@ -132,6 +134,13 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
         out.writes.push_back(std::move(kv));
         // MDB Tools reads a DSN's database from Database; DBQ only from a connection string.
         if (isDbq) out.writes.push_back({"Database", std::move(value)});
+    }
+    for (const KeyValue& kv : out.writes) {
+        if (kv.key.size() + 1 + kv.value.size() > kMaxIniLine)
+            return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                        "attribute \"" + kv.key.substr(0, 40) +
+                            "\" is too long: key=value may take at most " +
+                            std::to_string(kMaxIniLine) + " characters in unixODBC's INI files");
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One ConfigDSN request, read and checked in full before anything is written.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ struct DsnRequest {
     // The keys to write into the DSN's section, in the order given.
     std::vector<KeyValue> writes;
 };
+
+// unixODBC reads its INI files a line of at most this many characters at a time: the
+// rest of a longer line is read as a line of its own, which can open a section, and
+// longer names overrun its buffers when it writes them.
+inline constexpr std::size_t kMaxIniLine = 999;
 
 struct RequestError {
     uint32_t code = 0;  // an ODBC_ERROR_* code

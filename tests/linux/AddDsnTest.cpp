@@ -63,6 +63,24 @@ INSTANTIATE_TEST_SUITE_P(
                               DsnStore::System}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using AddDsnLineTest = UnixOdbcSandboxTest;
+
+// The longest line unixODBC reads back whole: 999 characters.
+TEST_F(AddDsnLineTest, LongestLinesStayWhole) {
+    std::string description(999 - std::string("Description=").size(), 'd');
+    std::string database = "/" + std::string(999 - std::string("Database=").size() - 1, 'p');
+
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver,
+                                 AttributeList({"DSN=Long", "Description=" + description,
+                                                "DBQ=" + database, "After=1"})))
+        << InstallerErrors().front().message;
+
+    EXPECT_EQ(Sections(DsnStore::User), std::vector<std::string>{"Long"});
+    EXPECT_EQ(Value(DsnStore::User, "Long", "Description"), description);
+    EXPECT_EQ(Value(DsnStore::User, "Long", "Database"), database);
+    EXPECT_EQ(Value(DsnStore::User, "Long", "After"), "1");
+}
+
 using AddDsnReplaceTest = UnixOdbcSandboxTest;
 
 // An add for a name that exists (in any case) replaces the DSN as a whole.

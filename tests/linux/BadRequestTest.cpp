@@ -69,6 +69,13 @@ std::vector<BadCase> BadCases() {
          kBadValue},
         {"EmptyKey", ODBC_ADD_DSN, {"DSN=Fresh", "Description=d", "=value"}, kBadValue},
         {"KeyOpeningASection", ODBC_ADD_DSN, {"DSN=Fresh", "Description=d", "[Evil]=x"}, kBadValue},
+        // unixODBC cuts longer lines and reads the rest as a line: here a section header.
+        {"LineTooLongOpeningASection", ODBC_ADD_DSN,
+         {"DSN=Fresh", "Description=d", "Description=" + std::string(987, 'p') + "[Evil]"}, kBadValue},
+        {"KeyTooLong", ODBC_ADD_DSN, {"DSN=Fresh", "Description=d", std::string(1200, 'k') + "=v"},
+         kBadValue},
+        // DBQ's line fits, the Database line beside it would not.
+        {"DatabaseLineTooLong", ODBC_ADD_DSN, {"DSN=Fresh", "DBQ=/" + std::string(993, 'd')}, kBadValue},
         // A configure is checked in full before its first write as well.
         {"ConfigureWithLineBreakLast", ODBC_CONFIG_DSN, {"DSN=Existing", "Description=new", "X=1\n2"},
          kBadValue},

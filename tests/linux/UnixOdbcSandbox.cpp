@@ -1,6 +1,7 @@
 #include "UnixOdbcSandbox.h"
 
 #include <AccessDriverRegistration.h>
+#include <UnixOdbcFiles.h>
 
 #include <odbcinst.h>
 
@@ -104,6 +105,9 @@ bool UnixOdbcSandbox::RegisterAccessDriver(std::string& error) const {
 
 void UnixOdbcSandboxTest::SetUp() {
     sandbox_.emplace();
+    // unixODBC settles its system folder at its first use in a process.
+    ASSERT_EQ(fs::path(platform::unixodbc::DriverFile()), sandbox_->DriverFile())
+        << "unixODBC was used in this process before the sandbox: run one test per process";
     std::string error;
     ASSERT_TRUE(sandbox_->RegisterAccessDriver(error)) << error;
 }

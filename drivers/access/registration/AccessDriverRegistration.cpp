@@ -61,6 +61,9 @@ bool CheckLibrary(const char* what, const std::string& path, std::string& error)
     if (path.empty()) return Fail(error, std::string("no ") + what + " library given");
     if (!UsableValue(path))
         return Fail(error, std::string("the ") + what + " library path holds a line break");
+    // unixODBC reads its INI files a line of at most 999 characters at a time.
+    if (path.size() > 999 - std::string_view("Driver=").size())
+        return Fail(error, std::string("the ") + what + " library path is too long");
     if (!fs::path(path).is_absolute())
         return Fail(error, std::string("the ") + what + " library path \"" + path +
                                "\" is not absolute");
