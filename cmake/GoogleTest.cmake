@@ -11,9 +11,6 @@ if(CMAKE_CROSSCOMPILING)
       endif()
     endforeach()
   endif()
-  # The test programs can only be listed through the emulator (Wine): list them when
-  # CTest runs, where the test run's Wine prefix and server are up, not at build time.
-  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   # The emulator makes its Wine prefix on first use; making it with the build keeps
   # the first listing from running into its time limit.
   if(CMAKE_CROSSCOMPILING_EMULATOR AND NOT TARGET dunmere_emulator_ready)
@@ -28,4 +25,7 @@ else()
 endif()
 
 include(GoogleTest)
+if(CMAKE_CROSSCOMPILING)
+  include(${CMAKE_CURRENT_LIST_DIR}/GoogleTestAtTestTime.cmake)
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/DunmereTests.cmake)

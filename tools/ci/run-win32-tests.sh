@@ -12,9 +12,10 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build/win32"
 xvfb="${DUNMERE_XVFB:-0}"
 ctestArgs=()
+arguments=("$@")
 while [ $# -gt 0 ]; do
     case "$1" in
-        --xvfb) xvfb=1 ;;
+        --xvfb) [ "$xvfb" = on-display ] || xvfb=1 ;;
         --build-dir) shift; build="$(cd "${1:?--build-dir needs a folder}" && pwd)" || exit 2 ;;
         --) shift; ctestArgs=("$@"); break ;;
         *) echo "usage: $0 [--xvfb] [--build-dir DIR] [-- CTEST-ARGS...]" >&2; exit 2 ;;
@@ -25,6 +26,22 @@ done
 if [ ! -f "$build/CTestTestfile.cmake" ]; then
     echo "$0: $build is no configured win32 build (cmake --preset win32 && cmake --build --preset win32)" >&2
     exit 2
+fi
+
+# Every program and library built must be a 32-bit Windows one.
+notPe32=$(find "$build" -path "$build/wineprefix" -prune -o -path "$build/CMakeFiles" -prune -o \
+    \( -name '*.exe' -o -name '*.dll' \) -type f -print | while read -r binary; do
+    i686-w64-mingw32-objdump -f "$binary" 2>/dev/null | grep -q 'file format pei-i386' || echo "$binary"
+done)
+if [ -n "$notPe32" ]; then
+    echo "$0: not 32-bit PE files:" $notPe32 >&2
+    exit 2
+fi
+
+# Wine's desktop process belongs to the server's session and takes its display from
+# the first program of it: the whole session, server included, runs on the display.
+if [ "$xvfb" = 1 ]; then
+    exec env DUNMERE_XVFB=on-display xvfb-run -a "$0" "${arguments[@]}"
 fi
 
 export WINEPREFIX="$build/wineprefix"
@@ -39,8 +56,4 @@ trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null' EXIT
 # Makes the prefix when it is not there yet (about 12 s), as the test programs would.
 "$root/cmake/wine-run.sh" "$WINEPREFIX" cmd /c exit 0 || exit 2
 
-runner=()
-if [ "$xvfb" = 1 ]; then
-    runner=(xvfb-run -a)
-fi
-"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j8 "${ctestArgs[@]}"
+ctest --test-dir "$build" --output-on-failure -j8 "${ctestArgs[@]}"
