@@ -48,6 +48,8 @@ bool Fail(RequestError& error, uint32_t code, std::string message) {
 
 }  // namespace
 
+std::string IniTrimmed(const std::string& text) { return std::string(TrimBlanks(text)); }
+
 bool SameIniName(const std::string& name, const std::string& expected) {
     std::string_view trimmed = TrimBlanks(name);
     return trimmed.size() == expected.size() &&

@@ -41,6 +41,9 @@ struct RequestError {
 bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes,
                     DsnRequest& out, RequestError& error);
 
+// A key or value as unixODBC keeps it: without surrounding blanks.
+std::string IniTrimmed(const std::string& text);
+
 // Whether unixODBC would take name for the same key or section as expected: it
 // ignores surrounding blanks and case.
 bool SameIniName(const std::string& name, const std::string& expected);

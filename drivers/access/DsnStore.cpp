@@ -7,6 +7,7 @@
 
 #include <odbcinst.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -56,6 +57,32 @@ bool WriteKeys(const DsnRequest& request, RequestError& error) {
     return true;
 }
 
+// unixODBC reports success even when the file could not be written in full (a full
+// disk, a file size limit): read every key back. Our writes cleared unixODBC's value
+// cache, so these reads come from the file.
+bool VerifyKept(const DsnRequest& request, RequestError& error) {
+    std::vector<KeyValue> expected;  // the last value given for each key
+    if (request.action == DsnAction::Add) expected.push_back({"Driver", request.driver});
+    for (const KeyValue& kv : request.writes) {
+        auto same = std::find_if(expected.begin(), expected.end(), [&](const KeyValue& e) {
+            return SameIniName(e.key, IniTrimmed(kv.key));
+        });
+        if (same != expected.end()) same->value = kv.value;
+        else expected.push_back(kv);
+    }
+    const char* unset = "\x01(not in the file)";
+    std::vector<char> buffer(kMaxIniLine + 2);
+    for (const KeyValue& kv : expected) {
+        SQLGetPrivateProfileString(request.dsn.c_str(), IniTrimmed(kv.key).c_str(), unset,
+                                   buffer.data(), static_cast<int>(buffer.size()), kDsnFile);
+        if (IniTrimmed(kv.value) != buffer.data())
+            return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                        platform::unixodbc::DsnFileForCurrentMode() + " did not keep " + kv.key +
+                            " of DSN \"" + request.dsn + "\" (is the disk full?)");
+    }
+    return true;
+}
+
 bool Add(const DsnRequest& request, RequestError& error) {
     bool existed = DsnExists(request.dsn);
     // Drops a section of that name and writes it anew, with Driver = the description.
@@ -64,7 +91,7 @@ bool Add(const DsnRequest& request, RequestError& error) {
         return Fail(error, ODBC_ERROR_REQUEST_FAILED,
                     "could not write DSN \"" + request.dsn + "\" to " +
                         platform::unixodbc::DsnFileForCurrentMode());
-    if (!WriteKeys(request, error)) {
+    if (!WriteKeys(request, error) || !VerifyKept(request, error)) {
         // Leave no half-written new DSN behind; a replaced one is gone either way.
         if (!existed) SQLRemoveDSNFromIni(request.dsn.c_str());
         return false;
@@ -81,7 +108,7 @@ bool Missing(const DsnRequest& request, RequestError& error) {
 
 bool Configure(const DsnRequest& request, RequestError& error) {
     if (!DsnExists(request.dsn)) return Missing(request, error);
-    return WriteKeys(request, error);
+    return WriteKeys(request, error) && VerifyKept(request, error);
 }
 
 bool Remove(const DsnRequest& request, RequestError& error) {

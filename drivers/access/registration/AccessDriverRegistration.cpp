@@ -151,6 +151,10 @@ bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
                             ODBC_INSTALL_COMPLETE, &usageCount))
         return Fail(error, "could not register the driver \"" + std::string(kAccessDriverName) +
                                "\": " + InstallerMessages());
+    // The installer also reports success when the file could not be written in full.
+    if (!IsAccessDriverInstalled())
+        return Fail(error, "the driver \"" + std::string(kAccessDriverName) + "\" is not in " +
+                               file + " after registering it (is the disk full?)");
     return true;
 }
 
