@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# installed-library-test.sh BUILD_DIR SOURCE_DIR NWIND_MDB CXX
+set -euo pipefail
+build=$1 source=$2 nwind=$3 cxx=$4
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/dunmere-install-XXXXXX")
+trap 'rm -rf "${work}"' EXIT
+prefix="${work}/prefix"
+
+cmake --install "${build}" --prefix "${prefix}" >/dev/null
+
+libdir=$(ls -d "${prefix}"/lib*/pkgconfig | head -n 1)
+libdir=${libdir%/pkgconfig}
+export PKG_CONFIG_PATH="${libdir}/pkgconfig"
+# The .pc file names the prefix of the build; point it at the scratch prefix.
+pcflags=(--define-variable=prefix="${prefix}")
+
+# 1. pkg-config
+# shellcheck disable=SC2046
+"${cxx}" -std=c++20 -o "${work}/add-user-dsn" "${source}/examples/add-user-dsn/main.cpp" \
+  $(pkg-config "${pcflags[@]}" --cflags --libs dunmere) -Wl,-rpath,"${libdir}"
+
+# 2. CMake's find_package
+cmake -S "${source}/examples/add-user-dsn" -B "${work}/cmake-build" \
+  -DCMAKE_PREFIX_PATH="${prefix}" -DCMAKE_CXX_COMPILER="${cxx}" >/dev/null
+cmake --build "${work}/cmake-build" >/dev/null
+test -x "${work}/cmake-build/add-user-dsn"
+
+# A unixODBC of the test's own.
+export ODBCSYSINI="${work}/odbc"
+export ODBCINI="${work}/odbc/user.ini"
+mkdir -p "${ODBCSYSINI}"
+: > "${ODBCSYSINI}/odbcinst.ini"
+: > "${ODBCSYSINI}/odbc.ini"
+
+"${prefix}/bin/dunmere-register-driver" install
+grep -q "Setup=${libdir}/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst.ini" || {
+  echo "the driver's Setup does not name the installed setup library:" >&2
+  cat "${ODBCSYSINI}/odbcinst.ini" >&2
+  exit 1
+}
+
+cp "${nwind}" "${work}/nwind.mdb"
+chmod u+w "${work}/nwind.mdb"
+"${work}/add-user-dsn" Northwind "${work}/nwind.mdb"
+"${work}/cmake-build/add-user-dsn" NorthwindToo "${work}/nwind.mdb"
+
+for dsn in Northwind NorthwindToo; do
+  out=$(echo "SELECT COUNT(*) FROM Customers" | isql -b -v "${dsn}")
+  echo "${out}"
+  grep -Eq '^\|?[[:space:]]*91[[:space:]]*\|?' <<<"${out}" || { echo "isql ${dsn} did not count 91 customers" >&2; exit 1; }
+done
