@@ -11,6 +11,11 @@ namespace platform::win32 {
 
 class Win32Registry final : public TRegistry {
 public:
+    Win32Registry() = default;
+    ~Win32Registry() override { CloseKey(); }  // commits like CloseKey when not lazy
+    Win32Registry(const Win32Registry&) = delete;
+    Win32Registry& operator=(const Win32Registry&) = delete;
+
     void SetLazyWrite(bool lazy) override { lazy_ = lazy; }
     void SetRootKey(RootKey root) override;
     bool OpenKeyReadOnly(const std::string& path) override;

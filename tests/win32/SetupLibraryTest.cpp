@@ -5,6 +5,10 @@
 
 #include <platform/Binding.h>
 
+#include <windows.h>
+
+#include <odbcinst.h>
+
 #include <gtest/gtest.h>
 
 using namespace std::string_literals;
@@ -49,6 +53,17 @@ TEST_F(DsnFixture, TheSetupIsCalledWithTheRequestsItHandles) {
     ASSERT_TRUE(installer.SQLConfigDataSource(1, kAccessDriver, list));
     EXPECT_EQ(DsnValue(RootKey::CurrentUser, "DBQ"), "C:\\a.mdb");
     EXPECT_TRUE(installer.InstallerErrors().empty());
+}
+
+TEST_F(DsnFixture, TheWideInstallerReachesTheWideEntryPoint) {
+    const std::wstring list = L"DSN=Dunmere Orders\0DBQ=C:\\w\u00e9.mdb\0\0"s;
+    ASSERT_TRUE(SQLConfigDataSourceW(nullptr, ODBC_ADD_DSN, L"Microsoft Access Driver (*.mdb)",
+                                     list.c_str()));
+    // Converted to the ANSI code page on the way (Wine's default: 1252).
+    EXPECT_EQ(DsnValue(RootKey::CurrentUser, "DBQ"), "C:\\w\xe9.mdb");
+    ASSERT_TRUE(SQLConfigDataSourceW(nullptr, ODBC_REMOVE_DSN, L"Microsoft Access Driver (*.mdb)",
+                                     L"DSN=Dunmere Orders\0"));
+    EXPECT_FALSE(KeyExists(RootKey::CurrentUser, DsnKey(kDsn)));
 }
 
 TEST_F(DsnFixture, RequestCodesBeyondTheInstallersRangeAreNoRequest) {
