@@ -170,7 +170,12 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
         return app.exit(e, io.out, io.err);
     } catch (const CLI::ParseError& e) {
         const std::string path = CommandPath(app);
-        io.err << path << ": " << OneLine(e.what()) << " (see " << path << " --help)\n";
+        // CLI11 reports a word it knows no command of as a missing command: name the word.
+        std::vector<std::string> rest = app.remaining();
+        if (path == "dunmere" && !rest.empty() && !rest.front().starts_with("-"))
+            io.err << "dunmere: unknown command '" << OneLine(rest.front()) << "' (see dunmere --help)\n";
+        else
+            io.err << path << ": " << OneLine(e.what()) << " (see " << path << " --help)\n";
         return kBadInput;
     }
 

@@ -1,0 +1,144 @@
+// Usage errors and bad input: exit status 2, one line on standard error, and neither the
+// installer nor the registry is called.
+
+#include "CliHarness.h"
+
+#include <gmock/gmock.h>
+
+namespace clitest {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct BadInputCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    const char* input;
+    const char* errorHolds;  // a part of the one error line
+};
+
+std::ostream& operator<<(std::ostream& out, const BadInputCase& c) { return out << c.label; }
+
+class BadInput : public CliOnDoubles, public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(BadInput, StopsWithExitTwoBeforeAnythingIsWritten) {
+    const BadInputCase& c = GetParam();
+    CliResult result = Run(c.arguments, c.input);
+
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_TRUE(fake_.installer.calls.empty());
+    EXPECT_FALSE(AnyRegistryWrite());
+    ASSERT_EQ(Lines(result.err).size(), 1u) << result.err;
+    EXPECT_THAT(result.err, HasSubstr(c.errorHolds));
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, BadInput,
+    ::testing::Values(
+        BadInputCase{"ReservedCharacterInName", {"add", "--name", "Sales;Orders", "--database", "/d/s.mdb"}, "",
+                     "the DSN name 'Sales;Orders' is refused"},
+        BadInputCase{"BackslashInName", {"remove", "--name", "Sales\\Orders"}, "", "is refused"},
+        BadInputCase{"BracketInNameOfConfig", {"config", "--name", "[Sales]", "--database", "/d/s.mdb"}, "",
+                     "is refused"},
+        BadInputCase{"LineBreakInName", {"add", "--name", "Sales\nOrders", "--database", "/d/s.mdb"}, "",
+                     "is refused"},
+        BadInputCase{"EmptyNameForAdd", {"add", "--name", "", "--database", "/d/s.mdb"}, "",
+                     "must not be empty"},
+        BadInputCase{"NoDatabaseForAdd", {"add", "--name", "Sales"}, "", "needs the database file"},
+        BadInputCase{"EmptyDatabaseForAdd", {"add", "--name", "Sales", "--database", ""}, "",
+                     "needs the database file"},
+        BadInputCase{"NoDatabaseForConfig", {"config", "--name", "Sales", "--read-only"}, "",
+                     "needs the database file"},
+        BadInputCase{"BufferSizeNoMultipleOf512",
+                     {"add", "--name", "Sales", "--database", "/d/s.mdb", "--max-buffer-size", "1000"}, "",
+                     "Value of optMaxBufferSize MUST be a multiple of 512! Resetting value to default of 2048."},
+        BadInputCase{"BufferSizeNotANumber",
+                     {"add", "--name", "Sales", "--database", "/d/s.mdb", "--max-buffer-size", "big"}, "",
+                     "--max-buffer-size"},
+        BadInputCase{"ThreadsBeyond32Bits",
+                     {"add", "--name", "Sales", "--database", "/d/s.mdb", "--threads", "4294967296"}, "",
+                     "--threads"},
+        BadInputCase{"UserCommitSyncNeitherYesNorNo",
+                     {"add", "--name", "Sales", "--database", "/d/s.mdb", "--user-commit-sync", "maybe"}, "",
+                     "--user-commit-sync"},
+        BadInputCase{"JsonWithoutDryRun", {"add", "--name", "Sales", "--database", "/d/s.mdb", "--json"}, "",
+                     "--dry-run"},
+        BadInputCase{"DefaultWithSystem", {"remove", "--name", "Sales", "--default", "--system"}, "",
+                     "--system"},
+        BadInputCase{"PropertyOptionOnRemove", {"remove", "--name", "Sales", "--database", "/d/s.mdb"}, "",
+                     "--database"},
+        BadInputCase{"UnknownOption", {"add", "--name", "Sales", "--database", "/d/s.mdb", "--colour"}, "",
+                     "--colour"},
+        BadInputCase{"UnknownCommand", {"create", "--name", "Sales"}, "", "create"},
+        BadInputCase{"NoCommand", {}, "", "dunmere"},
+        BadInputCase{"PasswordStdinWithNothingToRead",
+                     {"add", "--name", "Sales", "--database", "/d/s.mdb", "--password-stdin"}, "",
+                     "--password-stdin"},
+        BadInputCase{"RunOfAMissingFile", {"run", "/nonexistent/dunmere/setup.dfm"}, "",
+                     "/nonexistent/dunmere/setup.dfm"},
+        BadInputCase{"RunWithoutFile", {"run"}, "", "FILE"},
+        BadInputCase{"SaveDefaultWithoutRemove", {"save", "x.dfm", "--default"}, "", "--action remove"}));
+
+// Form files the command must refuse as a whole, before the first component runs.
+struct BadFormCase {
+    const char* label;
+    const char* text;
+    const char* errorHolds;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadFormCase& c) { return out << c.label; }
+
+class BadFormFile : public CliOnDoubles, public ::testing::WithParamInterface<BadFormCase> {};
+
+TEST_P(BadFormFile, StopsWithExitTwoBeforeTheFirstComponentRuns) {
+    ScratchFolder folder;
+    std::string file = folder.Write("setup.dfm", GetParam().text).string();
+
+    CliResult result = Run({"run", file});
+
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_TRUE(fake_.installer.calls.empty());
+    EXPECT_FALSE(AnyRegistryWrite());
+    ASSERT_EQ(Lines(result.err).size(), 1u) << result.err;
+    EXPECT_THAT(result.err, HasSubstr(file));
+    EXPECT_THAT(result.err, HasSubstr(GetParam().errorHolds));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, BadFormFile,
+    ::testing::Values(
+        BadFormCase{"ObjectWithoutEnd",
+                    "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Sales'\n", "line"},
+        BadFormCase{"WrongValueType",
+                    "object AccessDSNCreator1: TAccessDSNCreator\n  optThreads = 'many'\nend\n", "line 2"},
+        BadFormCase{"UnknownEnumerator",
+                    "object AccessDSNCreator1: TAccessDSNCreator\n  Action = ADD_EVERYTHING\nend\n", "line 2"},
+        BadFormCase{"TruncatedBinary", "TPF0\x11TAccessDSNCreator", "offset"},
+        BadFormCase{"NoCreatorInIt", "object Form1: TForm1\n  Caption = 'Setup'\nend\n",
+                    "holds no TAccessDSNCreator"},
+        BadFormCase{"SecondComponentsNameRefused",
+                    "object Form1: TForm1\n"
+                    "  object AccessDSNCreator1: TAccessDSNCreator\n"
+                    "    DSNNameOrAlias = 'Sales'\n    DatabaseFile = '/d/s.mdb'\n  end\n"
+                    "  object AccessDSNCreator2: TAccessDSNCreator\n"
+                    "    DSNNameOrAlias = 'Or=ders'\n    DatabaseFile = '/d/o.mdb'\n  end\n"
+                    "end\n",
+                    "AccessDSNCreator2: the DSN name 'Or=ders' is refused"},
+        BadFormCase{"AddWithoutDatabase",
+                    "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Sales'\nend\n",
+                    "AccessDSNCreator1: adding a DSN needs the database file"}));
+
+TEST_F(CliOnDoubles, SaveOfARefusedNameWritesNoFile) {
+    ScratchFolder folder;
+    std::filesystem::path file = folder.Path() / "setup.dfm";
+
+    CliResult result = Run({"save", file.string(), "--name", "Sales*", "--database", "/d/s.mdb"});
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, HasSubstr("is refused"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace clitest

@@ -1,0 +1,85 @@
+// drivers and list: the catalogue with each driver's registration as the registry holds it,
+// and the data sources as the platform lists them.
+
+#include "CliHarness.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gmock/gmock.h>
+
+namespace clitest {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST_F(CliOnDoubles, DriversShowsTheSixRowsWithTheirRegistration) {
+    CliResult result = Run({"drivers"});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 6u * 7u) << result.out;
+    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+                ElementsAre("1 Microsoft Access Driver (*.mdb)", "  FIL=MS Access",
+                            std::string("  Driver=") + kAccessDriverLibrary,
+                            "  DriverODBCVer=02.50", "  DSN=", "  FileExtns=*.mdb", "  UID="));
+    EXPECT_EQ(lines[7], "2 Microsoft Excel Driver (*.xls)");
+    EXPECT_EQ(lines[9], "  Driver=");  // not registered here
+    EXPECT_EQ(lines[14], "3 Microsoft Text Driver (*.txt, *.csv)");
+    EXPECT_EQ(lines[15], "  FIL=");
+    EXPECT_EQ(lines[35], "6 Microsoft Visual FoxPro Driver (*.dbf)");
+    EXPECT_EQ(lines[36], "  FIL=FoxPro Tables");
+}
+
+TEST_F(CliOnDoubles, DriversAsJson) {
+    fake_.registry.SetValue(platform::RootKey::LocalMachine,
+                            "Software\\ODBC\\ODBCINST.INI\\Microsoft dBase Driver (*.dbf)", "DSN",
+                            std::string(150, 'd'));
+
+    CliResult result = Run({"drivers", "--json"});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    nlohmann::json json = nlohmann::json::parse(result.out);
+    ASSERT_EQ(json.size(), 6u);
+    EXPECT_EQ(json[0]["number"], 1);
+    EXPECT_EQ(json[0]["description"], kAccessDriver);
+    EXPECT_EQ(json[0]["fileType"], "MS Access");
+    EXPECT_EQ(json[0]["registration"],
+              nlohmann::json({{"Driver", kAccessDriverLibrary}, {"DriverODBCVer", "02.50"}, {"DSN", ""},
+                              {"FileExtns", "*.mdb"}, {"UID", ""}}));
+    EXPECT_EQ(json[2]["fileType"], "");
+    // As GetODBCInfo reads it: cut to its capacity.
+    EXPECT_EQ(json[4]["registration"]["DSN"], std::string(100, 'd'));
+    EXPECT_EQ(json[5]["description"], "Microsoft Visual FoxPro Driver (*.dbf)");
+}
+
+TEST_F(CliOnDoubles, ListShowsUserThenSystemDataSourcesWithTheirDrivers) {
+    dataSources_.user = {{"Sales", kAccessDriver}, {"Budget", "Microsoft Excel Driver (*.xls)"}};
+    dataSources_.system = {{"Stock", kAccessDriver}};
+
+    CliResult text = Run({"list"});
+    CliResult json = Run({"list", "--json"});
+
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, std::string("user\tSales\t") + kAccessDriver +
+                            "\nuser\tBudget\tMicrosoft Excel Driver (*.xls)\nsystem\tStock\t" +
+                            kAccessDriver + "\n");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json({{"user",
+                               {{{"name", "Sales"}, {"driver", kAccessDriver}},
+                                {{"name", "Budget"}, {"driver", "Microsoft Excel Driver (*.xls)"}}}},
+                              {"system", {{{"name", "Stock"}, {"driver", kAccessDriver}}}}}));
+}
+
+TEST_F(CliOnDoubles, ListOfNothingIsEmpty) {
+    CliResult text = Run({"list"});
+    CliResult json = Run({"list", "--json"});
+
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json({{"user", nlohmann::json::array()}, {"system", nlohmann::json::array()}}));
+}
+
+}  // namespace
+}  // namespace clitest

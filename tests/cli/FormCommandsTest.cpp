@@ -1,0 +1,199 @@
+// run and save: form files in both forms, the designer's forms with other controls, file
+// order, the first failure, and save → run giving what the options give directly.
+
+#include "CliHarness.h"
+
+#include <gmock/gmock.h>
+
+namespace clitest {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Dsn(const platform::testing::InstallerCall& call) { return Pairs(call.attributes).front(); }
+
+constexpr const char* kTwoComponents =
+    "object AccessDSNCreator1: TAccessDSNCreator\n"
+    "  DSNNameOrAlias = 'Sales'\n"
+    "  DatabaseFile = '/d/sales.mdb'\n"
+    "  Left = 24\n"
+    "  Top = 16\n"
+    "  object AccessDSNCreator2: TAccessDSNCreator\n"
+    "    Action = ADD_SYS_DSN\n"
+    "    DSNNameOrAlias = 'Orders'\n"
+    "    DatabaseFile = '/d/orders.mdb'\n"
+    "  end\n"
+    "end\n";
+
+// As the host's designer writes a form: controls of classes unknown here, dotted and set
+// properties, event handlers, and two components nested at different depths.
+constexpr const char* kDesignerForm =
+    "object Form1: TForm1\n"
+    "  Left = 192\n"
+    "  Top = 107\n"
+    "  Width = 435\n"
+    "  Height = 300\n"
+    "  Caption = 'Setup'\n"
+    "  Font.Charset = DEFAULT_CHARSET\n"
+    "  Font.Name = 'MS Sans Serif'\n"
+    "  Font.Style = [fsBold]\n"
+    "  OldCreateOrder = False\n"
+    "  PixelsPerInch = 96\n"
+    "  TextHeight = 13\n"
+    "  object Button1: TButton\n"
+    "    Left = 8\n"
+    "    Top = 8\n"
+    "    Caption = '&Go'\n"
+    "    OnClick = Button1Click\n"
+    "  end\n"
+    "  object AccessDSNCreator1: TAccessDSNCreator\n"
+    "    DSNNameOrAlias = 'Sales'\n"
+    "    DSNUserDescription = 'Sales figures'\n"
+    "    DatabaseFile = '/d/sales.mdb'\n"
+    "    optDSNReadOnly = True\n"
+    "    Left = 40\n"
+    "    Top = 48\n"
+    "  end\n"
+    "  object Panel1: TPanel\n"
+    "    Left = 0\n"
+    "    Top = 100\n"
+    "    Items.Strings = (\n"
+    "      'one'\n"
+    "      'two')\n"
+    "    object AccessDSNCreator2: TAccessDSNCreator\n"
+    "      Action = REMOVE_DSN\n"
+    "      DSNNameOrAlias = 'Stale'\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+TEST_F(CliOnDoubles, RunExecutesEveryComponentInFileOrder) {
+    ScratchFolder folder;
+    std::string file = folder.Write("setup.dfm", kTwoComponents).string();
+
+    CliResult result = Run({"run", file});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 2u);
+    EXPECT_EQ(fake_.installer.calls[0].request, 1);
+    EXPECT_EQ(Dsn(fake_.installer.calls[0]), "DSN=Sales");
+    EXPECT_EQ(fake_.installer.calls[1].request, 4);
+    EXPECT_EQ(Dsn(fake_.installer.calls[1]), "DSN=Orders");
+    EXPECT_THAT(Lines(result.out),
+                ElementsAre("dunmere: " + file + ": AccessDSNCreator1: added user DSN 'Sales'",
+                            "dunmere: " + file + ": AccessDSNCreator2: added system DSN 'Orders'"));
+}
+
+TEST_F(CliOnDoubles, RunStopsAtTheFirstFailure) {
+    ScratchFolder folder;
+    std::string file = folder.Write("setup.dfm", kTwoComponents).string();
+    fake_.installer.answer = false;
+
+    CliResult result = Run({"run", file});
+
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(fake_.installer.calls.size(), 1u);
+    EXPECT_EQ(Dsn(fake_.installer.calls[0]), "DSN=Sales");
+    EXPECT_THAT(result.err, HasSubstr("AccessDSNCreator1: the ODBC installer refused to add user DSN 'Sales'"));
+}
+
+TEST_F(CliOnDoubles, RunOfADesignerFormExecutesTheComponentsAndPassesOverTheRest) {
+    ScratchFolder folder;
+    std::string file = folder.Write("Unit1.dfm", kDesignerForm).string();
+
+    CliResult result = Run({"run", file});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 2u);
+    EXPECT_EQ(fake_.installer.calls[0].request, 1);
+    EXPECT_THAT(Pairs(fake_.installer.calls[0].attributes), Contains("Description=Sales figures"));
+    EXPECT_THAT(Pairs(fake_.installer.calls[0].attributes), Contains("ReadOnly=1"));
+    EXPECT_EQ(fake_.installer.calls[1].request, 3);
+    EXPECT_EQ(fake_.installer.calls[1].attributes, std::string("DSN=Stale\0\0", 11));
+}
+
+TEST_F(CliOnDoubles, AFormsBufferSizeBehavesAsOnLoading) {
+    ScratchFolder folder;
+    std::string file = folder.Write("setup.dfm",
+                                    "object AccessDSNCreator1: TAccessDSNCreator\n"
+                                    "  DSNNameOrAlias = 'Sales'\n  DatabaseFile = '/d/s.mdb'\n"
+                                    "  optMaxBufferSize = 1000\nend\n")
+                           .string();
+
+    CliResult result = Run({"run", file});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(Lines(result.err),
+                ElementsAre("dunmere: Value of optMaxBufferSize MUST be a multiple of 512! "
+                            "Resetting value to default of 2048."));
+    ASSERT_EQ(fake_.installer.calls.size(), 1u);
+    EXPECT_THAT(Pairs(fake_.installer.calls[0].attributes), Contains("MaxBufferSize=2048"));
+}
+
+class SaveThenRun : public CliOnDoubles, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SaveThenRun, GivesTheRequestThatTheOptionsGiveDirectly) {
+    const bool binary = GetParam();
+    ScratchFolder folder;
+    std::string file = (folder.Path() / "setup.dfm").string();
+    std::vector<std::string> options{"--name",        "Sales",         "--description",
+                                     "It's #1",       "--database",    kDatabase,
+                                     "--workgroup",   "/d/sec.mdw",    "--dir",
+                                     "/w/",           "--user",        "clerk",
+                                     "--extended-ansi-sql", "1",       "--implicit-commit-sync",
+                                     "Yes",           "--max-buffer-size", "4096",
+                                     "--max-scan-rows", "0",           "--page-timeout",
+                                     "10",            "--read-only",   "--exclusive",
+                                     "--safe-transactions", "1",       "--threads",
+                                     "1",             "--user-commit-sync", "no"};
+
+    std::vector<std::string> save{"save", file, "--action", "config", "--system"};
+    save.insert(save.end(), options.begin(), options.end());
+    if (binary) save.push_back("--binary");
+    CliResult saved = Run(save);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(ReadBytes(file).rfind("TPF0", 0) == 0, binary);
+
+    std::vector<std::string> direct{"config", "--system"};
+    direct.insert(direct.end(), options.begin(), options.end());
+    direct.push_back("--dry-run");
+    CliResult expected = Run(direct);
+    CliResult run = Run({"run", file, "--dry-run"});
+
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "component: AccessDSNCreator1\n" + expected.out);
+    EXPECT_TRUE(fake_.installer.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, SaveThenRun, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Binary" : "Text";
+                         });
+
+TEST_F(CliOnDoubles, SaveLeavesOutDefaultsAndTheOptionsNotGiven) {
+    ScratchFolder folder;
+    std::string file = (folder.Path() / "setup.dfm").string();
+
+    CliResult result = Run({"save", file, "--name", "Sales", "--database", "/d/s.mdb", "--threads",
+                            "3", "--page-timeout", "9"});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "dunmere: wrote " + file + "\n");
+    const std::string text = ReadBytes(file);
+    EXPECT_EQ(text.rfind("object AccessDSNCreator1: TAccessDSNCreator\n", 0), 0u) << text;
+    EXPECT_THAT(text, HasSubstr("  DSNNameOrAlias = 'Sales'\n"));
+    EXPECT_THAT(text, HasSubstr("  DatabaseFile = '/d/s.mdb'\n"));
+    EXPECT_THAT(text, HasSubstr("  optPageTimeout = 9\n"));
+    // Given at its default, and not given at all.
+    EXPECT_THAT(text, Not(HasSubstr("optThreads")));
+    EXPECT_THAT(text, Not(HasSubstr("optMaxBufferSize")));
+    EXPECT_THAT(text, Not(HasSubstr("Action")));
+    EXPECT_THAT(text, Not(HasSubstr("Password")));
+}
+
+}  // namespace
+}  // namespace clitest

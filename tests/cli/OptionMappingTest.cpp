@@ -1,0 +1,181 @@
+// Each option reaches the installer as the property it stands for; options not given keep
+// the component's values after construction; the commands and their flags pick the request.
+
+#include "CliHarness.h"
+
+#include <gmock/gmock.h>
+
+namespace clitest {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+TEST_F(CliOnDoubles, OptionsNotGivenKeepTheValuesAfterConstruction) {
+    CliResult result = Run({"add", "--database", kDatabase});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 1u);
+    EXPECT_EQ(fake_.installer.calls[0].driver, kAccessDriver);
+    EXPECT_THAT(Pairs(fake_.installer.calls[0].attributes),
+                ElementsAre("DSN=NewDSN", std::string("Driver=") + kAccessDriverLibrary,
+                            std::string("DBQ=") + kDatabase, std::string("DefaultDir=") + kDatabaseDir,
+                            "Description=New DSN Description", "FIL=MS Access", "UID=Admin", "PWD=",
+                            "ExtendedAnsiSQL=0", "ImplicitCommitSync=", "MaxBufferSize=2048",
+                            "MaxScanRows=8", "PageTimeout=5", "ReadOnly=0", "Exclusive=0",
+                            "SafeTransactions=0", "Threads=3", "UserCommitSync=Yes"));
+}
+
+struct OptionCase {
+    std::vector<std::string> options;
+    std::vector<std::string> expectedPairs;  // each among the attributes
+};
+
+class OptionMapping : public CliOnDoubles, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OptionMapping, ReachesTheInstallerAsItsProperty) {
+    std::vector<std::string> arguments{"add", "--database", kDatabase};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+
+    CliResult result = Run(arguments);
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 1u);
+    std::vector<std::string> pairs = Pairs(fake_.installer.calls[0].attributes);
+    for (const std::string& expected : GetParam().expectedPairs)
+        EXPECT_THAT(pairs, Contains(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOption, OptionMapping,
+    ::testing::Values(
+        OptionCase{{"--name", "Sales 2024"}, {"DSN=Sales 2024"}},
+        OptionCase{{"--description", "Sales, by region"}, {"Description=Sales, by region"}},
+        OptionCase{{"--dir", "/var/work/"}, {"DefaultDir=/var/work/", std::string("DBQ=") + kDatabase}},
+        OptionCase{{"--user", "clerk"}, {"UID=clerk"}},
+        OptionCase{{"--user", ""}, {"UID="}},
+        OptionCase{{"--extended-ansi-sql", "-1"}, {"ExtendedAnsiSQL=-1"}},
+        OptionCase{{"--implicit-commit-sync", "Yes"}, {"ImplicitCommitSync=Yes"}},
+        OptionCase{{"--max-buffer-size", "4096"}, {"MaxBufferSize=4096"}},
+        OptionCase{{"--max-buffer-size", "0"}, {"MaxBufferSize=0"}},
+        OptionCase{{"--max-buffer-size", "-1024"}, {"MaxBufferSize=-1024"}},
+        OptionCase{{"--max-scan-rows", "16"}, {"MaxScanRows=16"}},
+        OptionCase{{"--page-timeout", "600"}, {"PageTimeout=600"}},
+        OptionCase{{"--read-only"}, {"ReadOnly=1", "Exclusive=0"}},
+        OptionCase{{"--exclusive"}, {"Exclusive=1", "ReadOnly=0"}},
+        OptionCase{{"--safe-transactions", "1"}, {"SafeTransactions=1"}},
+        OptionCase{{"--threads", "8"}, {"Threads=8"}},
+        OptionCase{{"--user-commit-sync", "no"}, {"UserCommitSync=No"}},
+        OptionCase{{"--user-commit-sync", "YES"}, {"UserCommitSync=Yes"}}));
+
+TEST_F(CliOnDoubles, TheWorkgroupFileBecomesTheUserDsnsSystemDB) {
+    InstallerCreatesKeys();
+    CliResult result = Run({"add", "--name", "Sales", "--database", kDatabase,
+                            "--workgroup", "/srv/data/secured.mdw"});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(fake_.registry.Value(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Sales",
+                                   "SystemDB"),
+              "/srv/data/secured.mdw");
+    EXPECT_FALSE(fake_.registry.KeyExists(platform::RootKey::LocalMachine,
+                                          "Software\\ODBC\\ODBC.INI\\Sales"));
+}
+
+TEST_F(CliOnDoubles, TheWorkgroupFileOfASystemDsnGoesUnderTheMachine) {
+    InstallerCreatesKeys();
+    CliResult result = Run({"add", "--system", "--name", "Sales", "--database",
+                            kDatabase, "--workgroup", "/srv/data/secured.mdw"});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(fake_.registry.Value(platform::RootKey::LocalMachine,
+                                   "Software\\ODBC\\ODBC.INI\\Sales", "SystemDB"),
+              "/srv/data/secured.mdw");
+}
+
+struct ActionCase {
+    std::vector<std::string> arguments;
+    int32_t request;
+};
+
+class ActionMapping : public CliOnDoubles, public ::testing::WithParamInterface<ActionCase> {};
+
+TEST_P(ActionMapping, CommandAndFlagsPickTheRequest) {
+    CliResult result = Run(GetParam().arguments);
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 1u);
+    EXPECT_EQ(fake_.installer.calls[0].request, GetParam().request);
+    EXPECT_EQ(fake_.installer.calls[0].driver, kAccessDriver);
+    EXPECT_EQ(Pairs(fake_.installer.calls[0].attributes).front(), "DSN=Sales");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryAction, ActionMapping,
+    ::testing::Values(
+        ActionCase{{"add", "--name", "Sales", "--database", "/d/s.mdb"}, 1},
+        ActionCase{{"config", "--name", "Sales", "--database", "/d/s.mdb"}, 2},
+        ActionCase{{"remove", "--name", "Sales"}, 3},
+        ActionCase{{"add", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 4},
+        ActionCase{{"config", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 5},
+        ActionCase{{"remove", "--system", "--name", "Sales"}, 6},
+        ActionCase{{"remove", "--default", "--name", "Sales"}, 7}));
+
+TEST_F(CliOnDoubles, RemoveSendsOnlyTheName) {
+    CliResult result = Run({"remove", "--name", "Sales"});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 1u);
+    EXPECT_EQ(fake_.installer.calls[0].attributes, std::string("DSN=Sales\0\0", 11));
+}
+
+struct PasswordCase {
+    const char* input;
+    const char* expectedPair;
+};
+
+class PasswordFromStdin : public CliOnDoubles, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(PasswordFromStdin, ReadsOneLine) {
+    CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--password-stdin"},
+                           GetParam().input);
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 1u);
+    EXPECT_THAT(Pairs(fake_.installer.calls[0].attributes), Contains(GetParam().expectedPair));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PasswordFromStdin,
+    ::testing::Values(PasswordCase{"s3cret\n", "PWD=s3cret"},
+                      PasswordCase{"s3cret\r\n", "PWD=s3cret"},
+                      PasswordCase{"s3cret", "PWD=s3cret"},
+                      PasswordCase{"first line\nsecond line\n", "PWD=first line"},
+                      PasswordCase{"\n", "PWD="}));
+
+TEST_F(CliOnDoubles, WithoutPasswordStdinThePasswordIsEmptyWhateverTheInputHolds) {
+    CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"}, "s3cret\n");
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 1u);
+    EXPECT_THAT(Pairs(fake_.installer.calls[0].attributes), Contains("PWD="));
+}
+
+TEST_F(CliOnDoubles, HelpAndVersionSucceedOnStandardOutput) {
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"--help"}, {"add", "--help"}, {"config", "--help"},
+          {"remove", "--help"}, {"run", "--help"}, {"save", "--help"}, {"drivers", "--help"},
+          {"list", "--help"}}) {
+        CliResult result = Run(arguments);
+        EXPECT_EQ(result.status, 0) << arguments[0];
+        EXPECT_NE(result.out.find("Example:"), std::string::npos) << arguments[0];
+        EXPECT_EQ(result.err, "") << arguments[0];
+    }
+    CliResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("dunmere ", 0), 0u) << version.out;
+    EXPECT_TRUE(fake_.installer.calls.empty());
+}
+
+}  // namespace
+}  // namespace clitest
