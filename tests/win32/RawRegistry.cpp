@@ -93,7 +93,7 @@ void CreateKey(RootKey root, const std::string& path) {
     Check(RegCreateKeyExA(Handle(root), path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                           nullptr),
           "creating " + path);
-    RegCloseKey(key);
+    RegistryKey created(key);
 }
 
 void SetRaw(RootKey root, const std::string& path, const std::string& name, uint32_t type,

@@ -43,7 +43,7 @@ HKEY RootForConfigMode() {
 bool DsnExists(HKEY root, const std::string& dsn) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(root, KeyOf(dsn).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
+    RegistryKey opened(key);
     return true;
 }
 
