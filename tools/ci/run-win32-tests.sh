@@ -28,13 +28,18 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
     exit 2
 fi
 
-# Every program and library built must be a 32-bit Windows one.
-notPe32=$(find "$build" -path "$build/wineprefix" -prune -o -path "$build/CMakeFiles" -prune -o \
+# Every program and library built must be a 32-bit Windows one that needs no DLL of
+# the toolchain (libgcc, libstdc++, winpthread) beside it.
+unfit=$(find "$build" -path "$build/wineprefix" -prune -o -path "$build/CMakeFiles" -prune -o \
     \( -name '*.exe' -o -name '*.dll' \) -type f -print | while read -r binary; do
-    i686-w64-mingw32-objdump -f "$binary" 2>/dev/null | grep -q 'file format pei-i386' || echo "$binary"
+    i686-w64-mingw32-objdump -f "$binary" 2>/dev/null | grep -q 'file format pei-i386' ||
+        echo "$binary (not a 32-bit PE file)"
+    i686-w64-mingw32-objdump -p "$binary" 2>/dev/null |
+        grep -Eio "DLL Name: *(libgcc|libstdc|libwinpthread)[^ ]*" | sed -E "s|^DLL Name: *|$binary needs |"
 done)
-if [ -n "$notPe32" ]; then
-    echo "$0: not 32-bit PE files:" $notPe32 >&2
+if [ -n "$unfit" ]; then
+    echo "$0: binaries unfit for 32-bit Windows:" >&2
+    echo "$unfit" >&2
     exit 2
 fi
 
