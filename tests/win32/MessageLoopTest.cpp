@@ -1,8 +1,8 @@
 // The message pump on the test thread's own queue, through a message-only window.
 
-#include <platform/win32/MessageLoop.h>
+#include "MessageWindow.h"
 
-#include <windows.h>
+#include <platform/win32/MessageLoop.h>
 
 #include <gtest/gtest.h>
 
@@ -17,55 +17,32 @@ constexpr UINT kPostsAnother = WM_APP + 3;
 
 class MessageLoopTest : public ::testing::Test {
 protected:
-    MessageLoopTest() {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = &MessageLoopTest::Record;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "DunmereMessageLoopTest";
-        RegisterClassA(&windowClass);
-        window_ = CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                  nullptr, windowClass.hInstance, nullptr);
-        received_.clear();
-    }
-    ~MessageLoopTest() override {
-        DestroyWindow(window_);
-        UnregisterClassA("DunmereMessageLoopTest", GetModuleHandleA(nullptr));
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {}
-    }
-
-    static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message >= WM_APP) {
-            received_.push_back(message);
-            if (message == kPostsAnother) PostMessageA(window, kSecond, 0, 0);
-            return 0;
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
+    void SetUp() override { ASSERT_NE(window_.Get(), nullptr); }
 
     static bool QueueEmpty() {
         MSG message;
         return !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
     }
 
-    HWND window_ = nullptr;
+    std::vector<UINT> received_;
+    MessageWindow window_{[this](UINT message) {
+        received_.push_back(message);
+        if (message == kPostsAnother) window_.Post(kSecond);
+    }};
     platform::win32::MessageLoop loop_;
-    static inline std::vector<UINT> received_;
 };
 
 TEST_F(MessageLoopTest, DispatchesEveryPendingMessageInOrderThenReturns) {
-    ASSERT_NE(window_, nullptr);
-    PostMessageA(window_, kFirst, 0, 0);
-    PostMessageA(window_, kSecond, 0, 0);
-    PostMessageA(window_, kFirst, 0, 0);
+    window_.Post(kFirst);
+    window_.Post(kSecond);
+    window_.Post(kFirst);
     loop_.ProcessMessages();
     EXPECT_EQ(received_, (std::vector<UINT>{kFirst, kSecond, kFirst}));
     EXPECT_TRUE(QueueEmpty());
 }
 
 TEST_F(MessageLoopTest, HandlesWhatTheHandlersPostOnTheWay) {
-    ASSERT_NE(window_, nullptr);
-    PostMessageA(window_, kPostsAnother, 0, 0);
+    window_.Post(kPostsAnother);
     loop_.ProcessMessages();
     EXPECT_EQ(received_, (std::vector<UINT>{kPostsAnother, kSecond}));
 }
@@ -76,8 +53,7 @@ TEST_F(MessageLoopTest, ReturnsAtOnceWithNothingPending) {
 }
 
 TEST_F(MessageLoopTest, LeavesAQuitRequestForTheApplicationsLoop) {
-    ASSERT_NE(window_, nullptr);
-    PostMessageA(window_, kFirst, 0, 0);
+    window_.Post(kFirst);
     PostQuitMessage(7);
     loop_.ProcessMessages();
     EXPECT_EQ(received_, (std::vector<UINT>{kFirst}));

@@ -1,6 +1,7 @@
 // The workgroup file as the DSN's SystemDB value, under the DSN's own root only.
 
 #include "DsnFixture.h"
+#include "MessageWindow.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
 
@@ -51,6 +52,31 @@ TEST_P(WorkgroupRegistration, NeverReachesADsnOfTheOtherRoot) {
     EXPECT_FALSE(GetParam().function(kDsn, "C:\\secured.mdw"));
     EXPECT_EQ(DsnValue(GetParam().other, "SystemDB"), std::nullopt);
     EXPECT_FALSE(KeyExists(GetParam().root, DsnKey(kDsn)));
+}
+
+// The application's pending messages are handled once, after the value is in place.
+TEST_P(WorkgroupRegistration, HandsThePendingMessagesOnAfterTheValueIsWritten) {
+    CreateKey(GetParam().root, DsnKey(kDsn));
+    std::vector<std::optional<std::string>> seenByHandler;
+    MessageWindow window([&](UINT) { seenByHandler.push_back(DsnValue(GetParam().root, "SystemDB")); });
+    ASSERT_NE(window.Get(), nullptr);
+    window.Post(WM_APP);
+    window.Post(WM_APP);
+
+    ASSERT_TRUE(GetParam().function(kDsn, "C:\\secured.mdw"));
+    EXPECT_EQ(seenByHandler, (std::vector<std::optional<std::string>>(2, "C:\\secured.mdw")));
+}
+
+TEST_P(WorkgroupRegistration, LeavesThePendingMessagesWhenTheDsnIsMissing) {
+    int handled = 0;
+    MessageWindow window([&](UINT) { ++handled; });
+    ASSERT_NE(window.Get(), nullptr);
+    window.Post(WM_APP);
+
+    EXPECT_FALSE(GetParam().function(kDsn, "C:\\secured.mdw"));
+    EXPECT_EQ(handled, 0);
+    MSG message;
+    EXPECT_TRUE(PeekMessageA(&message, window.Get(), WM_APP, WM_APP, PM_NOREMOVE));
 }
 
 TEST_P(WorkgroupRegistration, AMissingDsnGivesFalseAndCreatesNothing) {
