@@ -30,7 +30,7 @@ TEST_P(AddDsnTest, LandsInTheFileOfItsModeWithDatabaseAndNoPassword) {
     if (c.setModeFirst) SetConfigMode(c.modeFirst);
 
     ASSERT_TRUE(ConfigDataSource(c.request, kAccessDriver, AddList(dsn)))
-        << (InstallerErrors().empty() ? "" : InstallerErrors().front().message);
+        << FirstInstallerMessage();
 
     EXPECT_TRUE(HasSection(c.expected, "Northwind"));
     EXPECT_FALSE(HasSection(other, "Northwind"));
@@ -73,7 +73,7 @@ TEST_F(AddDsnLineTest, LongestLinesStayWhole) {
     ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver,
                                  AttributeList({"DSN=Long", "Description=" + description,
                                                 "DBQ=" + database, "After=1"})))
-        << InstallerErrors().front().message;
+        << FirstInstallerMessage();
 
     EXPECT_EQ(Sections(DsnStore::User), std::vector<std::string>{"Long"});
     EXPECT_EQ(Value(DsnStore::User, "Long", "Description"), description);

@@ -29,7 +29,7 @@ TEST_P(ConfigureDsnTest, RewritesTheGivenKeysOnly) {
                                  AttributeList({"DSN=Sales", "Driver=/elsewhere/libother.so",
                                                 "DBQ=/data/new.mdb", "Description=Changed",
                                                 "PWD=other-secret", "MaxBufferSize=4096"})))
-        << (InstallerErrors().empty() ? "" : InstallerErrors().front().message);
+        << FirstInstallerMessage();
 
     EXPECT_EQ(Value(c.store, "Sales", "DBQ"), "/data/new.mdb");
     EXPECT_EQ(Value(c.store, "Sales", "Database"), "/data/new.mdb");
@@ -58,6 +58,10 @@ class ConfigureMissingDsnTest : public UnixOdbcSandboxTest,
 
 TEST_P(ConfigureMissingDsnTest, FailsAndWritesNothing) {
     const MissingCase& c = GetParam();
+    // Both files exist, with another DSN in each.
+    AccessDsn neighbour{.name = "Neighbour", .database = "/data/n.mdb"};
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, AddList(neighbour)));
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_SYS_DSN, kAccessDriver, AddList(neighbour)));
     if (c.existsInOtherStore) {
         uint16_t add = c.configure == ODBC_CONFIG_DSN ? ODBC_ADD_SYS_DSN : ODBC_ADD_DSN;
         ASSERT_TRUE(ConfigDataSource(add, kAccessDriver,
@@ -82,6 +86,26 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"UserOnlyInSystemFile", ODBC_CONFIG_DSN, true},
                       MissingCase{"SystemOnlyInUserFile", ODBC_CONFIG_SYS_DSN, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using ConfigureWithoutFileTest = UnixOdbcSandboxTest;
+
+// Without a DSN file there is nothing to configure or remove, and no file appears.
+TEST_F(ConfigureWithoutFileTest, FailsAndCreatesNoFile) {
+    auto firstCode = [] {
+        std::vector<PostedError> errors = InstallerErrors();
+        return errors.empty() ? 0u : errors.front().code;
+    };
+    ASSERT_FALSE(FileBytes(Sandbox().UserDsnFile()).has_value());
+
+    EXPECT_FALSE(ConfigDataSource(ODBC_CONFIG_DSN, kAccessDriver,
+                                  AttributeList({"DSN=Ghost", "Description=x"})));
+    EXPECT_EQ(firstCode(), static_cast<uint32_t>(ODBC_ERROR_REQUEST_FAILED));
+    EXPECT_FALSE(ConfigDataSource(ODBC_REMOVE_SYS_DSN, kAccessDriver, AttributeList({"DSN=Ghost"})));
+    EXPECT_EQ(firstCode(), static_cast<uint32_t>(ODBC_ERROR_REQUEST_FAILED));
+
+    EXPECT_FALSE(FileBytes(Sandbox().UserDsnFile()).has_value());
+    EXPECT_FALSE(FileBytes(Sandbox().SystemDsnFile()).has_value());
+}
 
 }  // namespace
 }  // namespace linuxtest

@@ -68,6 +68,24 @@ TEST_F(DirectConfigDsnTest, SystemRequestsRunInSystemModeAndPutTheModeBack) {
     EXPECT_FALSE(HasSection(DsnStore::System, "Direct"));
 }
 
+// In mode "both" unixODBC writes and removes in the user file, while its list of DSNs
+// also shows the system file's: a DSN only in the system file is not there to change.
+TEST_F(DirectConfigDsnTest, InBothModeWorksOnTheUserFileOnly) {
+    ASSERT_TRUE(Call(ODBC_ADD_SYS_DSN, AddList({.name = "SystemOnly", .database = "/data/s.mdb"})));
+    SetConfigMode(ODBC_BOTH_DSN);
+
+    ASSERT_TRUE(Call(ODBC_ADD_DSN, AddList({.name = "UserOne", .database = "/data/u.mdb"})));
+    EXPECT_TRUE(HasSection(DsnStore::User, "UserOne"));
+    EXPECT_FALSE(HasSection(DsnStore::System, "UserOne"));
+    EXPECT_EQ(ConfigMode(), ODBC_BOTH_DSN);
+
+    IniSnapshot before = Snapshot(Sandbox());
+    EXPECT_FALSE(Call(ODBC_CONFIG_DSN, AttributeList({"DSN=SystemOnly", "Description=x"})));
+    EXPECT_FALSE(Call(ODBC_REMOVE_DSN, AttributeList({"DSN=SystemOnly"})));
+    EXPECT_EQ(Snapshot(Sandbox()), before);
+    EXPECT_EQ(ConfigMode(), ODBC_BOTH_DSN);
+}
+
 TEST_F(DirectConfigDsnTest, ModeIsPutBackAfterARefusedSystemRequest) {
     SetConfigMode(ODBC_USER_DSN);
     EXPECT_FALSE(Call(ODBC_CONFIG_SYS_DSN, AttributeList({"DSN=Nowhere", "Description=x"})));

@@ -168,6 +168,11 @@ std::vector<PostedError> InstallerErrors() {
     return errors;
 }
 
+std::string FirstInstallerMessage() {
+    std::vector<PostedError> errors = InstallerErrors();
+    return errors.empty() ? std::string() : errors.front().message;
+}
+
 uint16_t ConfigMode() {
     UWORD mode = ODBC_BOTH_DSN;
     SQLGetConfigMode(&mode);

@@ -88,6 +88,7 @@ struct PostedError {
     std::string message;
 };
 std::vector<PostedError> InstallerErrors();
+std::string FirstInstallerMessage();  // for failure messages; empty when there is none
 uint16_t ConfigMode();
 void SetConfigMode(uint16_t mode);
 
