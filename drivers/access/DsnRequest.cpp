@@ -111,6 +111,10 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
         if (key.front() == '[')
             return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
                         "attribute key \"" + kv.key + "\" begins with \"[\"");
+        // unixODBC takes such a line for a comment and does not keep the key.
+        if (key.front() == ';' || key.front() == '#')
+            return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                        "attribute key \"" + kv.key + "\" begins with a comment sign");
         if (SameIniName(kv.key, "DSN")) {
             // The first DSN pair names the section; a later one is not written either.
             if (!haveDsn) out.dsn = kv.value;

@@ -68,6 +68,9 @@ std::vector<BadCase> BadCases() {
         {"ValueWithCarriageReturn", ODBC_ADD_SYS_DSN, {"DSN=Fresh", "Description=d", "Extra=1\r"},
          kBadValue},
         {"EmptyKey", ODBC_ADD_DSN, {"DSN=Fresh", "Description=d", "=value"}, kBadValue},
+        {"KeyStartingAComment", ODBC_ADD_DSN, {"DSN=Fresh", "Description=d", ";Note=x"}, kBadValue},
+        {"KeyStartingAHashComment", ODBC_CONFIG_DSN, {"DSN=Existing", "Description=new", "#Note=x"},
+         kBadValue},
         {"KeyOpeningASection", ODBC_ADD_DSN, {"DSN=Fresh", "Description=d", "[Evil]=x"}, kBadValue},
         // unixODBC cuts longer lines and reads the rest as a line: here a section header.
         {"LineTooLongOpeningASection", ODBC_ADD_DSN,
