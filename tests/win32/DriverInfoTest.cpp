@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Names, UnregisteredDriver,
 // An error of the registry layer passes through the DSN services to their caller.
 class NonStringDriverValue : public DsnFixture {
 protected:
-    NonStringDriverValue() { SetRaw(RootKey::LocalMachine, driver_.Key(), "Driver", REG_DWORD, std::string(4, '\1')); }
+    NonStringDriverValue() {
+        SetRaw(RootKey::LocalMachine, driver_.Key(), "Driver", REG_DWORD, std::string(4, '\1'));
+    }
 };
 
 TEST_F(NonStringDriverValue, RaisesERegistryExceptionToTheCaller) {

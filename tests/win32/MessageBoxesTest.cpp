@@ -120,7 +120,8 @@ struct DialogCase {
     int32_t result;
 };
 
-class MessageDlgCases : public MessageBoxesTest, public ::testing::WithParamInterface<DialogCase> {};
+class MessageDlgCases : public MessageBoxesTest,
+                        public ::testing::WithParamInterface<DialogCase> {};
 
 TEST_P(MessageDlgCases, ShowsTheBoxAndReturnsThePressedButton) {
     const DialogCase& dialog = GetParam();

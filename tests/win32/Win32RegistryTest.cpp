@@ -17,7 +17,8 @@ namespace {
 
 class Win32RegistryTest : public ::testing::Test {
 protected:
-    Win32RegistryTest() : scratch_(RootKey::CurrentUser, "Software\\" + TestScopedName("Dunmere.")) {
+    Win32RegistryTest()
+        : scratch_(RootKey::CurrentUser, "Software\\" + TestScopedName("Dunmere.")) {
         CreateKey(RootKey::CurrentUser, scratch_.Path());
     }
 
@@ -37,7 +38,8 @@ TEST_F(Win32RegistryTest, WritesAStringValueThatReadsBack) {
     EXPECT_EQ(registry_.ReadString("SystemDB"), "");
     registry_.WriteString("SystemDB", std::string(5000, 'p'));
     registry_.CloseKey();
-    EXPECT_EQ(StringValue(RootKey::CurrentUser, scratch_.Path(), "SystemDB"), std::string(5000, 'p'));
+    EXPECT_EQ(StringValue(RootKey::CurrentUser, scratch_.Path(), "SystemDB"),
+              std::string(5000, 'p'));
 }
 
 TEST_F(Win32RegistryTest, ReadsValuesWithAndWithoutTheirClosingNul) {
@@ -70,7 +72,8 @@ TEST_F(Win32RegistryTest, OpenWithCreateMakesTheKey) {
     ASSERT_TRUE(registry_.OpenKey(Absolute("Made\\Deeper"), true));
     registry_.WriteString("Name", "value");
     registry_.CloseKey();
-    EXPECT_EQ(StringValue(RootKey::CurrentUser, scratch_.Path() + "\\Made\\Deeper", "Name"), "value");
+    EXPECT_EQ(StringValue(RootKey::CurrentUser, scratch_.Path() + "\\Made\\Deeper", "Name"),
+              "value");
 }
 
 TEST_F(Win32RegistryTest, APathWithoutLeadingBackslashIsTakenFromTheOpenKey) {

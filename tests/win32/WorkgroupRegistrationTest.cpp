@@ -16,7 +16,7 @@ class WorkgroupOfADsn : public DsnFixture, public ::testing::WithParamInterface<
 
 TEST_P(WorkgroupOfADsn, AddAndConfigureWriteSystemDBUnderTheDsnsRootOnly) {
     const DsnScope& scope = GetParam();
-    ASSERT_TRUE(AD::CreateDSN(scope.add, 1, kDsn, "Orders", "C:\\Data\\orders.mdb", "", 
+    ASSERT_TRUE(AD::CreateDSN(scope.add, 1, kDsn, "Orders", "C:\\Data\\orders.mdb", "",
                               "C:\\Data\\secured.mdw", "", "", ""));
     EXPECT_EQ(DsnValue(scope.root, "SystemDB"), "C:\\Data\\secured.mdw");
     EXPECT_FALSE(KeyExists(scope.other, DsnKey(kDsn)));
@@ -58,7 +58,8 @@ TEST_P(WorkgroupRegistration, NeverReachesADsnOfTheOtherRoot) {
 TEST_P(WorkgroupRegistration, HandsThePendingMessagesOnAfterTheValueIsWritten) {
     CreateKey(GetParam().root, DsnKey(kDsn));
     std::vector<std::optional<std::string>> seenByHandler;
-    MessageWindow window([&](UINT) { seenByHandler.push_back(DsnValue(GetParam().root, "SystemDB")); });
+    MessageWindow window(
+        [&](UINT) { seenByHandler.push_back(DsnValue(GetParam().root, "SystemDB")); });
     ASSERT_NE(window.Get(), nullptr);
     window.Post(WM_APP);
     window.Post(WM_APP);
