@@ -13,7 +13,9 @@ if(CMAKE_CROSSCOMPILING)
   endif()
   # The emulator makes its Wine prefix on first use; making it with the build keeps
   # the first listing from running into its time limit.
-  if(CMAKE_CROSSCOMPILING_EMULATOR AND NOT TARGET dunmere_emulator_ready)
+  list(LENGTH CMAKE_CROSSCOMPILING_EMULATOR emulator_words)
+  if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine-run.sh" AND emulator_words EQUAL 2
+     AND NOT TARGET dunmere_emulator_ready)
     list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 prefix)
     add_custom_command(OUTPUT ${prefix}/.prefix-ready
                        COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit 0
