@@ -40,6 +40,15 @@ std::string DsnNameFault(const std::string& name) {
     return {};
 }
 
+// A caller's text as it may stand in a message: short, on one line.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t kMaxShown = 40;
+    std::string shown(text.substr(0, kMaxShown));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text.size() > kMaxShown ? shown + "..." : shown;
+}
+
 bool Fail(RequestError& error, uint32_t code, std::string message) {
     error.code = code;
     error.message = std::move(message);
@@ -96,25 +105,25 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
         std::size_t equals = pair.find('=');
         if (equals == std::string_view::npos)
             return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
-                        "attribute \"" + std::string(pair) + "\" has no \"=\"");
+                        "attribute \"" + Shown(pair) + "\" has no \"=\"");
         KeyValue kv{std::string(pair.substr(0, equals)), std::string(pair.substr(equals + 1))};
         // A line break would start a line of its own in the INI file, such as a new
         // section header; so would a key that begins with "[". An empty key would end
         // unixODBC's list of the section's keys early.
         if (HoldsLineBreak(kv.key) || HoldsLineBreak(kv.value))
             return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
-                        "attribute \"" + kv.key + "\" holds a line break (CR or LF)");
+                        "attribute \"" + Shown(kv.key) + "\" holds a line break (CR or LF)");
         std::string_view key = TrimBlanks(kv.key);
         if (key.empty())
             return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
-                        "attribute with an empty key (\"=" + kv.value + "\")");
+                        "attribute with an empty key (\"=" + Shown(kv.value) + "\")");
         if (key.front() == '[')
             return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
-                        "attribute key \"" + kv.key + "\" begins with \"[\"");
+                        "attribute key \"" + Shown(kv.key) + "\" begins with \"[\"");
         // unixODBC takes such a line for a comment and does not keep the key.
         if (key.front() == ';' || key.front() == '#')
             return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
-                        "attribute key \"" + kv.key + "\" begins with a comment sign");
+                        "attribute key \"" + Shown(kv.key) + "\" begins with a comment sign");
         if (SameIniName(kv.key, "DSN")) {
             // The first DSN pair names the section; a later one is not written either.
             if (!haveDsn) out.dsn = kv.value;
@@ -128,7 +137,7 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
                     "the attribute list has no DSN= pair");
     if (std::string fault = DsnNameFault(out.dsn); !fault.empty())
         return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
-                    "DSN name \"" + out.dsn + "\" " + fault);
+                    "DSN name \"" + Shown(out.dsn) + "\" " + fault);
 
     if (out.action == DsnAction::Remove) return true;
     for (KeyValue& kv : pairs) {
@@ -144,7 +153,7 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
     for (const KeyValue& kv : out.writes) {
         if (kv.key.size() + 1 + kv.value.size() > kMaxIniLine)
             return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
-                        "attribute \"" + kv.key.substr(0, 40) +
+                        "attribute \"" + Shown(kv.key) +
                             "\" is too long: key=value may take at most " +
                             std::to_string(kMaxIniLine) + " characters in unixODBC's INI files");
     }

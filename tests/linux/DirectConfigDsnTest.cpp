@@ -92,6 +92,20 @@ TEST_F(DirectConfigDsnTest, ModeIsPutBackAfterARefusedSystemRequest) {
     EXPECT_EQ(ConfigMode(), ODBC_USER_DSN);
 }
 
+// unixODBC refuses unknown requests before ConfigDSN; a direct caller is refused here.
+TEST_F(DirectConfigDsnTest, UnknownRequestsAreRefused) {
+    IniSnapshot before = Snapshot(Sandbox());
+    for (WORD request : {0, 8, 100}) {
+        SetConfigMode(ODBC_BOTH_DSN);  // clears the installer's messages of the last call
+        EXPECT_FALSE(Call(request, AddList({.name = "Fresh", .database = "/data/f.mdb"})));
+        std::vector<PostedError> errors = InstallerErrors();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.front().code, static_cast<uint32_t>(ODBC_ERROR_INVALID_REQUEST_TYPE));
+        EXPECT_NE(errors.front().message.find("Access driver setup"), std::string::npos);
+    }
+    EXPECT_EQ(Snapshot(Sandbox()), before);
+}
+
 struct DriverCase {
     const char* name;
     const char* driver;
