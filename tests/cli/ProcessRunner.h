@@ -16,4 +16,9 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& input = "");
 
+#ifdef _WIN32
+// A path of the build tree as a Windows program under Wine sees it: the Unix root is Z:.
+std::string WindowsPath(std::string path);
+#endif
+
 }  // namespace clitest

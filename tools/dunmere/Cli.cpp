@@ -76,6 +76,8 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
     CLI::App app("Adds, configures and removes ODBC data sources (DSNs) for Microsoft Access "
                  "databases.",
                  "dunmere");
+    // Paths may begin with "/" on Windows too: only "--" and "-" start an option.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("dunmere ") + DUNMERE_VERSION);
     app.require_subcommand(1);
     app.footer(Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +

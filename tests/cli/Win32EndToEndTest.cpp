@@ -1,0 +1,308 @@
+// The built dunmere.exe under Wine: Wine's ODBC installer (odbccp32) with the test setup
+// library as the Access driver's setup, read back from the registry afterwards.
+
+#include "AccessDriverRegistration.h"
+#include "ProcessRunner.h"
+#include "RawRegistry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace clitest {
+namespace {
+
+namespace fs = std::filesystem;
+using win32test::DsnKey;
+using win32test::RootKey;
+using win32test::StringValue;
+using ::testing::HasSubstr;
+
+constexpr const char* kAccessDriver = "Microsoft Access Driver (*.mdb)";
+constexpr const char* kDataSources = "Software\\ODBC\\ODBC.INI\\ODBC Data Sources";
+constexpr const char* kDsn = "Dunmere CLI";
+constexpr const char* kOtherDsn = "Dunmere CLI Stock";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The program's text output ends its lines in CR LF.
+std::string Crlf(const std::string& text) {
+    std::string converted;
+    for (char c : text) {
+        if (c == '\n') converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
+
+std::string SetupLibrary() { return WindowsPath(DUNMERE_TEST_SETUP); }
+
+class DunmereOnWine : public ::testing::Test {
+protected:
+    DunmereOnWine() { Forget(); }
+    ~DunmereOnWine() override { Forget(); }
+
+    static void Forget() {
+        for (RootKey root : {RootKey::CurrentUser, RootKey::LocalMachine})
+            for (const char* dsn : {kDsn, kOtherDsn}) {
+                win32test::DeleteTree(root, DsnKey(dsn));
+                win32test::DeleteValue(root, kDataSources, dsn);
+            }
+    }
+
+    ProcessResult Dunmere(const std::vector<std::string>& arguments, const std::string& input = "") {
+        return RunProcess(DUNMERE_PROGRAM, arguments, input);
+    }
+
+    static std::optional<std::string> Value(RootKey root, const std::string& name,
+                                            const char* dsn = kDsn) {
+        return StringValue(root, DsnKey(dsn), name);
+    }
+
+    static std::pair<win32test::Snapshot, win32test::Snapshot> OdbcKeys() {
+        return {win32test::TakeSnapshot(RootKey::CurrentUser, win32test::kOdbcIni),
+                win32test::TakeSnapshot(RootKey::LocalMachine, win32test::kOdbcIni)};
+    }
+
+    win32test::DriverRegistration driver_{kAccessDriver,
+                                          {{"Driver", SetupLibrary()},
+                                           {"Setup", SetupLibrary()},
+                                           {"DriverODBCVer", "02.50"},
+                                           {"FileExtns", "*.mdb"}}};
+};
+
+TEST_F(DunmereOnWine, AddWritesTheUserDsnAndItsWorkgroupFile) {
+    ProcessResult result = Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb",
+                                    "--workgroup", "C:\\Data\\secured.mdw", "--password-stdin"},
+                                   "s3cret\n");
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Lines(result.out), std::vector<std::string>{"dunmere: added user DSN 'Dunmere CLI'"});
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Driver"), SetupLibrary());
+    EXPECT_EQ(Value(RootKey::CurrentUser, "DBQ"), "C:\\Data\\nwind.mdb");
+    EXPECT_EQ(Value(RootKey::CurrentUser, "DefaultDir"), "C:\\Data\\");
+    EXPECT_EQ(Value(RootKey::CurrentUser, "UID"), "Admin");
+    EXPECT_EQ(Value(RootKey::CurrentUser, "MaxBufferSize"), "2048");
+    EXPECT_EQ(Value(RootKey::CurrentUser, "SystemDB"), "C:\\Data\\secured.mdw");
+    EXPECT_EQ(StringValue(RootKey::CurrentUser, kDataSources, kDsn), kAccessDriver);
+    EXPECT_FALSE(win32test::KeyExists(RootKey::LocalMachine, DsnKey(kDsn)));
+}
+
+TEST_F(DunmereOnWine, ConfigChangesAKeyAndRemoveRemovesTheDsn) {
+    ASSERT_EQ(Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"}).status, 0);
+    ASSERT_EQ(Value(RootKey::LocalMachine, "ReadOnly"), "0");
+
+    ProcessResult configured = Dunmere({"config", "--system", "--name", kDsn, "--database",
+                                        "C:\\Data\\nwind.mdb", "--read-only"});
+    ASSERT_EQ(configured.status, 0) << configured.err;
+    EXPECT_EQ(Value(RootKey::LocalMachine, "ReadOnly"), "1");
+
+    ProcessResult listed = Dunmere({"list"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_THAT(Lines(listed.out), ::testing::Contains(std::string("system\t") + kDsn + "\t" + kAccessDriver));
+
+    ProcessResult removed = Dunmere({"remove", "--system", "--name", kDsn});
+    ASSERT_EQ(removed.status, 0) << removed.err;
+    EXPECT_FALSE(win32test::KeyExists(RootKey::LocalMachine, DsnKey(kDsn)));
+    EXPECT_EQ(StringValue(RootKey::LocalMachine, kDataSources, kDsn), std::nullopt);
+}
+
+TEST_F(DunmereOnWine, DriversShowsTheRegistrationAsTheRegistryHoldsIt) {
+    ProcessResult result = Dunmere({"drivers", "--json"});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    nlohmann::json json = nlohmann::json::parse(result.out);
+    ASSERT_EQ(json.size(), 6u);
+    EXPECT_EQ(json[0]["registration"]["Driver"], SetupLibrary());
+    EXPECT_EQ(json[0]["registration"]["DriverODBCVer"], "02.50");
+}
+
+enum class FormKind { Text, Binary, Designer };
+
+class RunOfAFormFile : public DunmereOnWine, public ::testing::WithParamInterface<FormKind> {};
+
+TEST_P(RunOfAFormFile, AddsItsDsns) {
+    fs::path form = fs::temp_directory_path() / "dunmere-cli-setup.dfm";
+    switch (GetParam()) {
+        case FormKind::Text:
+            std::ofstream(form) << "object AccessDSNCreator1: TAccessDSNCreator\n"
+                                   "  DSNNameOrAlias = 'Dunmere CLI'\n"
+                                   "  DSNUserDescription = 'Sample'#39's data'\n"
+                                   "  DatabaseFile = 'C:\\Data\\nwind.mdb'\n"
+                                   "  optThreads = 4\n"
+                                   "end\n";
+            break;
+        case FormKind::Binary: {
+            ProcessResult saved = Dunmere({"save", form.string(), "--binary", "--name", kDsn,
+                                           "--description", "Sample's data", "--database",
+                                           "C:\\Data\\nwind.mdb", "--threads", "4"});
+            ASSERT_EQ(saved.status, 0) << saved.err;
+            break;
+        }
+        case FormKind::Designer:
+            std::ofstream(form) << "object Form1: TForm1\n"
+                                   "  Caption = 'Setup'\n  Font.Style = [fsBold]\n"
+                                   "  object Button1: TButton\n    OnClick = Button1Click\n  end\n"
+                                   "  object AccessDSNCreator1: TAccessDSNCreator\n"
+                                   "    DSNNameOrAlias = 'Dunmere CLI'\n"
+                                   "    DSNUserDescription = 'Sample''s data'\n"
+                                   "    DatabaseFile = 'C:\\Data\\nwind.mdb'\n"
+                                   "    optThreads = 4\n"
+                                   "  end\n"
+                                   "  object AccessDSNCreator2: TAccessDSNCreator\n"
+                                   "    Action = ADD_SYS_DSN\n"
+                                   "    DSNNameOrAlias = 'Dunmere CLI Stock'\n"
+                                   "    DatabaseFile = 'C:\\Data\\stock.mdb'\n"
+                                   "  end\n"
+                                   "end\n";
+            break;
+    }
+
+    ProcessResult result = Dunmere({"run", form.string()});
+    fs::remove(form);
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Description"), "Sample's data");
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Threads"), "4");
+    EXPECT_EQ(Value(RootKey::CurrentUser, "DefaultDir"), "C:\\Data\\");
+    EXPECT_EQ(win32test::KeyExists(RootKey::LocalMachine, DsnKey(kOtherDsn)),
+              GetParam() == FormKind::Designer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RunOfAFormFile,
+                         ::testing::Values(FormKind::Text, FormKind::Binary, FormKind::Designer),
+                         [](const ::testing::TestParamInfo<FormKind>& info) {
+                             switch (info.param) {
+                                 case FormKind::Text: return "Text";
+                                 case FormKind::Binary: return "Binary";
+                                 case FormKind::Designer: return "Designer";
+                             }
+                             return "Unknown";
+                         });
+
+TEST_F(DunmereOnWine, DryRunReportByteForByteAndTheRegistryUnchanged) {
+    const auto before = OdbcKeys();
+
+    ProcessResult result = Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb",
+                                    "--workgroup", "C:\\Data\\secured.mdw", "--password-stdin",
+                                    "--dry-run"},
+                                   "s3cret\n");
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, Crlf("request: 1 ODBC_ADD_DSN\n"
+                               "driver: Microsoft Access Driver (*.mdb)\n"
+                               "DSN=Dunmere CLI\n"
+                               "Driver=" + SetupLibrary() + "\n"
+                               "DBQ=C:\\Data\\nwind.mdb\n"
+                               "DefaultDir=C:\\Data\\\n"
+                               "Description=New DSN Description\n"
+                               "FIL=MS Access\n"
+                               "UID=Admin\n"
+                               "PWD=********\n"
+                               "ExtendedAnsiSQL=0\n"
+                               "ImplicitCommitSync=\n"
+                               "MaxBufferSize=2048\n"
+                               "MaxScanRows=8\n"
+                               "PageTimeout=5\n"
+                               "ReadOnly=0\n"
+                               "Exclusive=0\n"
+                               "SafeTransactions=0\n"
+                               "Threads=3\n"
+                               "UserCommitSync=Yes\n"
+                               "would write SystemDB=C:\\Data\\secured.mdw in "
+                               "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\Dunmere CLI\n"));
+    EXPECT_EQ(OdbcKeys(), before);
+
+    ProcessResult json = Dunmere({"remove", "--name", kDsn, "--dry-run", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, Crlf("{\n"
+                             "  \"requests\": [\n"
+                             "    {\n"
+                             "      \"request\": 3,\n"
+                             "      \"name\": \"ODBC_REMOVE_DSN\",\n"
+                             "      \"driver\": \"Microsoft Access Driver (*.mdb)\",\n"
+                             "      \"attributes\": [\n"
+                             "        {\n"
+                             "          \"key\": \"DSN\",\n"
+                             "          \"value\": \"Dunmere CLI\"\n"
+                             "        }\n"
+                             "      ]\n"
+                             "    }\n"
+                             "  ],\n"
+                             "  \"registryWrites\": [],\n"
+                             "  \"messages\": [],\n"
+                             "  \"result\": true\n"
+                             "}\n"));
+    EXPECT_EQ(OdbcKeys(), before);
+}
+
+struct RefusedCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    const char* errorHolds;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& c) { return out << c.label; }
+
+class RefusedInput : public DunmereOnWine, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedInput, ExitsTwoAndLeavesTheRegistryUnchanged) {
+    ASSERT_EQ(Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"}).status, 0);
+    const auto before = OdbcKeys();
+
+    ProcessResult result = Dunmere(GetParam().arguments);
+
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+    EXPECT_THAT(result.err, HasSubstr(GetParam().errorHolds));
+    EXPECT_EQ(OdbcKeys(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedInput,
+    ::testing::Values(
+        RefusedCase{"ReservedCharacter", {"add", "--name", "Dunmere?CLI", "--database", "C:\\d.mdb"},
+                    "is refused"},
+        RefusedCase{"BackslashInName", {"remove", "--name", "Dunmere CLI\\..\\Other"}, "is refused"},
+        RefusedCase{"NoDatabase", {"add", "--name", kOtherDsn}, "needs the database file"},
+        RefusedCase{"ConfigWithoutDatabase", {"config", "--name", kDsn, "--exclusive"},
+                    "needs the database file"},
+        RefusedCase{"BufferSize", {"config", "--name", kDsn, "--database", "C:\\d.mdb",
+                                   "--max-buffer-size", "100"},
+                    "Value of optMaxBufferSize MUST be a multiple of 512!"},
+        RefusedCase{"MissingFormFile", {"run", "C:\\nowhere\\setup.dfm"}, "setup.dfm"},
+        RefusedCase{"UnknownOption", {"add", "--name", kDsn, "--database", "C:\\d.mdb", "--quiet"},
+                    "--quiet"}));
+
+TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
+    const auto before = OdbcKeys();
+
+    ProcessResult result = Dunmere({"config", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
+
+    EXPECT_EQ(result.status, 1);
+    // Wine's installer reports the setup's failure in its own words.
+    std::vector<std::string> lines = Lines(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_EQ(lines[0].rfind("dunmere: installer error ", 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), lines[0].find(": ", 9) + 2) << lines[0];
+    EXPECT_EQ(lines[1], "dunmere: the ODBC installer refused to configure user DSN 'Dunmere CLI'");
+    EXPECT_EQ(OdbcKeys(), before);
+}
+
+}  // namespace
+}  // namespace clitest
