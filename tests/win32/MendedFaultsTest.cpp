@@ -4,12 +4,14 @@
 #include "DsnFixture.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
+#include <platform/Binding.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 using namespace std::string_literals;
 namespace AD = AccessDSNCodeUnit;
@@ -145,7 +147,30 @@ std::set<std::string> ValueNames(RootKey root, const std::string& dsn) {
     return names;
 }
 
-using UnclosedExtraAttributes = DsnFixture;
+// Hands every request on to Wine's installer and keeps the list as it went out: what
+// lies past a list that lacks its double NUL is chance, so the bytes are checked too.
+class PassThroughInstaller final : public platform::IOdbcInstaller {
+public:
+    bool SQLConfigDataSource(int32_t request, const std::string& driver,
+                             const std::string& attributes) override {
+        lists.push_back(attributes);
+        return native_.SQLConfigDataSource(request, driver, attributes);
+    }
+    std::vector<platform::InstallerError> InstallerErrors() override {
+        return native_.InstallerErrors();
+    }
+
+    std::vector<std::string> lists;
+
+private:
+    platform::IOdbcInstaller& native_ = *platform::Native().installer;
+};
+
+class UnclosedExtraAttributes : public DsnFixture {
+protected:
+    PassThroughInstaller installer_;
+    platform::ScopedOverride override_{platform::Services{.installer = &installer_}};
+};
 
 TEST_F(UnclosedExtraAttributes, AreClosedSoThatTheListEndsWhereTheCallerMeantIt) {
     ASSERT_TRUE(AD::CreateDSN(1, 1, kDsn, "Orders", "C:\\a.mdb", "", "", "", "",
@@ -159,6 +184,12 @@ TEST_F(UnclosedExtraAttributes, AreClosedSoThatTheListEndsWhereTheCallerMeantIt)
     ASSERT_TRUE(AD::ConfigureDSN(2, 1, kDsn, "Orders", "C:\\a.mdb", "", "", "", "",
                                  "PageTimeout=7"s));
     EXPECT_EQ(DsnValue(RootKey::CurrentUser, "PageTimeout"), "7");
+
+    ASSERT_EQ(installer_.lists.size(), 2u);
+    for (const std::string& list : installer_.lists) {
+        ASSERT_GE(list.size(), 2u);
+        EXPECT_EQ(list.substr(list.size() - 2), "\0\0"s) << list;
+    }
 }
 
 }  // namespace
