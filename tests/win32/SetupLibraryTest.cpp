@@ -1,5 +1,5 @@
 // The installer backend on Wine's odbccp32 with the test setup library: requests that
-// the setup refuses come back false with its reason in the installer's error queue.
+// the setup refuses come back false with an error in the installer's queue.
 
 #include "DsnFixture.h"
 
@@ -23,15 +23,18 @@ struct BadList {
 
 class BadLists : public DsnFixture, public ::testing::WithParamInterface<BadList> {};
 
-TEST_P(BadLists, FailWithTheSetupsReasonAndWriteNothing) {
+TEST_P(BadLists, FailWithAnInstallerErrorAndWriteNothing) {
     Snapshot user = TakeSnapshot(RootKey::CurrentUser, "Software\\ODBC");
     Snapshot machine = TakeSnapshot(RootKey::LocalMachine, "Software\\ODBC");
     platform::IOdbcInstaller& installer = *platform::Native().installer;
 
     EXPECT_FALSE(installer.SQLConfigDataSource(1, kAccessDriver, GetParam().attributes));
     std::vector<platform::InstallerError> errors = installer.InstallerErrors();
+    // Wine's SQLPostInstallerError is a stub: the setup's own reason never reaches the
+    // queue, only the installer's "request failed" does.
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().code, 0u);
+    EXPECT_GE(errors.front().code, static_cast<uint32_t>(ODBC_ERROR_GENERAL_ERR));
+    EXPECT_LE(errors.front().code, static_cast<uint32_t>(ODBC_ERROR_OUTPUT_STRING_TRUNCATED));
     EXPECT_FALSE(errors.front().message.empty());
 
     EXPECT_EQ(TakeSnapshot(RootKey::CurrentUser, "Software\\ODBC"), user);
@@ -47,15 +50,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadList{"ReservedCharacterInDsn", "DSN=a;b\0\0"s}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(DsnFixture, TheSetupIsCalledWithTheRequestsItHandles) {
+using SetupRequests = DsnFixture;
+
+TEST_F(SetupRequests, EachStartsWithAnEmptyErrorQueue) {
     platform::IOdbcInstaller& installer = *platform::Native().installer;
     const std::string list = "DSN="s + kDsn + "\0DBQ=C:\\a.mdb\0\0"s;
+    ASSERT_FALSE(installer.SQLConfigDataSource(1, kAccessDriver, "DSN=a;b\0\0"s));
+    ASSERT_FALSE(installer.InstallerErrors().empty());
+    // Each request starts with an empty queue.
     ASSERT_TRUE(installer.SQLConfigDataSource(1, kAccessDriver, list));
     EXPECT_EQ(DsnValue(RootKey::CurrentUser, "DBQ"), "C:\\a.mdb");
     EXPECT_TRUE(installer.InstallerErrors().empty());
 }
 
-TEST_F(DsnFixture, TheWideInstallerReachesTheWideEntryPoint) {
+TEST_F(SetupRequests, TheWideInstallerReachesTheWideEntryPoint) {
     const std::wstring list = L"DSN=Dunmere Orders\0DBQ=C:\\w\u00e9.mdb\0\0"s;
     ASSERT_TRUE(SQLConfigDataSourceW(nullptr, ODBC_ADD_DSN, L"Microsoft Access Driver (*.mdb)",
                                      list.c_str()));
@@ -66,7 +74,7 @@ TEST_F(DsnFixture, TheWideInstallerReachesTheWideEntryPoint) {
     EXPECT_FALSE(KeyExists(RootKey::CurrentUser, DsnKey(kDsn)));
 }
 
-TEST_F(DsnFixture, RequestCodesBeyondTheInstallersRangeAreNoRequest) {
+TEST_F(SetupRequests, CodesBeyondTheInstallersRangeAreNoRequest) {
     platform::IOdbcInstaller& installer = *platform::Native().installer;
     const std::string list = "DSN="s + kDsn + "\0DBQ=C:\\a.mdb\0\0"s;
     // 65537 and 65540 would reach the installer as 1 (add) and 4 (add system).
