@@ -1,4 +1,4 @@
-# dunmere_add_gtest(<target> [RESOURCE_LOCK <name>...] [PROPERTIES <name> <value>...])
+# dunmere_add_gtest(<target> [RESOURCE_LOCK <name>] [PROPERTIES <name> <value>...])
 #
 # Registers every test of a GoogleTest program with CTest, one CTest test per test case,
 # natively and on cross builds (where each program runs through the emulator, Wine).
