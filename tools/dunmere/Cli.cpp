@@ -1,17 +1,10 @@
 #include "Cli.h"
 
 #include "CliErrors.h"
-#include "Commands.h"
+#include "CommandLine.h"
 #include "StreamMessages.h"
-#ifdef DUNMERE_DRIVER_COMMAND
-#include "DriverCommand.h"
-#endif
 
 #include <platform/Binding.h>
-
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
 
 namespace dunmere::cli {
 
@@ -19,51 +12,16 @@ using namespace AccessDSNCreateUnit;
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kDatabase = "C:\\Data\\nwind.mdb";
-constexpr const char* kForm = "C:\\Setup\\northwind.dfm";
-#else
-constexpr const char* kDatabase = "/srv/data/nwind.mdb";
-constexpr const char* kForm = "/srv/setup/northwind.dfm";
-#endif
-
-std::string Example(const std::string& lines) { return "\nExample:\n" + lines; }
-
-// The flags every executing command has.
-struct ExecuteFlags {
-    bool system = false;
-    bool makeDefault = false;
-    ExecuteSettings settings;
-};
-
-void AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
-    CLI::Option* dry = command.add_flag(
-        "--dry-run", dryRun,
-        "show the installer request, its driver and its attributes, and change nothing");
-    command.add_flag("--json", json, "with --dry-run: the report as JSON")->needs(dry);
+TDSNExecuteAction RemoveAction(bool system, bool makeDefault) {
+    return makeDefault ? REMOVE_DEFAULT_DSN : system ? REMOVE_SYS_DSN : REMOVE_DSN;
 }
 
-void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) {
-    command.add_flag("--system", flags.system, "a system DSN (default: a user DSN)");
-    if (withPassword)
-        command.add_flag("--password-stdin", flags.settings.passwordStdin,
-                         "read the password (PWD) as one line from standard input; without it "
-                         "the password is empty");
-    AddDryRunFlags(command, flags.settings.dryRun, flags.settings.json);
-}
-
-// "dunmere add" and so on: the subcommands the parse reached.
-std::string CommandPath(const CLI::App& app) {
-    std::string path = "dunmere";
-    const CLI::App* at = &app;
-    while (true) {
-        std::vector<const CLI::App*> parsed = at->get_subcommands([](const CLI::App*) { return true; });
-        auto reached = std::find_if(parsed.begin(), parsed.end(),
-                                    [](const CLI::App* sub) { return sub->parsed(); });
-        if (reached == parsed.end()) return path;
-        at = *reached;
-        path += " " + at->get_name();
-    }
+// save's --action with --system and --default.
+TDSNExecuteAction SaveAction(const std::string& action, bool system, bool makeDefault) {
+    if (makeDefault && action != "remove") throw CliError("--default needs --action remove");
+    if (action == "remove") return RemoveAction(system, makeDefault);
+    if (action == "config") return system ? CONFIG_SYS_DSN : CONFIG_DSN;
+    return system ? ADD_SYS_DSN : ADD_DSN;
 }
 
 }  // namespace
@@ -73,96 +31,8 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
     StreamMessages messages(io.err);
     platform::ScopedOverride console(platform::Services{nullptr, nullptr, nullptr, &messages});
 
-    CLI::App app("Adds, configures and removes ODBC data sources (DSNs) for Microsoft Access "
-                 "databases.",
-                 "dunmere");
-    // Paths may begin with "/" on Windows too: only "--" and "-" start an option.
-    app.allow_windows_style_options(false);
-    app.set_version_flag("--version", std::string("dunmere ") + DUNMERE_VERSION);
-    app.require_subcommand(1);
-    app.footer(Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +
-                       "\n  dunmere <command> --help"));
-
-    CreatorOptions addOptions;
-    ExecuteFlags addFlags;
-    CLI::App* add = app.add_subcommand("add", "add a DSN");
-    addOptions.AddPropertyOptions(*add);
-    AddExecuteFlags(*add, addFlags, true);
-    add->footer(Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +
-                        " --description \"Sample database\"\n"
-                        "  echo secret | dunmere add --name Sales --database " +
-                        kDatabase + " --password-stdin --dry-run"));
-
-    CreatorOptions configOptions;
-    ExecuteFlags configFlags;
-    CLI::App* config = app.add_subcommand(
-        "config", "configure a DSN: every attribute is sent, options not given at their defaults");
-    configOptions.AddPropertyOptions(*config);
-    AddExecuteFlags(*config, configFlags, true);
-    config->footer(Example(std::string("  dunmere config --name Northwind --database ") +
-                           kDatabase + " --read-only"));
-
-    CreatorOptions removeOptions;
-    ExecuteFlags removeFlags;
-    CLI::App* remove = app.add_subcommand("remove", "remove a DSN");
-    removeOptions.AddNameOption(*remove);
-    AddExecuteFlags(*remove, removeFlags, false);
-    remove->add_flag("--default", removeFlags.makeDefault, "remove the default DSN")
-        ->excludes("--system");
-    remove->footer(Example("  dunmere remove --name Northwind"));
-
-    std::string runFile;
-    bool runDryRun = false, runJson = false;
-    CLI::App* run = app.add_subcommand(
-        "run", "execute every TAccessDSNCreator of a form file (text or binary), in file order, "
-               "stopping at the first failure");
-    run->add_option("FILE", runFile, "the form file")->required();
-    AddDryRunFlags(*run, runDryRun, runJson);
-    run->footer(Example(std::string("  dunmere run ") + kForm + " --dry-run"));
-
-    CreatorOptions saveOptions;
-    std::string saveFile, saveAction = "add";
-    bool saveSystem = false, saveDefault = false, saveBinary = false;
-    CLI::App* save = app.add_subcommand(
-        "save", "write a form file holding one TAccessDSNCreator set from the options (the "
-                "password is never stored)");
-    save->add_option("FILE", saveFile, "the form file to write")->required();
-    save->add_option("--action", saveAction, "what the component does: add, config or remove")
-        ->check(CLI::IsMember({"add", "config", "remove"}))
-        ->capture_default_str();
-    saveOptions.AddPropertyOptions(*save);
-    save->add_flag("--system", saveSystem, "a system DSN (default: a user DSN)");
-    save->add_flag("--default", saveDefault, "with --action remove: the default DSN")
-        ->excludes("--system");
-    save->add_flag("--binary", saveBinary, "write the binary form (default: text)");
-    save->footer(Example(std::string("  dunmere save ") + kForm +
-                         " --name Northwind --database " + kDatabase + "\n  dunmere run " + kForm));
-
-    bool driversJson = false;
-    CLI::App* driversCommand = app.add_subcommand(
-        "drivers", "list the six catalogue drivers, each with its registration");
-    driversCommand->add_flag("--json", driversJson, "as JSON");
-    driversCommand->footer(Example("  dunmere drivers --json"));
-
-    bool listJson = false;
-    CLI::App* list = app.add_subcommand("list", "list the user and the system DSNs with their drivers");
-    list->add_flag("--json", listJson, "as JSON");
-    list->footer(Example("  dunmere list"));
-
-#ifdef DUNMERE_DRIVER_COMMAND
-    DriverPaths driverPaths;
-    CLI::App* driver = app.add_subcommand(
-        "driver", "register or remove the Access driver (MDB Tools with dunmere's setup library)");
-    driver->require_subcommand(1);
-    CLI::App* driverInstall = driver->add_subcommand("install", "register the driver (idempotent)");
-    driverInstall->add_option("--driver", driverPaths.driver, "the ODBC driver library");
-    driverInstall->add_option("--setup", driverPaths.setup, "the setup library");
-    driverInstall->footer(Example("  dunmere driver install"));
-    CLI::App* driverRemove = driver->add_subcommand("remove", "remove the driver's registration");
-    driverRemove->footer(Example("  dunmere driver remove"));
-    driver->footer(Example("  dunmere driver install"));
-#endif
-
+    CommandLine line;
+    CLI::App& app = line.app;
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
@@ -182,37 +52,29 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
     }
 
     try {
-        if (add->parsed()) {
-            addFlags.settings.action = addFlags.system ? ADD_SYS_DSN : ADD_DSN;
-            return ExecuteCommand(addOptions, addFlags.settings, io);
+        if (line.add->parsed()) {
+            line.addFlags.settings.action = line.addFlags.system ? ADD_SYS_DSN : ADD_DSN;
+            return ExecuteCommand(line.addOptions, line.addFlags.settings, io);
         }
-        if (config->parsed()) {
-            configFlags.settings.action = configFlags.system ? CONFIG_SYS_DSN : CONFIG_DSN;
-            return ExecuteCommand(configOptions, configFlags.settings, io);
+        if (line.config->parsed()) {
+            line.configFlags.settings.action = line.configFlags.system ? CONFIG_SYS_DSN : CONFIG_DSN;
+            return ExecuteCommand(line.configOptions, line.configFlags.settings, io);
         }
-        if (remove->parsed()) {
-            removeFlags.settings.action = removeFlags.makeDefault ? REMOVE_DEFAULT_DSN
-                                          : removeFlags.system    ? REMOVE_SYS_DSN
-                                                                  : REMOVE_DSN;
-            return ExecuteCommand(removeOptions, removeFlags.settings, io);
+        if (line.remove->parsed()) {
+            line.removeFlags.settings.action =
+                RemoveAction(line.removeFlags.system, line.removeFlags.makeDefault);
+            return ExecuteCommand(line.removeOptions, line.removeFlags.settings, io);
         }
-        if (run->parsed()) return RunFormCommand(runFile, runDryRun, runJson, io);
-        if (save->parsed()) {
-            if (saveDefault && saveAction != "remove")
-                throw CliError("--default needs --action remove");
-            TDSNExecuteAction action = saveAction == "remove"
-                                           ? (saveDefault  ? REMOVE_DEFAULT_DSN
-                                              : saveSystem ? REMOVE_SYS_DSN
-                                                           : REMOVE_DSN)
-                                       : saveAction == "config" ? (saveSystem ? CONFIG_SYS_DSN : CONFIG_DSN)
-                                                                : (saveSystem ? ADD_SYS_DSN : ADD_DSN);
-            return SaveFormCommand(saveFile, saveOptions, action, saveBinary, io);
-        }
-        if (driversCommand->parsed()) return DriversCommand(driversJson, io);
-        if (list->parsed()) return ListCommand(listJson, io);
+        if (line.run->parsed()) return RunFormCommand(line.runFile, line.runDryRun, line.runJson, io);
+        if (line.save->parsed())
+            return SaveFormCommand(line.saveFile, line.saveOptions,
+                                   SaveAction(line.saveAction, line.saveSystem, line.saveDefault),
+                                   line.saveBinary, io);
+        if (line.drivers->parsed()) return DriversCommand(line.driversJson, io);
+        if (line.list->parsed()) return ListCommand(line.listJson, io);
 #ifdef DUNMERE_DRIVER_COMMAND
-        if (driverInstall->parsed()) return DriverInstallCommand(driverPaths, io);
-        if (driverRemove->parsed()) return DriverRemoveCommand(io);
+        if (line.driverInstall->parsed()) return DriverInstallCommand(line.driverPaths, io);
+        if (line.driverRemove->parsed()) return DriverRemoveCommand(io);
 #endif
     } catch (const CliError& e) {
         io.err << CommandPath(app) << ": " << OneLine(e.what()) << '\n';

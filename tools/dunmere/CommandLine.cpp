@@ -1,0 +1,127 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+
+namespace dunmere::cli {
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kDatabase = "C:\\Data\\nwind.mdb";
+constexpr const char* kForm = "C:\\Setup\\northwind.dfm";
+#else
+constexpr const char* kDatabase = "/srv/data/nwind.mdb";
+constexpr const char* kForm = "/srv/setup/northwind.dfm";
+#endif
+
+std::string Example(const std::string& lines) { return "\nExample:\n" + lines; }
+
+void AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
+    CLI::Option* dry = command.add_flag(
+        "--dry-run", dryRun,
+        "show the installer request, its driver and its attributes, and change nothing");
+    command.add_flag("--json", json, "with --dry-run: the report as JSON")->needs(dry);
+}
+
+void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) {
+    command.add_flag("--system", flags.system, "a system DSN (default: a user DSN)");
+    if (withPassword)
+        command.add_flag("--password-stdin", flags.settings.passwordStdin,
+                         "read the password (PWD) as one line from standard input; without it "
+                         "the password is empty");
+    AddDryRunFlags(command, flags.settings.dryRun, flags.settings.json);
+}
+
+}  // namespace
+
+CommandLine::CommandLine()
+    : app("Adds, configures and removes ODBC data sources (DSNs) for Microsoft Access databases.",
+          "dunmere") {
+    // Paths may begin with "/" on Windows too: only "--" and "-" start an option.
+    app.allow_windows_style_options(false);
+    app.set_version_flag("--version", std::string("dunmere ") + DUNMERE_VERSION);
+    app.require_subcommand(1);
+    app.footer(Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +
+                       "\n  dunmere <command> --help"));
+
+    add = app.add_subcommand("add", "add a DSN");
+    addOptions.AddPropertyOptions(*add);
+    AddExecuteFlags(*add, addFlags, true);
+    add->footer(Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +
+                        " --description \"Sample database\"\n"
+                        "  echo secret | dunmere add --name Sales --database " +
+                        kDatabase + " --password-stdin --dry-run"));
+
+    config = app.add_subcommand(
+        "config", "configure a DSN: every attribute is sent, options not given at their defaults");
+    configOptions.AddPropertyOptions(*config);
+    AddExecuteFlags(*config, configFlags, true);
+    config->footer(Example(std::string("  dunmere config --name Northwind --database ") +
+                           kDatabase + " --read-only"));
+
+    remove = app.add_subcommand("remove", "remove a DSN");
+    removeOptions.AddNameOption(*remove);
+    AddExecuteFlags(*remove, removeFlags, false);
+    remove->add_flag("--default", removeFlags.makeDefault, "remove the default DSN")
+        ->excludes("--system");
+    remove->footer(Example("  dunmere remove --name Northwind"));
+
+    run = app.add_subcommand(
+        "run", "execute every TAccessDSNCreator of a form file (text or binary), in file order, "
+               "stopping at the first failure");
+    run->add_option("FILE", runFile, "the form file")->required();
+    AddDryRunFlags(*run, runDryRun, runJson);
+    run->footer(Example(std::string("  dunmere run ") + kForm + " --dry-run"));
+
+    save = app.add_subcommand(
+        "save", "write a form file holding one TAccessDSNCreator set from the options (the "
+                "password is never stored)");
+    save->add_option("FILE", saveFile, "the form file to write")->required();
+    save->add_option("--action", saveAction, "what the component does: add, config or remove")
+        ->check(CLI::IsMember({"add", "config", "remove"}))
+        ->capture_default_str();
+    saveOptions.AddPropertyOptions(*save);
+    save->add_flag("--system", saveSystem, "a system DSN (default: a user DSN)");
+    save->add_flag("--default", saveDefault, "with --action remove: the default DSN")
+        ->excludes("--system");
+    save->add_flag("--binary", saveBinary, "write the binary form (default: text)");
+    save->footer(Example(std::string("  dunmere save ") + kForm +
+                         " --name Northwind --database " + kDatabase + "\n  dunmere run " + kForm));
+
+    drivers = app.add_subcommand(
+        "drivers", "list the six catalogue drivers, each with its registration");
+    drivers->add_flag("--json", driversJson, "as JSON");
+    drivers->footer(Example("  dunmere drivers --json"));
+
+    list = app.add_subcommand("list", "list the user and the system DSNs with their drivers");
+    list->add_flag("--json", listJson, "as JSON");
+    list->footer(Example("  dunmere list"));
+
+#ifdef DUNMERE_DRIVER_COMMAND
+    CLI::App* driver = app.add_subcommand(
+        "driver", "register or remove the Access driver (MDB Tools with dunmere's setup library)");
+    driver->require_subcommand(1);
+    driverInstall = driver->add_subcommand("install", "register the driver (idempotent)");
+    driverInstall->add_option("--driver", driverPaths.driver, "the ODBC driver library");
+    driverInstall->add_option("--setup", driverPaths.setup, "the setup library");
+    driverInstall->footer(Example("  dunmere driver install"));
+    driverRemove = driver->add_subcommand("remove", "remove the driver's registration");
+    driverRemove->footer(Example("  dunmere driver remove"));
+    driver->footer(Example("  dunmere driver install"));
+#endif
+}
+
+std::string CommandPath(const CLI::App& app) {
+    std::string path = "dunmere";
+    const CLI::App* at = &app;
+    while (true) {
+        std::vector<const CLI::App*> parsed = at->get_subcommands([](const CLI::App*) { return true; });
+        auto reached = std::find_if(parsed.begin(), parsed.end(),
+                                    [](const CLI::App* sub) { return sub->parsed(); });
+        if (reached == parsed.end()) return path;
+        at = *reached;
+        path += " " + at->get_name();
+    }
+}
+
+}  // namespace dunmere::cli
