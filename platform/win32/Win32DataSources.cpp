@@ -30,7 +30,7 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
                                  ErrorText(static_cast<uint32_t>(rc)));
     std::string name(maxName + 1, '\0');
     std::string data(maxData + 1, '\0');
-    for (DWORD index = 0;; ++index) {
+    for (DWORD index = 0;;) {
         DWORD nameLength = static_cast<DWORD>(name.size());
         DWORD dataLength = static_cast<DWORD>(data.size());
         DWORD type = REG_NONE;
@@ -38,10 +38,9 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
                            reinterpret_cast<BYTE*>(data.data()), &dataLength);
         if (rc == ERROR_NO_MORE_ITEMS) break;
         if (rc == ERROR_MORE_DATA) {
-            // A value was added while listing: grow and read this index again.
+            // A value grew while listing: read this index again into more room.
             name.resize(name.size() * 2 + 256);
             data.resize(data.size() * 2 + 256);
-            --index;
             continue;
         }
         if (rc != ERROR_SUCCESS)
@@ -53,6 +52,7 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
             if (auto end = driver.find('\0'); end != std::string::npos) driver.resize(end);
         }
         entries.push_back({std::string(name.data(), nameLength), std::move(driver)});
+        ++index;
     }
     return entries;
 }
