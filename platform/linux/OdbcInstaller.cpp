@@ -8,6 +8,8 @@ namespace platform::unixodbc {
 
 bool OdbcInstaller::SQLConfigDataSource(int32_t request, const std::string& driver,
                                         const std::string& attributes) {
+    // The installer takes a 16-bit code: 65537 would otherwise arrive as an add.
+    if (request < 0 || request > 0xFFFF) return false;
     // The list already ends in its own final NUL; the string's terminator is a spare.
     return ::SQLConfigDataSource(nullptr, static_cast<WORD>(request), driver.c_str(),
                                  attributes.c_str()) != 0;
