@@ -23,13 +23,7 @@ cmake --build "${build}" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
 "${sudo_cmd[@]}" ldconfig
 
 # Registering a driver writes the system's driver file; doing it again changes nothing.
-"${sudo_cmd[@]}" "${prefix}/bin/dunmere-register-driver" install
+"${sudo_cmd[@]}" "${prefix}/bin/dunmere" driver install
 
-# A program outside the tree, built against the installed library with pkg-config.
-example="${build}/add-user-dsn"
-export PKG_CONFIG_PATH="${prefix}/lib/pkgconfig:${prefix}/lib/$(gcc -print-multiarch)/pkgconfig:${PKG_CONFIG_PATH:-}"
-# shellcheck disable=SC2046
-c++ -std=c++20 -o "${example}" "${root}/examples/add-user-dsn/main.cpp" $(pkg-config --cflags --libs dunmere) \
-  -Wl,-rpath,"$(pkg-config --variable=libdir dunmere)"
-"${example}" "$@"
+"${prefix}/bin/dunmere" add --name "$1" --database "$2" ${3:+--description "$3"}
 echo "Open it with: isql $1"
