@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace platform::unixodbc {
 
@@ -64,6 +65,9 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
 }
 
 std::vector<DataSourceEntry> ListIn(UWORD mode, const std::string& file) {
+    // unixODBC makes a missing user DSN file when asked to read it: a list only reads.
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) return {};
     IniFileLock lock(file, IniFileLock::Mode::Shared);
     ConfigMode scope(mode);
     std::vector<DataSourceEntry> entries;

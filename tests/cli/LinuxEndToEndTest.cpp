@@ -368,6 +368,25 @@ TEST_F(DryRunOnUnixOdbc, RunOfAFormReportsEachComponentAndChangesNothing) {
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before_);
 }
 
+TEST_F(DunmereOnUnixOdbc, DryRunsAndListsMakeNoFileWhereThereWasNone) {
+    InstallDriver();
+    const linuxtest::IniSnapshot before = linuxtest::Snapshot(sandbox_);
+    ASSERT_FALSE(before.user);
+
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"add", "--name", "Fresh", "--database", "/srv/data/nwind.mdb",
+                                   "--workgroup", "/srv/data/secured.mdw", "--dry-run"},
+          {"add", "--system", "--name", "Fresh", "--database", "/srv/data/nwind.mdb",
+           "--workgroup", "/srv/data/secured.mdw", "--dry-run", "--json"},
+          {"remove", "--name", "Fresh", "--dry-run"},
+          {"list"},
+          {"drivers"}}) {
+        ProcessResult result = Dunmere(arguments);
+        EXPECT_EQ(result.status, 0) << arguments[0] << ": " << result.err;
+    }
+    EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
+}
+
 // Every refused input: exit status 2, one line on standard error, the INI files untouched.
 struct RefusedCase {
     const char* label;

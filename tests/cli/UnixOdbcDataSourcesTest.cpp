@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace clitest {
@@ -48,6 +49,9 @@ TEST(UnixOdbcDataSources, NoFilesMeanNoDataSources) {
 
     EXPECT_TRUE(list.UserDataSources().empty());
     EXPECT_TRUE(list.SystemDataSources().empty());
+    // Listing only reads: it makes no file.
+    EXPECT_FALSE(std::filesystem::exists(sandbox.UserDsnFile()));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.SystemDsnFile()));
 }
 
 }  // namespace

@@ -41,17 +41,17 @@ public:
     bool OpenKeyReadOnly(const std::string& path) override {
         return Open(path, inner_->OpenKeyReadOnly(path));
     }
-    // Opened read-only whatever was asked: a missing key is never created here.
+    // The data source's own key is taken as there without asking the store: the recorded
+    // request would have made it, and asking could leave a trace (unixODBC makes a missing
+    // user DSN file on reading it). Any other key is opened read-only, never created.
     bool OpenKey(const std::string& path, bool /*canCreate*/) override {
-        bool opened = inner_->OpenKeyReadOnly(path);
-        if (!opened && IsDataSourceKey(path, dataSourceName_)) {
-            // The recorded add request would have made it.
+        if (IsDataSourceKey(path, dataSourceName_)) {
             inner_->CloseKey();
             open_ = path;
             assumed_ = true;
             return true;
         }
-        return Open(path, opened);
+        return Open(path, inner_->OpenKeyReadOnly(path));
     }
     std::string ReadString(const std::string& name) override {
         return assumed_ ? std::string() : inner_->ReadString(name);

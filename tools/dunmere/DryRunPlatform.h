@@ -1,7 +1,7 @@
 #pragma once
 // A binding under which Execute runs through to the end and changes nothing: the installer
 // records each request and answers true; the registry reads the real one but keeps its
-// writes, and finds the data source's own key (which the recorded request would have made);
+// writes, and takes the data source's own key as there (the recorded request would make it);
 // messages are kept, not shown.
 
 #include "CapturingMessages.h"
