@@ -1,5 +1,7 @@
 #include "DsnRequest.h"
 
+#include <UnixOdbcProfile.h>
+
 #include <odbcinst.h>
 
 #include <algorithm>
@@ -60,12 +62,7 @@ bool Fail(RequestError& error, uint32_t code, std::string message) {
 std::string IniTrimmed(const std::string& text) { return std::string(TrimBlanks(text)); }
 
 bool SameIniName(const std::string& name, const std::string& expected) {
-    std::string_view trimmed = TrimBlanks(name);
-    return trimmed.size() == expected.size() &&
-           std::equal(trimmed.begin(), trimmed.end(), expected.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
+    return platform::unixodbc::SameIniName(TrimBlanks(name), expected);
 }
 
 bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes,

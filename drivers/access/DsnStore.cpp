@@ -4,6 +4,7 @@
 
 #include <IniFileLock.h>
 #include <UnixOdbcFiles.h>
+#include <UnixOdbcProfile.h>
 
 #include <odbcinst.h>
 
@@ -29,21 +30,7 @@ bool Fail(RequestError& error, uint32_t code, std::string message) {
 // list of sections, which unixODBC never answers from its per-process cache (a value
 // read may still show a DSN that was removed, here or by another process).
 bool DsnExists(const std::string& dsn) {
-    std::vector<char> buffer(16 * 1024);
-    int length = 0;
-    while (true) {
-        length = SQLGetPrivateProfileString(nullptr, nullptr, "", buffer.data(),
-                                            static_cast<int>(buffer.size()), kDsnFile);
-        if (length < 0) return false;
-        if (static_cast<std::size_t>(length) + 2 < buffer.size()) break;
-        buffer.resize(buffer.size() * 2);
-    }
-    for (std::size_t at = 0; at < static_cast<std::size_t>(length) && buffer[at] != '\0';) {
-        std::string section(&buffer[at]);
-        if (SameIniName(section, dsn)) return true;
-        at += section.size() + 1;
-    }
-    return false;
+    return platform::unixodbc::ContainsIniName(platform::unixodbc::SectionsOf(kDsnFile), dsn);
 }
 
 bool WriteKeys(const DsnRequest& request, RequestError& error) {

@@ -2,24 +2,17 @@
 
 #include "IniFileLock.h"
 #include "UnixOdbcFiles.h"
+#include "UnixOdbcProfile.h"
 
 #include <odbcinst.h>
 
 #include <algorithm>
-#include <cctype>
+#include <filesystem>
 #include <vector>
 
 namespace platform::unixodbc {
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::vector<std::string> SplitPath(std::string_view path) {
     std::vector<std::string> parts;
@@ -55,57 +48,20 @@ std::string PathOf(IniStore store) {
     return {};
 }
 
-// Puts unixODBC into the config mode of a store for one call, and back afterwards.
-class ConfigModeScope {
-public:
-    explicit ConfigModeScope(IniStore store) {
-        SQLGetConfigMode(&previous_);
-        if (store == IniStore::SystemDsns) SQLSetConfigMode(ODBC_SYSTEM_DSN);
-        if (store == IniStore::UserDsns) SQLSetConfigMode(ODBC_USER_DSN);
-    }
-    ~ConfigModeScope() { SQLSetConfigMode(previous_); }
-    ConfigModeScope(const ConfigModeScope&) = delete;
-    ConfigModeScope& operator=(const ConfigModeScope&) = delete;
-
-private:
-    UWORD previous_ = ODBC_BOTH_DSN;
-};
-
-// One profile read into a growing buffer. unixODBC answers lists (a null section or key)
-// as NUL-separated names; those are never served from its per-process cache.
-std::string ProfileRead(const char* section, const char* key, const char* fileName) {
-    std::vector<char> buffer(16 * 1024);
-    while (true) {
-        int length = SQLGetPrivateProfileString(section, key, "", buffer.data(),
-                                                static_cast<int>(buffer.size()), fileName);
-        if (length < 0) length = 0;
-        if (static_cast<std::size_t>(length) + 2 < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(length));
-        if (buffer.size() >= (1u << 24)) return std::string(buffer.data(), buffer.size() - 1);
-        buffer.resize(buffer.size() * 4);
-    }
+UWORD ModeOf(IniStore store) {
+    return store == IniStore::SystemDsns ? ODBC_SYSTEM_DSN : ODBC_USER_DSN;
 }
 
-std::vector<std::string> SplitList(const std::string& list) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = list.find('\0', start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start) names.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& n) { return EqualsIgnoreCase(n, name); });
+// unixODBC makes a missing file when asked to read it: a read must leave no trace.
+bool FileExists(IniStore store) {
+    std::error_code ignored;
+    return std::filesystem::exists(PathOf(store), ignored);
 }
 
 bool SectionExistsUnlocked(const IniKey& key) {
-    ConfigModeScope mode(key.store);
-    return Contains(SplitList(ProfileRead(nullptr, nullptr, FileNameFor(key.store))), key.section);
+    if (!FileExists(key.store)) return false;
+    ConfigModeScope mode(ModeOf(key.store));
+    return ContainsIniName(SectionsOf(FileNameFor(key.store)), key.section);
 }
 
 bool SectionExists(const IniKey& key) {
@@ -129,12 +85,12 @@ std::optional<IniKey> ResolveRegistryPath(RootKey root, const std::string& path)
     if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
     if (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
     std::vector<std::string> parts = SplitPath(rest);
-    if (parts.size() != 4 || !EqualsIgnoreCase(parts[0], "Software") ||
-        !EqualsIgnoreCase(parts[1], "ODBC") || !UsableSectionName(parts[3]))
+    if (parts.size() != 4 || !SameIniName(parts[0], "Software") ||
+        !SameIniName(parts[1], "ODBC") || !UsableSectionName(parts[3]))
         return std::nullopt;
-    if (EqualsIgnoreCase(parts[2], "ODBCINST.INI") && root == RootKey::LocalMachine)
+    if (SameIniName(parts[2], "ODBCINST.INI") && root == RootKey::LocalMachine)
         return IniKey{IniStore::Drivers, parts[3]};
-    if (EqualsIgnoreCase(parts[2], "ODBC.INI"))
+    if (SameIniName(parts[2], "ODBC.INI"))
         return IniKey{root == RootKey::LocalMachine ? IniStore::SystemDsns : IniStore::UserDsns,
                       parts[3]};
     return std::nullopt;
@@ -172,15 +128,16 @@ bool IniRegistry::Open(const std::string& path, bool readOnly, bool canCreate) {
 std::string IniRegistry::ReadString(const std::string& name) {
     if (!key_ || name.empty()) return {};
     IniFileLock lock(PathOf(key_->store), IniFileLock::Mode::Shared);
-    ConfigModeScope mode(key_->store);
+    if (!FileExists(key_->store)) return {};
+    ConfigModeScope mode(ModeOf(key_->store));
     const char* fileName = FileNameFor(key_->store);
     // Single values are cached by unixODBC for a while, even past a removal: ask the
     // uncached key list first whether the value is there at all.
-    std::vector<std::string> names = SplitList(ProfileRead(key_->section.c_str(), nullptr, fileName));
+    std::vector<std::string> names = KeysOf(key_->section.c_str(), fileName);
     auto found = std::find_if(names.begin(), names.end(),
-                              [&](const std::string& n) { return EqualsIgnoreCase(n, name); });
+                              [&](const std::string& n) { return SameIniName(n, name); });
     if (found == names.end()) return {};
-    return ProfileRead(key_->section.c_str(), found->c_str(), fileName);
+    return ReadValue(key_->section.c_str(), found->c_str(), fileName);
 }
 
 void IniRegistry::WriteString(const std::string& name, const std::string& value) {
@@ -197,7 +154,7 @@ void IniRegistry::WriteString(const std::string& name, const std::string& value)
     if (!SectionExistsUnlocked(*key_))
         throw ERegistryException("Failed to set data for '" + name + "': key [" + key_->section +
                                  "] no longer exists");
-    ConfigModeScope mode(key_->store);
+    ConfigModeScope mode(ModeOf(key_->store));
     if (!SQLWritePrivateProfileString(key_->section.c_str(), name.c_str(), value.c_str(),
                                       FileNameFor(key_->store)))
         throw ERegistryException("Failed to set data for '" + name + "' in [" + key_->section +

@@ -2,11 +2,11 @@
 
 #include <IniFileLock.h>
 #include <UnixOdbcFiles.h>
+#include <UnixOdbcProfile.h>
 
 #include <odbcinst.h>
 
 #include <array>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 // A usage count beyond this is not ours to unwind one by one.
 constexpr int kMaxRemovals = 1000;
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The installer's messages for the last call, joined.
 std::string InstallerMessages() {
@@ -106,21 +98,8 @@ AccessDriverPaths DefaultAccessDriverPaths() {
 
 bool IsAccessDriverInstalled() {
     // The list of sections: unixODBC never answers it from its cache.
-    std::vector<char> buffer(16 * 1024);
-    int length = 0;
-    while (true) {
-        length = SQLGetPrivateProfileString(nullptr, nullptr, "", buffer.data(),
-                                            static_cast<int>(buffer.size()), "ODBCINST.INI");
-        if (length < 0) return false;
-        if (static_cast<std::size_t>(length) + 2 < buffer.size()) break;
-        buffer.resize(buffer.size() * 2);
-    }
-    for (std::size_t at = 0; at < static_cast<std::size_t>(length) && buffer[at] != '\0';) {
-        std::string_view section(&buffer[at]);
-        if (EqualsIgnoreCase(section, kAccessDriverName)) return true;
-        at += section.size() + 1;
-    }
-    return false;
+    return platform::unixodbc::ContainsIniName(platform::unixodbc::SectionsOf("ODBCINST.INI"),
+                                               kAccessDriverName);
 }
 
 bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {

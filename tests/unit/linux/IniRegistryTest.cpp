@@ -101,6 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\[UserSales]\\", false},
         PathCase{RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\User\nSales\\", false}));
 
+TEST_F(IniRegistry, ReadingWhereThereAreNoFilesLeavesNone) {
+    for (const char* name : {"odbc.ini", "user.ini", "odbcinst.ini"}) fs::remove(dir_ / name);
+    EXPECT_FALSE(Accessor(RootKey::LocalMachine)->OpenKeyReadOnly("\\Software\\ODBC\\ODBCINST.INI\\Access\\"));
+    EXPECT_FALSE(Accessor(RootKey::LocalMachine)->OpenKey("\\Software\\ODBC\\ODBC.INI\\SystemSales\\", false));
+    EXPECT_FALSE(Accessor(RootKey::CurrentUser)->OpenKey("\\Software\\ODBC\\ODBC.INI\\UserSales\\", false));
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
 TEST_F(IniRegistry, ReadsValuesAndGivesEmptyTextForWhatIsMissing) {
     auto registry = Accessor(RootKey::LocalMachine);
     EXPECT_EQ(registry->ReadString("Driver"), "");  // no key open
