@@ -80,11 +80,13 @@ TEST_F(DunmereOnUnixOdbc, DriverInstallIsIdempotentAndRemoveTakesItAway) {
     EXPECT_TRUE(fs::equivalent(*setup, linuxtest::AccessSetupLibrary())) << *setup;
     EXPECT_EQ(linuxtest::DriverValue(kAccessDriver, "UsageCount"), "1");
 
-    for (int round = 0; round < 2; ++round) {
-        ProcessResult removed = Dunmere({"driver", "remove"});
-        EXPECT_EQ(removed.status, 0) << removed.err;
-    }
+    ProcessResult removed = Dunmere({"driver", "remove"});
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_EQ(removed.out, "dunmere: \"Microsoft Access Driver (*.mdb)\" is no longer registered\n");
     EXPECT_TRUE(linuxtest::DriverSections().empty());
+    ProcessResult again = Dunmere({"driver", "remove"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "dunmere: \"Microsoft Access Driver (*.mdb)\" was not registered\n");
 }
 
 TEST_F(DunmereOnUnixOdbc, AddedDsnAnswersAQueryThroughTheDriverManager) {

@@ -37,10 +37,12 @@ int DriverInstallCommand(const DriverPaths& paths, Io& io) {
 }
 
 int DriverRemoveCommand(Io& io) {
+    const bool wasRegistered = drivers::access::IsAccessDriverInstalled();
     std::string error;
     if (!drivers::access::RemoveAccessDriver(error))
         throw CliError("driver remove: " + error, kRefused);
-    io.out << "dunmere: \"" << drivers::access::kAccessDriverName << "\" is not registered\n";
+    io.out << "dunmere: \"" << drivers::access::kAccessDriverName << "\" "
+           << (wasRegistered ? "is no longer registered" : "was not registered") << '\n';
     return kSuccess;
 }
 
