@@ -3,6 +3,7 @@
 // install` itself, DSNs opened through the driver manager with MDB Tools' driver.
 
 #include "OdbcHandles.h"
+#include "FormSamples.h"
 #include "ProcessRunner.h"
 #include "UnixOdbcSandbox.h"
 
@@ -176,9 +177,7 @@ TEST_F(DunmereOnUnixOdbc, DriversShowsTheRegistrationAsInstalled) {
     EXPECT_EQ(json[1]["registration"]["Driver"], "");
 }
 
-// Form files of each kind: one written by hand in the host's style, one that `save --binary`
-// wrote, and a designer's form holding other controls.
-enum class FormKind { Text, Binary, Designer };
+using clitest::FormKind;
 
 class RunOfAFormFile : public DunmereOnUnixOdbc, public ::testing::WithParamInterface<FormKind> {};
 
@@ -187,16 +186,6 @@ TEST_P(RunOfAFormFile, AddsItsDsnsThatThenOpen) {
     std::string database = sandbox_.CopyTestData("nwind.mdb").string();
     fs::path form = sandbox_.Dir() / "setup.dfm";
     switch (GetParam()) {
-        case FormKind::Text:
-            std::ofstream(form) << "object AccessDSNCreator1: TAccessDSNCreator\n"
-                                   "  DSNNameOrAlias = 'Northwind'\n"
-                                   "  DSNUserDescription = 'Sample'#39's data'\n"
-                                   "  DatabaseFile = '" << database << "'\n"
-                                   "  optThreads = 4\n"
-                                   "  Left = 24\n"
-                                   "  Top = 16\n"
-                                   "end\n";
-            break;
         case FormKind::Binary: {
             ProcessResult saved = Dunmere({"save", form.string(), "--binary", "--name", "Northwind",
                                            "--description", "Sample's data", "--database", database,
@@ -204,24 +193,10 @@ TEST_P(RunOfAFormFile, AddsItsDsnsThatThenOpen) {
             ASSERT_EQ(saved.status, 0) << saved.err;
             break;
         }
+        case FormKind::Text:
         case FormKind::Designer:
-            std::ofstream(form) << "object Form1: TForm1\n"
-                                   "  Left = 192\n  Top = 107\n  Caption = 'Setup'\n"
-                                   "  Font.Name = 'MS Sans Serif'\n  Font.Style = [fsBold]\n"
-                                   "  object Label1: TLabel\n    Caption = 'Databases'\n  end\n"
-                                   "  object AccessDSNCreator1: TAccessDSNCreator\n"
-                                   "    DSNNameOrAlias = 'Northwind'\n"
-                                   "    DSNUserDescription = 'Sample''s data'\n"
-                                   "    DatabaseFile = '" << database << "'\n"
-                                   "    optThreads = 4\n"
-                                   "  end\n"
-                                   "  object Button1: TButton\n    OnClick = Button1Click\n  end\n"
-                                   "  object AccessDSNCreator2: TAccessDSNCreator\n"
-                                   "    Action = ADD_SYS_DSN\n"
-                                   "    DSNNameOrAlias = 'Stock'\n"
-                                   "    DatabaseFile = '" << database << "'\n"
-                                   "  end\n"
-                                   "end\n";
+            std::ofstream(form) << clitest::HandWrittenForm(GetParam(), "Northwind", database,
+                                                            "Stock", database);
             break;
     }
 
@@ -236,14 +211,7 @@ TEST_P(RunOfAFormFile, AddsItsDsnsThatThenOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RunOfAFormFile,
                          ::testing::Values(FormKind::Text, FormKind::Binary, FormKind::Designer),
-                         [](const ::testing::TestParamInfo<FormKind>& info) {
-                             switch (info.param) {
-                                 case FormKind::Text: return "Text";
-                                 case FormKind::Binary: return "Binary";
-                                 case FormKind::Designer: return "Designer";
-                             }
-                             return "Unknown";
-                         });
+                         clitest::FormKindName);
 
 // A driver registered by hand with a fixed library path, so that the report is fixed too.
 class DryRunOnUnixOdbc : public DunmereOnUnixOdbc {

@@ -2,6 +2,7 @@
 // library as the Access driver's setup, read back from the registry afterwards.
 
 #include "AccessDriverRegistration.h"
+#include "FormSamples.h"
 #include "ProcessRunner.h"
 #include "RawRegistry.h"
 
@@ -132,21 +133,13 @@ TEST_F(DunmereOnWine, DriversShowsTheRegistrationAsTheRegistryHoldsIt) {
     EXPECT_EQ(json[0]["registration"]["DriverODBCVer"], "02.50");
 }
 
-enum class FormKind { Text, Binary, Designer };
+using clitest::FormKind;
 
 class RunOfAFormFile : public DunmereOnWine, public ::testing::WithParamInterface<FormKind> {};
 
 TEST_P(RunOfAFormFile, AddsItsDsns) {
     fs::path form = fs::temp_directory_path() / "dunmere-cli-setup.dfm";
     switch (GetParam()) {
-        case FormKind::Text:
-            std::ofstream(form) << "object AccessDSNCreator1: TAccessDSNCreator\n"
-                                   "  DSNNameOrAlias = 'Dunmere CLI'\n"
-                                   "  DSNUserDescription = 'Sample'#39's data'\n"
-                                   "  DatabaseFile = 'C:\\Data\\nwind.mdb'\n"
-                                   "  optThreads = 4\n"
-                                   "end\n";
-            break;
         case FormKind::Binary: {
             ProcessResult saved = Dunmere({"save", form.string(), "--binary", "--name", kDsn,
                                            "--description", "Sample's data", "--database",
@@ -154,22 +147,12 @@ TEST_P(RunOfAFormFile, AddsItsDsns) {
             ASSERT_EQ(saved.status, 0) << saved.err;
             break;
         }
+        case FormKind::Text:
         case FormKind::Designer:
-            std::ofstream(form) << "object Form1: TForm1\n"
-                                   "  Caption = 'Setup'\n  Font.Style = [fsBold]\n"
-                                   "  object Button1: TButton\n    OnClick = Button1Click\n  end\n"
-                                   "  object AccessDSNCreator1: TAccessDSNCreator\n"
-                                   "    DSNNameOrAlias = 'Dunmere CLI'\n"
-                                   "    DSNUserDescription = 'Sample''s data'\n"
-                                   "    DatabaseFile = 'C:\\Data\\nwind.mdb'\n"
-                                   "    optThreads = 4\n"
-                                   "  end\n"
-                                   "  object AccessDSNCreator2: TAccessDSNCreator\n"
-                                   "    Action = ADD_SYS_DSN\n"
-                                   "    DSNNameOrAlias = 'Dunmere CLI Stock'\n"
-                                   "    DatabaseFile = 'C:\\Data\\stock.mdb'\n"
-                                   "  end\n"
-                                   "end\n";
+            std::ofstream(form) << clitest::HandWrittenForm(GetParam(), kDsn,
+                                                            "C:\\Data\\nwind.mdb",
+                                                            kOtherDsn,
+                                                            "C:\\Data\\stock.mdb");
             break;
     }
 
@@ -186,14 +169,7 @@ TEST_P(RunOfAFormFile, AddsItsDsns) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RunOfAFormFile,
                          ::testing::Values(FormKind::Text, FormKind::Binary, FormKind::Designer),
-                         [](const ::testing::TestParamInfo<FormKind>& info) {
-                             switch (info.param) {
-                                 case FormKind::Text: return "Text";
-                                 case FormKind::Binary: return "Binary";
-                                 case FormKind::Designer: return "Designer";
-                             }
-                             return "Unknown";
-                         });
+                         clitest::FormKindName);
 
 TEST_F(DunmereOnWine, DryRunReportByteForByteAndTheRegistryUnchanged) {
     const auto before = OdbcKeys();
