@@ -46,7 +46,8 @@ bool ConfigureDSN(int32_t Request, int32_t DBType, std::string DSNName, std::str
                   std::string UserID, std::string Password, std::string ExtraAttributes);
 bool RemoveDSN(int32_t Request, int32_t DBType, std::string DSNName);
 
-// Write MDWFile as the "SystemDB" value of an existing system (machine) or user DSN.
+// Write MDWFile as the "SystemDB" value of an existing system (machine) or user DSN; an
+// empty or invalid DSN name gives false without touching the registry.
 bool RegisterSystemMDW(std::string DSNName, std::string MDWFile);
 bool RegisterMDW(std::string DSNName, std::string MDWFile);
 

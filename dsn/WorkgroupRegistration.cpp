@@ -8,9 +8,10 @@ namespace {
 
 bool RegisterWorkgroupFile(platform::RootKey root, const std::string& DSNName,
                            const std::string& MDWFile) {
-    // The name goes into a registry path: one that could step into another key is refused
-    // before the registry is touched.
-    if (MDWFile.empty() || !IsValidDSNName(DSNName)) return false;
+    // The name goes into a registry path: one that could step into another key, or an empty
+    // one that would leave the path at ODBC.INI itself, is refused before the registry is
+    // touched.
+    if (MDWFile.empty() || DSNName.empty() || !IsValidDSNName(DSNName)) return false;
 
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetLazyWrite(false);

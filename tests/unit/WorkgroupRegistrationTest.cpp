@@ -34,6 +34,14 @@ TEST_P(WorkgroupRegistration, AnEmptyFileDoesNotEvenCreateAnAccessor) {
     EXPECT_EQ(fake.registry.AccessorsCreated(), 0);
 }
 
+TEST_P(WorkgroupRegistration, AnEmptyDsnNameNeverReachesTheRegistry) {
+    // "\Software\ODBC\ODBC.INI\\" would name the key of all DSNs.
+    fake.registry.AddKey(GetParam().root, "Software\\ODBC\\ODBC.INI");
+    EXPECT_FALSE(Register("", "C:\\secure.mdw"));
+    EXPECT_EQ(fake.registry.AccessorsCreated(), 0);
+    EXPECT_FALSE(fake.registry.Value(GetParam().root, "Software\\ODBC\\ODBC.INI", "SystemDB").has_value());
+}
+
 TEST_P(WorkgroupRegistration, WritesSystemDbClosesTheKeyThenProcessesMessagesOnce) {
     fake.registry.AddKey(GetParam().root, kSalesKey);
     bool closedBeforeMessages = false;
