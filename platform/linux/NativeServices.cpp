@@ -2,7 +2,7 @@
 
 #include "ConsoleMessages.h"
 #include "IniRegistry.h"
-#include "OdbcInstaller.h"
+#include <platform/odbcinst/OdbcInstallerApi.h>
 #include "UnixOdbcDataSources.h"
 
 namespace platform {
@@ -18,7 +18,7 @@ public:
 }  // namespace
 
 const Services& Native() {
-    static unixodbc::OdbcInstaller installer;
+    static odbcinst::OdbcInstallerApi installer;
     static unixodbc::IniRegistryFactory registry;
     static NoMessageLoop application;
     static ConsoleMessages messages;

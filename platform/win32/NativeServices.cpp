@@ -3,13 +3,13 @@
 #include "MessageBoxes.h"
 #include "MessageLoop.h"
 #include "Win32DataSources.h"
-#include "Win32OdbcInstaller.h"
+#include <platform/odbcinst/OdbcInstallerApi.h>
 #include "Win32Registry.h"
 
 namespace platform {
 
 const Services& Native() {
-    static win32::Win32OdbcInstaller installer;
+    static odbcinst::OdbcInstallerApi installer;
     static win32::Win32RegistryFactory registry;
     static win32::MessageLoop application;
     static win32::MessageBoxes messages;
