@@ -14,10 +14,10 @@ constexpr std::string_view kSignature = "TPF0";
 
 class BinaryReader {
 public:
-    BinaryReader(std::string_view data, const std::string& fileName) : data_(data), fileName_(fileName) {}
+    BinaryReader(std::string_view data, const std::string& fileName)
+        : data_(data), fileName_(fileName) {}
 
-    FormTree Parse()
-    {
+    FormTree Parse() {
         if (!IsBinaryForm(data_)) {
             Fail(0, "not a binary form file: the signature TPF0 is missing");
         }
@@ -32,33 +32,28 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(std::size_t at, const std::string& message) const
-    {
+    [[noreturn]] void Fail(std::size_t at, const std::string& message) const {
         throw EFilerError(fileName_, FormPlace::AtOffset(at), message);
     }
 
-    void Need(std::size_t count) const
-    {
+    void Need(std::size_t count) const {
         if (data_.size() - pos_ < count) {
             Fail(data_.size(), "unexpected end of data (the file is truncated)");
         }
     }
 
-    std::uint8_t Peek() const
-    {
+    std::uint8_t Peek() const {
         Need(1);
         return static_cast<std::uint8_t>(data_[pos_]);
     }
 
-    std::uint8_t Byte()
-    {
+    std::uint8_t Byte() {
         const std::uint8_t b = Peek();
         ++pos_;
         return b;
     }
 
-    std::uint64_t Unsigned(int bytes)
-    {
+    std::uint64_t Unsigned(int bytes) {
         Need(static_cast<std::size_t>(bytes));
         std::uint64_t v = 0;
         for (int i = bytes - 1; i >= 0; --i) {
@@ -68,8 +63,7 @@ private:
         return v;
     }
 
-    std::int64_t Signed(int bytes)
-    {
+    std::int64_t Signed(int bytes) {
         const std::uint64_t v = Unsigned(bytes);
         const int bits = bytes * 8;
         if (bits < 64 && (v & (1ull << (bits - 1))) != 0) {
@@ -78,8 +72,7 @@ private:
         return static_cast<std::int64_t>(v);
     }
 
-    std::string Bytes(std::size_t count)
-    {
+    std::string Bytes(std::size_t count) {
         Need(count);
         std::string s(data_.substr(pos_, count));
         pos_ += count;
@@ -88,8 +81,7 @@ private:
 
     std::string ShortString() { return Bytes(Byte()); }
 
-    std::size_t Length()
-    {
+    std::size_t Length() {
         const std::size_t at = pos_;
         const std::int64_t n = Signed(4);
         if (n < 0) {
@@ -98,8 +90,7 @@ private:
         return static_cast<std::size_t>(n);
     }
 
-    bool AtIntegerTag() const
-    {
+    bool AtIntegerTag() const {
         const auto t = static_cast<TValueType>(Peek());
         return t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32 ||
                t == TValueType::vaInt64;
@@ -108,8 +99,7 @@ private:
     // Nesting deeper than any form has is corruption; refuse it before the stack runs out.
     class DepthGuard {
     public:
-        explicit DepthGuard(BinaryReader& r) : r_(r)
-        {
+        explicit DepthGuard(BinaryReader& r) : r_(r) {
             if (++r_.depth_ > kMaxDepth) {
                 r_.Fail(r_.pos_, "values or objects nested too deeply");
             }
@@ -123,8 +113,7 @@ private:
     };
     static constexpr int kMaxDepth = 512;
 
-    FormObject Object()
-    {
+    FormObject Object() {
         DepthGuard guard(*this);
         FormObject obj;
         obj.Place = FormPlace::AtOffset(pos_);
@@ -141,7 +130,8 @@ private:
                     Fail(valueAt, "the child position is not an integer");
                 }
                 const FormValue v = Value();
-                if (v.Int < std::numeric_limits<std::int32_t>::min() || v.Int > std::numeric_limits<std::int32_t>::max()) {
+                if (v.Int < std::numeric_limits<std::int32_t>::min() ||
+                    v.Int > std::numeric_limits<std::int32_t>::max()) {
                     Fail(valueAt, "child position out of range");
                 }
                 obj.ChildPos = static_cast<std::int32_t>(v.Int);
@@ -167,8 +157,7 @@ private:
         return obj;
     }
 
-    FormProperty Property()
-    {
+    FormProperty Property() {
         FormProperty p;
         p.Place = FormPlace::AtOffset(pos_);
         p.Name = ShortString();
@@ -176,93 +165,109 @@ private:
         return p;
     }
 
-    FormValue Value()
-    {
+    FormValue Value() {
         DepthGuard guard(*this);
         const std::size_t at = pos_;
         const std::uint8_t tag = Byte();
         using V = TValueType;
         using K = FormValue::TKind;
         switch (static_cast<V>(tag)) {
-        case V::vaNull: return FormValue::MakeNull();
-        case V::vaNil: return FormValue::MakeNil();
-        case V::vaFalse: return FormValue::MakeBoolean(false);
-        case V::vaTrue: return FormValue::MakeBoolean(true);
-        case V::vaInt8: return FormValue::MakeInteger(Signed(1));
-        case V::vaInt16: return FormValue::MakeInteger(Signed(2));
-        case V::vaInt32: return FormValue::MakeInteger(Signed(4));
-        case V::vaInt64: return FormValue::MakeInteger(Signed(8));
-        case V::vaExtended: {
-            Need(10);
-            TExtendedBytes e{};
-            for (std::size_t i = 0; i < e.size(); ++i) e[i] = static_cast<std::uint8_t>(data_[pos_ + i]);
-            pos_ += e.size();
-            return FormValue::MakeFloat(K::Extended, ExtendedToDouble(e));
-        }
-        case V::vaSingle:
-            return FormValue::MakeFloat(K::Single, std::bit_cast<float>(static_cast<std::uint32_t>(Unsigned(4))));
-        case V::vaDate: return FormValue::MakeFloat(K::Date, std::bit_cast<double>(Unsigned(8)));
-        case V::vaCurrency: return FormValue::MakeCurrency(Signed(8));
-        case V::vaString: return FormValue::MakeString(ShortString());
-        case V::vaLString: return FormValue::MakeString(Bytes(Length()));
-        case V::vaUTF8String: return FormValue::MakeString(Bytes(Length()), K::UTF8String);
-        case V::vaWString: {
-            const std::size_t count = Length();
-            if (count > (data_.size() - pos_) / 2) {
-                Fail(data_.size(), "unexpected end of data (the file is truncated)");
+            case V::vaNull:
+                return FormValue::MakeNull();
+            case V::vaNil:
+                return FormValue::MakeNil();
+            case V::vaFalse:
+                return FormValue::MakeBoolean(false);
+            case V::vaTrue:
+                return FormValue::MakeBoolean(true);
+            case V::vaInt8:
+                return FormValue::MakeInteger(Signed(1));
+            case V::vaInt16:
+                return FormValue::MakeInteger(Signed(2));
+            case V::vaInt32:
+                return FormValue::MakeInteger(Signed(4));
+            case V::vaInt64:
+                return FormValue::MakeInteger(Signed(8));
+            case V::vaExtended: {
+                Need(10);
+                TExtendedBytes e{};
+                for (std::size_t i = 0; i < e.size(); ++i)
+                    e[i] = static_cast<std::uint8_t>(data_[pos_ + i]);
+                pos_ += e.size();
+                return FormValue::MakeFloat(K::Extended, ExtendedToDouble(e));
             }
-            std::vector<std::uint16_t> units(count);
-            for (std::size_t i = 0; i < count; ++i) units[i] = static_cast<std::uint16_t>(Unsigned(2));
-            return FormValue::MakeString(CodePointsToUtf8(Utf16ToCodePoints(units)), K::WString);
-        }
-        case V::vaIdent: {
-            std::string name = ShortString();
-            if (name.empty()) {
-                Fail(at, "an empty identifier");
-            }
-            return FormValue::MakeIdent(std::move(name));
-        }
-        case V::vaBinary: {
-            const std::size_t n = Length();
-            const std::string bytes = Bytes(n);
-            return FormValue::MakeBinary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-        }
-        case V::vaSet: {
-            std::vector<std::string> names;
-            for (std::string name = ShortString(); !name.empty(); name = ShortString()) {
-                names.push_back(std::move(name));
-            }
-            return FormValue::MakeSet(std::move(names));
-        }
-        case V::vaList: {
-            std::vector<FormValue> items;
-            while (Peek() != 0) {
-                items.push_back(Value());
-            }
-            ++pos_;
-            return FormValue::MakeList(std::move(items));
-        }
-        case V::vaCollection: {
-            std::vector<FormCollectionItem> items;
-            while (Peek() != 0) {
-                FormCollectionItem item;
-                item.Place = FormPlace::AtOffset(pos_);
-                if (AtIntegerTag()) {
-                    item.Order = Value().Int;
+            case V::vaSingle:
+                return FormValue::MakeFloat(
+                    K::Single, std::bit_cast<float>(static_cast<std::uint32_t>(Unsigned(4))));
+            case V::vaDate:
+                return FormValue::MakeFloat(K::Date, std::bit_cast<double>(Unsigned(8)));
+            case V::vaCurrency:
+                return FormValue::MakeCurrency(Signed(8));
+            case V::vaString:
+                return FormValue::MakeString(ShortString());
+            case V::vaLString:
+                return FormValue::MakeString(Bytes(Length()));
+            case V::vaUTF8String:
+                return FormValue::MakeString(Bytes(Length()), K::UTF8String);
+            case V::vaWString: {
+                const std::size_t count = Length();
+                if (count > (data_.size() - pos_) / 2) {
+                    Fail(data_.size(), "unexpected end of data (the file is truncated)");
                 }
-                const std::size_t listAt = pos_;
-                if (Byte() != static_cast<std::uint8_t>(V::vaList)) {
-                    Fail(listAt, "a collection item does not start with a property list");
+                std::vector<std::uint16_t> units(count);
+                for (std::size_t i = 0; i < count; ++i)
+                    units[i] = static_cast<std::uint16_t>(Unsigned(2));
+                return FormValue::MakeString(CodePointsToUtf8(Utf16ToCodePoints(units)),
+                                             K::WString);
+            }
+            case V::vaIdent: {
+                std::string name = ShortString();
+                if (name.empty()) {
+                    Fail(at, "an empty identifier");
                 }
+                return FormValue::MakeIdent(std::move(name));
+            }
+            case V::vaBinary: {
+                const std::size_t n = Length();
+                const std::string bytes = Bytes(n);
+                return FormValue::MakeBinary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+            }
+            case V::vaSet: {
+                std::vector<std::string> names;
+                for (std::string name = ShortString(); !name.empty(); name = ShortString()) {
+                    names.push_back(std::move(name));
+                }
+                return FormValue::MakeSet(std::move(names));
+            }
+            case V::vaList: {
+                std::vector<FormValue> items;
                 while (Peek() != 0) {
-                    item.Properties.push_back(Property());
+                    items.push_back(Value());
                 }
                 ++pos_;
-                items.push_back(std::move(item));
+                return FormValue::MakeList(std::move(items));
             }
-            ++pos_;
-            return FormValue::MakeCollection(std::move(items));
-        }
+            case V::vaCollection: {
+                std::vector<FormCollectionItem> items;
+                while (Peek() != 0) {
+                    FormCollectionItem item;
+                    item.Place = FormPlace::AtOffset(pos_);
+                    if (AtIntegerTag()) {
+                        item.Order = Value().Int;
+                    }
+                    const std::size_t listAt = pos_;
+                    if (Byte() != static_cast<std::uint8_t>(V::vaList)) {
+                        Fail(listAt, "a collection item does not start with a property list");
+                    }
+                    while (Peek() != 0) {
+                        item.Properties.push_back(Property());
+                    }
+                    ++pos_;
+                    items.push_back(std::move(item));
+                }
+                ++pos_;
+                return FormValue::MakeCollection(std::move(items));
+            }
         }
         Fail(at, "invalid value type " + std::to_string(tag));
     }
@@ -277,31 +282,27 @@ class BinaryWriter {
 public:
     explicit BinaryWriter(const std::string& fileName) : fileName_(fileName) {}
 
-    std::string Write(const FormObject& root)
-    {
+    std::string Write(const FormObject& root) {
         out_.append(kSignature);
         Object(root);
         return std::move(out_);
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& message) const
-    {
+    [[noreturn]] void Fail(const std::string& message) const {
         throw EFilerError(fileName_, FormPlace{}, message);
     }
 
     void Byte(std::uint8_t b) { out_ += static_cast<char>(b); }
     void Tag(TValueType t) { Byte(static_cast<std::uint8_t>(t)); }
 
-    void Little(std::uint64_t v, int bytes)
-    {
+    void Little(std::uint64_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) {
             Byte(static_cast<std::uint8_t>(v >> (8 * i)));
         }
     }
 
-    void ShortString(const std::string& s, const char* what)
-    {
+    void ShortString(const std::string& s, const char* what) {
         if (s.size() > 255) {
             Fail(std::string(what) + " '" + s.substr(0, 32) + "...' is longer than 255 bytes");
         }
@@ -309,16 +310,14 @@ private:
         out_ += s;
     }
 
-    void Length(std::size_t n)
-    {
+    void Length(std::size_t n) {
         if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
             Fail("a value longer than 2 GB");
         }
         Little(n, 4);
     }
 
-    void Integer(std::int64_t v)
-    {
+    void Integer(std::int64_t v) {
         const auto u = static_cast<std::uint64_t>(v);
         if (v >= -128 && v <= 127) {
             Tag(TValueType::vaInt8);
@@ -326,7 +325,8 @@ private:
         } else if (v >= -32768 && v <= 32767) {
             Tag(TValueType::vaInt16);
             Little(u, 2);
-        } else if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+        } else if (v >= std::numeric_limits<std::int32_t>::min() &&
+                   v <= std::numeric_limits<std::int32_t>::max()) {
             Tag(TValueType::vaInt32);
             Little(u, 4);
         } else {
@@ -335,8 +335,7 @@ private:
         }
     }
 
-    void Object(const FormObject& obj)
-    {
+    void Object(const FormObject& obj) {
         std::uint8_t flags = 0;
         if (obj.Kind == FormObject::TKind::Inherited) flags |= ffInherited;
         if (obj.Kind == FormObject::TKind::Inline) flags |= ffInline;
@@ -359,8 +358,7 @@ private:
         Byte(0);
     }
 
-    void Properties(const std::vector<FormProperty>& props)
-    {
+    void Properties(const std::vector<FormProperty>& props) {
         for (const FormProperty& p : props) {
             if (p.Name.empty()) {
                 Fail("a property without a name");
@@ -371,97 +369,104 @@ private:
         Byte(0);
     }
 
-    void Value(const FormValue& v)
-    {
+    void Value(const FormValue& v) {
         using K = FormValue::TKind;
         using V = TValueType;
         switch (v.Kind) {
-        case K::Null: Tag(V::vaNull); return;
-        case K::Nil: Tag(V::vaNil); return;
-        case K::Boolean: Tag(v.Bool ? V::vaTrue : V::vaFalse); return;
-        case K::Integer: Integer(v.Int); return;
-        case K::Extended: {
-            Tag(V::vaExtended);
-            for (std::uint8_t b : DoubleToExtended(v.Float)) Byte(b);
-            return;
-        }
-        case K::Single:
-            Tag(V::vaSingle);
-            Little(std::bit_cast<std::uint32_t>(static_cast<float>(v.Float)), 4);
-            return;
-        case K::Date:
-            Tag(V::vaDate);
-            Little(std::bit_cast<std::uint64_t>(v.Float), 8);
-            return;
-        case K::Currency:
-            Tag(V::vaCurrency);
-            Little(static_cast<std::uint64_t>(v.Int), 8);
-            return;
-        case K::String:
-            if (v.Text.size() <= 255) {
-                Tag(V::vaString);
-                ShortString(v.Text, "string");
-            } else {
-                Tag(V::vaLString);
+            case K::Null:
+                Tag(V::vaNull);
+                return;
+            case K::Nil:
+                Tag(V::vaNil);
+                return;
+            case K::Boolean:
+                Tag(v.Bool ? V::vaTrue : V::vaFalse);
+                return;
+            case K::Integer:
+                Integer(v.Int);
+                return;
+            case K::Extended: {
+                Tag(V::vaExtended);
+                for (std::uint8_t b : DoubleToExtended(v.Float)) Byte(b);
+                return;
+            }
+            case K::Single:
+                Tag(V::vaSingle);
+                Little(std::bit_cast<std::uint32_t>(static_cast<float>(v.Float)), 4);
+                return;
+            case K::Date:
+                Tag(V::vaDate);
+                Little(std::bit_cast<std::uint64_t>(v.Float), 8);
+                return;
+            case K::Currency:
+                Tag(V::vaCurrency);
+                Little(static_cast<std::uint64_t>(v.Int), 8);
+                return;
+            case K::String:
+                if (v.Text.size() <= 255) {
+                    Tag(V::vaString);
+                    ShortString(v.Text, "string");
+                } else {
+                    Tag(V::vaLString);
+                    Length(v.Text.size());
+                    out_ += v.Text;
+                }
+                return;
+            case K::UTF8String:
+                Tag(V::vaUTF8String);
                 Length(v.Text.size());
                 out_ += v.Text;
-            }
-            return;
-        case K::UTF8String:
-            Tag(V::vaUTF8String);
-            Length(v.Text.size());
-            out_ += v.Text;
-            return;
-        case K::WString: {
-            std::vector<std::uint16_t> units;
-            try {
-                units = CodePointsToUtf16(Utf8ToCodePoints(v.Text));
-            } catch (const std::invalid_argument& e) {
-                Fail(std::string("a wide string that is not valid UTF-8: ") + e.what());
-            }
-            Tag(V::vaWString);
-            Length(units.size());
-            for (std::uint16_t u : units) Little(u, 2);
-            return;
-        }
-        case K::Ident:
-            if (v.Text.empty()) {
-                Fail("an empty identifier");
-            }
-            Tag(V::vaIdent);
-            ShortString(v.Text, "identifier");
-            return;
-        case K::Set:
-            Tag(V::vaSet);
-            for (const std::string& name : v.Names) {
-                if (name.empty()) {
-                    Fail("an empty set element");
+                return;
+            case K::WString: {
+                std::vector<std::uint16_t> units;
+                try {
+                    units = CodePointsToUtf16(Utf8ToCodePoints(v.Text));
+                } catch (const std::invalid_argument& e) {
+                    Fail(std::string("a wide string that is not valid UTF-8: ") + e.what());
                 }
-                ShortString(name, "set element");
+                Tag(V::vaWString);
+                Length(units.size());
+                for (std::uint16_t u : units) Little(u, 2);
+                return;
             }
-            Byte(0);
-            return;
-        case K::List:
-            Tag(V::vaList);
-            for (const FormValue& item : v.Items) Value(item);
-            Byte(0);
-            return;
-        case K::Collection:
-            Tag(V::vaCollection);
-            for (const FormCollectionItem& item : v.Collection) {
-                if (item.Order) {
-                    Integer(*item.Order);
+            case K::Ident:
+                if (v.Text.empty()) {
+                    Fail("an empty identifier");
                 }
+                Tag(V::vaIdent);
+                ShortString(v.Text, "identifier");
+                return;
+            case K::Set:
+                Tag(V::vaSet);
+                for (const std::string& name : v.Names) {
+                    if (name.empty()) {
+                        Fail("an empty set element");
+                    }
+                    ShortString(name, "set element");
+                }
+                Byte(0);
+                return;
+            case K::List:
                 Tag(V::vaList);
-                Properties(item.Properties);
-            }
-            Byte(0);
-            return;
-        case K::Binary:
-            Tag(V::vaBinary);
-            Length(v.Bytes.size());
-            out_.append(reinterpret_cast<const char*>(v.Bytes.data()), v.Bytes.size());
-            return;
+                for (const FormValue& item : v.Items) Value(item);
+                Byte(0);
+                return;
+            case K::Collection:
+                Tag(V::vaCollection);
+                for (const FormCollectionItem& item : v.Collection) {
+                    if (item.Order) {
+                        Integer(*item.Order);
+                    }
+                    Tag(V::vaList);
+                    Properties(item.Properties);
+                }
+                Byte(0);
+                return;
+            case K::Binary:
+                Tag(V::vaBinary);
+                Length(v.Bytes.size());
+                out_.append(reinterpret_cast<const char*>(v.Bytes.data()), v.Bytes.size());
+                return;
         }
         Fail("a value of unknown kind");
     }
@@ -472,18 +477,13 @@ private:
 
 }  // namespace
 
-bool IsBinaryForm(std::string_view data)
-{
-    return data.substr(0, kSignature.size()) == kSignature;
-}
+bool IsBinaryForm(std::string_view data) { return data.substr(0, kSignature.size()) == kSignature; }
 
-FormTree ParseBinaryForm(std::string_view data, const std::string& fileName)
-{
+FormTree ParseBinaryForm(std::string_view data, const std::string& fileName) {
     return BinaryReader(data, fileName).Parse();
 }
 
-std::string WriteBinaryForm(const FormTree& tree)
-{
+std::string WriteBinaryForm(const FormTree& tree) {
     return BinaryWriter(tree.FileName).Write(tree.Root);
 }
 

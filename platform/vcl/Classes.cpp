@@ -8,15 +8,13 @@
 
 namespace platform::vcl {
 
-TComponent::TComponent(TComponent* AOwner)
-{
+TComponent::TComponent(TComponent* AOwner) {
     if (AOwner != nullptr) {
         AOwner->InsertComponent(this);
     }
 }
 
-TComponent::~TComponent()
-{
+TComponent::~TComponent() {
     state_.Include(csDestroying);
     // Newest first, as the host frees owned components; each leaves this list on its way out.
     while (!components_.empty()) {
@@ -27,13 +25,9 @@ TComponent::~TComponent()
     }
 }
 
-void TComponent::Loaded()
-{
-    state_.Exclude(csLoading);
-}
+void TComponent::Loaded() { state_.Exclude(csLoading); }
 
-void TComponent::SetDesigning(bool value)
-{
+void TComponent::SetDesigning(bool value) {
     if (value) {
         state_.Include(csDesigning);
     } else {
@@ -44,8 +38,7 @@ void TComponent::SetDesigning(bool value)
     }
 }
 
-void TComponent::SetLoading(bool value)
-{
+void TComponent::SetLoading(bool value) {
     if (value) {
         state_.Include(csLoading);
     } else {
@@ -53,16 +46,14 @@ void TComponent::SetLoading(bool value)
     }
 }
 
-TComponent* TComponent::Components(int index) const
-{
+TComponent* TComponent::Components(int index) const {
     if (index < 0 || index >= ComponentCount()) {
         throw std::out_of_range("component index out of range");
     }
     return components_[static_cast<std::size_t>(index)];
 }
 
-TComponent* TComponent::FindComponent(const std::string& name) const
-{
+TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) {
         return nullptr;
     }
@@ -74,19 +65,14 @@ TComponent* TComponent::FindComponent(const std::string& name) const
     return nullptr;
 }
 
-const TComponentClass* TComponent::ClassType() const
-{
-    return ClassOf(typeid(*this));
-}
+const TComponentClass* TComponent::ClassType() const { return ClassOf(typeid(*this)); }
 
-std::string TComponent::ClassName() const
-{
+std::string TComponent::ClassName() const {
     const TComponentClass* cls = ClassType();
     return cls != nullptr ? cls->ClassName() : std::string("TComponent");
 }
 
-void TComponent::InsertComponent(TComponent* component)
-{
+void TComponent::InsertComponent(TComponent* component) {
     components_.push_back(component);
     component->owner_ = this;
     if (state_.Contains(csDesigning)) {
@@ -94,8 +80,7 @@ void TComponent::InsertComponent(TComponent* component)
     }
 }
 
-void TComponent::RemoveComponent(TComponent* component)
-{
+void TComponent::RemoveComponent(TComponent* component) {
     auto it = std::find(components_.begin(), components_.end(), component);
     if (it != components_.end()) {
         components_.erase(it);

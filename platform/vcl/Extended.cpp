@@ -10,8 +10,7 @@ constexpr std::uint64_t kTopBit = 0x8000000000000000ull;
 constexpr int kExtendedBias = 16383;
 constexpr int kDoubleBias = 1023;
 
-TExtendedBytes Pack(bool negative, std::uint32_t exponent, std::uint64_t mantissa)
-{
+TExtendedBytes Pack(bool negative, std::uint32_t exponent, std::uint64_t mantissa) {
     TExtendedBytes out{};
     for (int i = 0; i < 8; ++i) {
         out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(mantissa >> (8 * i));
@@ -22,14 +21,10 @@ TExtendedBytes Pack(bool negative, std::uint32_t exponent, std::uint64_t mantiss
     return out;
 }
 
-int LeadingZeros(std::uint64_t v)
-{
-    return std::countl_zero(v);
-}
+int LeadingZeros(std::uint64_t v) { return std::countl_zero(v); }
 
 // Shifts right by `shift` bits, rounding to nearest with ties to even.
-std::uint64_t ShiftRightRounded(std::uint64_t value, int shift)
-{
+std::uint64_t ShiftRightRounded(std::uint64_t value, int shift) {
     if (shift <= 0) {
         return value;
     }
@@ -50,8 +45,7 @@ std::uint64_t ShiftRightRounded(std::uint64_t value, int shift)
 
 }  // namespace
 
-TExtendedBytes DoubleToExtended(double value)
-{
+TExtendedBytes DoubleToExtended(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
@@ -59,7 +53,8 @@ TExtendedBytes DoubleToExtended(double value)
 
     if (exponent == 0x7FF) {
         // Infinity keeps only the integer bit; a NaN keeps its payload and stays quiet.
-        return Pack(negative, 0x7FFF, fraction == 0 ? kTopBit : (kTopBit | (1ull << 62) | (fraction << 11)));
+        return Pack(negative, 0x7FFF,
+                    fraction == 0 ? kTopBit : (kTopBit | (1ull << 62) | (fraction << 11)));
     }
     if (exponent == 0) {
         if (fraction == 0) {
@@ -73,16 +68,17 @@ TExtendedBytes DoubleToExtended(double value)
         return Pack(negative, static_cast<std::uint32_t>(unbiased + kExtendedBias), mantissa);
     }
     const int unbiased = exponent - kDoubleBias;
-    return Pack(negative, static_cast<std::uint32_t>(unbiased + kExtendedBias), kTopBit | (fraction << 11));
+    return Pack(negative, static_cast<std::uint32_t>(unbiased + kExtendedBias),
+                kTopBit | (fraction << 11));
 }
 
-double ExtendedToDouble(const TExtendedBytes& bytes)
-{
+double ExtendedToDouble(const TExtendedBytes& bytes) {
     std::uint64_t mantissa = 0;
     for (int i = 7; i >= 0; --i) {
         mantissa = (mantissa << 8) | bytes[static_cast<std::size_t>(i)];
     }
-    const std::uint32_t se = static_cast<std::uint32_t>(bytes[8]) | (static_cast<std::uint32_t>(bytes[9]) << 8);
+    const std::uint32_t se =
+        static_cast<std::uint32_t>(bytes[8]) | (static_cast<std::uint32_t>(bytes[9]) << 8);
     const std::uint64_t sign = static_cast<std::uint64_t>(se >> 15) << 63;
     const int exponent = static_cast<int>(se & 0x7FFF);
 
@@ -91,7 +87,8 @@ double ExtendedToDouble(const TExtendedBytes& bytes)
         if (payload == 0) {
             return std::bit_cast<double>(sign | (0x7FFull << 52));
         }
-        return std::bit_cast<double>(sign | (0x7FFull << 52) | (1ull << 51) | ((payload >> 11) & ((1ull << 52) - 1)));
+        return std::bit_cast<double>(sign | (0x7FFull << 52) | (1ull << 51) |
+                                     ((payload >> 11) & ((1ull << 52) - 1)));
     }
     if (mantissa == 0) {
         return std::bit_cast<double>(sign);

@@ -2,23 +2,21 @@
 
 namespace platform::vcl {
 
-std::string FormPlace::Describe() const
-{
+std::string FormPlace::Describe() const {
     switch (Unit) {
-    case TUnit::Line:
-        return "line " + std::to_string(Value);
-    case TUnit::Offset:
-        return "offset " + std::to_string(Value);
-    case TUnit::None:
-        break;
+        case TUnit::Line:
+            return "line " + std::to_string(Value);
+        case TUnit::Offset:
+            return "offset " + std::to_string(Value);
+        case TUnit::None:
+            break;
     }
     return {};
 }
 
 namespace {
 
-std::string Compose(const std::string& fileName, FormPlace place, const std::string& message)
-{
+std::string Compose(const std::string& fileName, FormPlace place, const std::string& message) {
     std::string text = fileName.empty() ? std::string("<form>") : fileName;
     if (place.Unit != FormPlace::TUnit::None) {
         text += ": " + place.Describe();
@@ -29,8 +27,9 @@ std::string Compose(const std::string& fileName, FormPlace place, const std::str
 }  // namespace
 
 EFilerError::EFilerError(const std::string& fileName, FormPlace place, const std::string& message)
-    : std::runtime_error(Compose(fileName, place, message)), fileName_(fileName), place_(place), message_(message)
-{
-}
+    : std::runtime_error(Compose(fileName, place, message)),
+      fileName_(fileName),
+      place_(place),
+      message_(message) {}
 
 }  // namespace platform::vcl

@@ -10,8 +10,7 @@
 
 namespace platform::vcl {
 
-FormTree ReadFormFile(const std::string& path)
-{
+FormTree ReadFormFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw EFilerError(path, {}, "cannot open the file");
@@ -23,11 +22,11 @@ FormTree ReadFormFile(const std::string& path)
     return IsBinaryForm(data) ? ParseBinaryForm(data, path) : ParseTextForm(data, path);
 }
 
-void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat format)
-{
+void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat format) {
     FormTree named = tree;
     named.FileName = path;
-    const std::string data = format == TFormFormat::Binary ? WriteBinaryForm(named) : WriteTextForm(named);
+    const std::string data =
+        format == TFormFormat::Binary ? WriteBinaryForm(named) : WriteTextForm(named);
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -48,13 +47,12 @@ void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat fo
     }
 }
 
-std::vector<std::unique_ptr<TComponent>> LoadFormFile(const std::string& path, const LoadOptions& options)
-{
+std::vector<std::unique_ptr<TComponent>> LoadFormFile(const std::string& path,
+                                                      const LoadOptions& options) {
     return LoadComponents(ReadFormFile(path), options);
 }
 
-void SaveFormFile(const std::string& path, const TComponent& component, TFormFormat format)
-{
+void SaveFormFile(const std::string& path, const TComponent& component, TFormFormat format) {
     FormTree tree;
     try {
         tree = SaveComponent(component);

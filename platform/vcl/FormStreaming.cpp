@@ -9,11 +9,11 @@ namespace platform::vcl {
 
 namespace {
 
-bool IsDesignPosition(const TComponentClass& cls, const std::string& name)
-{
+bool IsDesignPosition(const TComponentClass& cls, const std::string& name) {
     // A class that publishes Left or Top (a control) owns those names; otherwise they are the
     // designer's position of a non-visual component.
-    return (detail::SameText(name, "Left") || detail::SameText(name, "Top")) && cls.FindProperty(name) == nullptr;
+    return (detail::SameText(name, "Left") || detail::SameText(name, "Top")) &&
+           cls.FindProperty(name) == nullptr;
 }
 
 class Loader {
@@ -22,16 +22,14 @@ public:
     Loader(const Loader&) = delete;
     Loader& operator=(const Loader&) = delete;
 
-    ~Loader()
-    {
+    ~Loader() {
         // Still holding the roots means the load failed: free everything it made, newest first.
         for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
             delete *it;
         }
     }
 
-    void Run(TComponent* owner)
-    {
+    void Run(TComponent* owner) {
         Load(tree_.Root, owner);
         for (TComponent* component : created_) {
             try {
@@ -49,26 +47,24 @@ public:
     std::vector<TComponent*> Release() { return std::exchange(roots_, {}); }
 
 private:
-    [[noreturn]] void Fail(FormPlace place, const std::string& message) const
-    {
+    [[noreturn]] void Fail(FormPlace place, const std::string& message) const {
         throw EFilerError(tree_.FileName, place, message);
     }
 
-    FormPlace PlaceOf(const TComponent* component) const
-    {
+    FormPlace PlaceOf(const TComponent* component) const {
         for (const auto& [c, place] : placeOf_) {
             if (c == component) return place;
         }
         return {};
     }
 
-    void Load(const FormObject& obj, TComponent* owner)
-    {
+    void Load(const FormObject& obj, TComponent* owner) {
         const TComponentClass* cls = FindClass(obj.ClassName);
         if (cls == nullptr) {
             if (!options_.Lenient) {
-                Fail(obj.Place, "class " + obj.ClassName + " not found" +
-                                    (obj.Name.empty() ? std::string() : " (object " + obj.Name + ")"));
+                Fail(obj.Place,
+                     "class " + obj.ClassName + " not found" +
+                         (obj.Name.empty() ? std::string() : " (object " + obj.Name + ")"));
             }
             for (const FormObject& child : obj.Children) {
                 Load(child, owner);
@@ -101,16 +97,14 @@ private:
         }
     }
 
-    bool IsOwnedByThisLoad(const TComponent* owner) const
-    {
+    bool IsOwnedByThisLoad(const TComponent* owner) const {
         for (const TComponent* c : created_) {
             if (c == owner) return true;
         }
         return false;
     }
 
-    void Assign(TComponent& component, const TComponentClass& cls, const FormProperty& prop)
-    {
+    void Assign(TComponent& component, const TComponentClass& cls, const FormProperty& prop) {
         if (IsDesignPosition(cls, prop.Name)) {
             const std::int32_t value = ToInteger(prop, prop.Name);
             if (detail::SameText(prop.Name, "Left")) {
@@ -137,45 +131,47 @@ private:
         }
     }
 
-    [[noreturn]] void WrongType(const FormProperty& prop, const std::string& expected) const
-    {
-        Fail(prop.Place, "property '" + prop.Name + "' needs " + expected + ", not " + prop.Value.KindName());
+    [[noreturn]] void WrongType(const FormProperty& prop, const std::string& expected) const {
+        Fail(prop.Place,
+             "property '" + prop.Name + "' needs " + expected + ", not " + prop.Value.KindName());
     }
 
-    std::int32_t ToInteger(const FormProperty& prop, const std::string& typeName) const
-    {
+    std::int32_t ToInteger(const FormProperty& prop, const std::string& typeName) const {
         if (prop.Value.Kind != FormValue::TKind::Integer) {
             WrongType(prop, "an Integer");
         }
         const std::int64_t v = prop.Value.Int;
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-            Fail(prop.Place, "property '" + typeName + "': " + std::to_string(v) + " is out of range for Integer");
+        if (v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max()) {
+            Fail(prop.Place, "property '" + typeName + "': " + std::to_string(v) +
+                                 " is out of range for Integer");
         }
         return static_cast<std::int32_t>(v);
     }
 
-    TPropValue Convert(const TPropInfo& info, const FormProperty& prop) const
-    {
+    TPropValue Convert(const TPropInfo& info, const FormProperty& prop) const {
         const FormValue& v = prop.Value;
         switch (info.Kind) {
-        case TTypeKind::tkInteger:
-            return ToInteger(prop, info.Name);
-        case TTypeKind::tkBoolean:
-            if (v.Kind != FormValue::TKind::Boolean) WrongType(prop, "True or False");
-            return v.Bool;
-        case TTypeKind::tkString:
-            if (!v.IsString()) WrongType(prop, "a string");
-            return v.Text;
-        case TTypeKind::tkEnumeration: {
-            if (v.Kind != FormValue::TKind::Ident) WrongType(prop, "an enumerator of " + info.TypeName);
-            if (auto ordinal = info.EnumOrdinal(v.Text)) {
-                return *ordinal;
+            case TTypeKind::tkInteger:
+                return ToInteger(prop, info.Name);
+            case TTypeKind::tkBoolean:
+                if (v.Kind != FormValue::TKind::Boolean) WrongType(prop, "True or False");
+                return v.Bool;
+            case TTypeKind::tkString:
+                if (!v.IsString()) WrongType(prop, "a string");
+                return v.Text;
+            case TTypeKind::tkEnumeration: {
+                if (v.Kind != FormValue::TKind::Ident)
+                    WrongType(prop, "an enumerator of " + info.TypeName);
+                if (auto ordinal = info.EnumOrdinal(v.Text)) {
+                    return *ordinal;
+                }
+                Fail(prop.Place, "property '" + info.Name + "': '" + v.Text +
+                                     "' is not an enumerator of " + info.TypeName);
             }
-            Fail(prop.Place, "property '" + info.Name + "': '" + v.Text + "' is not an enumerator of " + info.TypeName);
-        }
-        case TTypeKind::tkClass:
-            if (v.Kind != FormValue::TKind::Nil) WrongType(prop, "nil (an object reference)");
-            return TObjectRef{nullptr};
+            case TTypeKind::tkClass:
+                if (v.Kind != FormValue::TKind::Nil) WrongType(prop, "nil (an object reference)");
+                return TObjectRef{nullptr};
         }
         WrongType(prop, "a value of its type");
     }
@@ -185,35 +181,39 @@ private:
     std::vector<TComponent*> roots_;
     std::vector<TComponent*> created_;
     std::vector<std::pair<const TComponent*, FormPlace>> placeOf_;
-
 };
 
-FormValue ToFormValue(const TPropInfo& info, const TPropValue& value, const TComponent& component)
-{
+FormValue ToFormValue(const TPropInfo& info, const TPropValue& value, const TComponent& component) {
     switch (info.Kind) {
-    case TTypeKind::tkInteger: return FormValue::MakeInteger(std::get<std::int32_t>(value));
-    case TTypeKind::tkBoolean: return FormValue::MakeBoolean(std::get<bool>(value));
-    case TTypeKind::tkString: return FormValue::MakeString(std::get<std::string>(value));
-    case TTypeKind::tkEnumeration: {
-        const std::int32_t ordinal = std::get<std::int32_t>(value);
-        if (const std::string* name = info.EnumName(ordinal)) {
-            return FormValue::MakeIdent(*name);
+        case TTypeKind::tkInteger:
+            return FormValue::MakeInteger(std::get<std::int32_t>(value));
+        case TTypeKind::tkBoolean:
+            return FormValue::MakeBoolean(std::get<bool>(value));
+        case TTypeKind::tkString:
+            return FormValue::MakeString(std::get<std::string>(value));
+        case TTypeKind::tkEnumeration: {
+            const std::int32_t ordinal = std::get<std::int32_t>(value);
+            if (const std::string* name = info.EnumName(ordinal)) {
+                return FormValue::MakeIdent(*name);
+            }
+            throw EFilerError({}, {},
+                              "component " + component.GetName() + ": property '" + info.Name +
+                                  "' holds " + std::to_string(ordinal) +
+                                  ", which is no enumerator of " + info.TypeName);
         }
-        throw EFilerError({}, {}, "component " + component.GetName() + ": property '" + info.Name + "' holds " +
-                                      std::to_string(ordinal) + ", which is no enumerator of " + info.TypeName);
+        case TTypeKind::tkClass:
+            break;
     }
-    case TTypeKind::tkClass:
-        break;
-    }
-    throw EFilerError({}, {}, "component " + component.GetName() + ": property '" + info.Name +
-                                  "' refers to an object, which form files do not store");
+    throw EFilerError({}, {},
+                      "component " + component.GetName() + ": property '" + info.Name +
+                          "' refers to an object, which form files do not store");
 }
 
-FormObject SaveObject(const TComponent& component)
-{
+FormObject SaveObject(const TComponent& component) {
     const TComponentClass* cls = component.ClassType();
     if (cls == nullptr) {
-        throw EFilerError({}, {}, "component " + component.GetName() + " is of a class that is not registered");
+        throw EFilerError(
+            {}, {}, "component " + component.GetName() + " is of a class that is not registered");
     }
     FormObject obj;
     obj.ClassName = cls->ClassName();
@@ -245,8 +245,8 @@ FormObject SaveObject(const TComponent& component)
 
 }  // namespace
 
-std::vector<std::unique_ptr<TComponent>> LoadComponents(const FormTree& tree, const LoadOptions& options)
-{
+std::vector<std::unique_ptr<TComponent>> LoadComponents(const FormTree& tree,
+                                                        const LoadOptions& options) {
     Loader loader(tree, options);
     loader.Run(nullptr);
     std::vector<std::unique_ptr<TComponent>> result;
@@ -256,24 +256,23 @@ std::vector<std::unique_ptr<TComponent>> LoadComponents(const FormTree& tree, co
     return result;
 }
 
-std::vector<TComponent*> LoadComponents(const FormTree& tree, TComponent& owner, const LoadOptions& options)
-{
+std::vector<TComponent*> LoadComponents(const FormTree& tree, TComponent& owner,
+                                        const LoadOptions& options) {
     Loader loader(tree, options);
     loader.Run(&owner);
     return loader.Release();
 }
 
-std::unique_ptr<TComponent> LoadComponent(const FormTree& tree, const LoadOptions& options)
-{
+std::unique_ptr<TComponent> LoadComponent(const FormTree& tree, const LoadOptions& options) {
     if (FindClass(tree.Root.ClassName) == nullptr) {
-        throw EFilerError(tree.FileName, tree.Root.Place, "class " + tree.Root.ClassName + " not found");
+        throw EFilerError(tree.FileName, tree.Root.Place,
+                          "class " + tree.Root.ClassName + " not found");
     }
     auto roots = LoadComponents(tree, options);
     return std::move(roots.front());
 }
 
-FormTree SaveComponent(const TComponent& component)
-{
+FormTree SaveComponent(const TComponent& component) {
     FormTree tree;
     tree.Root = SaveObject(component);
     return tree;

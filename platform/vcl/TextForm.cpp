@@ -18,24 +18,25 @@ enum class TTok : std::uint8_t { Eof, Ident, Integer, Float, String, Binary, Cha
 
 struct Token {
     TTok Kind = TTok::Eof;
-    std::string Text;                   // Ident; the char of Char
-    std::int64_t Int = 0;               // Integer
-    double Float = 0.0;                 // Float
-    char Suffix = 0;                    // Float: 0, 's', 'c' or 'd'
-    std::vector<std::uint32_t> Units;   // String: bytes or code points
-    std::vector<std::uint8_t> Bytes;    // Binary
+    std::string Text;                  // Ident; the char of Char
+    std::int64_t Int = 0;              // Integer
+    double Float = 0.0;                // Float
+    char Suffix = 0;                   // Float: 0, 's', 'c' or 'd'
+    std::vector<std::uint32_t> Units;  // String: bytes or code points
+    std::vector<std::uint8_t> Bytes;   // Binary
     std::size_t Line = 1;
 
     bool Is(char c) const { return Kind == TTok::Char && Text.size() == 1 && Text[0] == c; }
-    bool IsWord(std::string_view word) const { return Kind == TTok::Ident && detail::SameText(Text, word); }
+    bool IsWord(std::string_view word) const {
+        return Kind == TTok::Ident && detail::SameText(Text, word);
+    }
 };
 
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -46,13 +47,11 @@ class Lexer {
 public:
     Lexer(std::string_view text, const std::string& fileName) : text_(text), fileName_(fileName) {}
 
-    [[noreturn]] void Fail(std::size_t line, const std::string& message) const
-    {
+    [[noreturn]] void Fail(std::size_t line, const std::string& message) const {
         throw EFilerError(fileName_, FormPlace::AtLine(line), message);
     }
 
-    Token Next()
-    {
+    Token Next() {
         SkipSpace();
         Token t;
         t.Line = line_;
@@ -82,8 +81,7 @@ public:
     }
 
 private:
-    void SkipSpace()
-    {
+    void SkipSpace() {
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
             if (c == '\n') {
@@ -95,8 +93,7 @@ private:
         }
     }
 
-    void Number(Token& t)
-    {
+    void Number(Token& t) {
         const std::size_t start = pos_;
         const bool negative = text_[pos_] == '-';
         if (negative) ++pos_;
@@ -154,7 +151,8 @@ private:
             std::string_view body = digits;
             if (!body.empty() && body.front() == '+') body.remove_prefix(1);
             const auto r = std::from_chars(body.data(), body.data() + body.size(), t.Float);
-            if (r.ec != std::errc() || r.ptr != body.data() + body.size() || !std::isfinite(t.Float)) {
+            if (r.ec != std::errc() || r.ptr != body.data() + body.size() ||
+                !std::isfinite(t.Float)) {
                 Fail(line_, "invalid number " + std::string(digits));
             }
         } else {
@@ -166,15 +164,13 @@ private:
         }
     }
 
-    void CheckNumberEnd()
-    {
+    void CheckNumberEnd() {
         if (pos_ < text_.size() && (IsIdentChar(text_[pos_]) || text_[pos_] == '.')) {
             Fail(line_, "invalid number");
         }
     }
 
-    void String(Token& t)
-    {
+    void String(Token& t) {
         t.Kind = TTok::String;
         while (pos_ < text_.size() && (text_[pos_] == '\'' || text_[pos_] == '#')) {
             if (text_[pos_] == '\'') {
@@ -217,8 +213,7 @@ private:
         }
     }
 
-    void Binary(Token& t)
-    {
+    void Binary(Token& t) {
         const std::size_t startLine = line_;
         ++pos_;
         t.Kind = TTok::Binary;
@@ -258,13 +253,12 @@ private:
 
 class Parser {
 public:
-    Parser(std::string_view text, const std::string& fileName) : lexer_(text, fileName), fileName_(fileName)
-    {
+    Parser(std::string_view text, const std::string& fileName)
+        : lexer_(text, fileName), fileName_(fileName) {
         Advance();
     }
 
-    FormTree Parse()
-    {
+    FormTree Parse() {
         FormTree tree;
         tree.FileName = fileName_;
         if (!AtObjectKeyword()) {
@@ -282,26 +276,27 @@ private:
 
     void Advance() { tok_ = lexer_.Next(); }
 
-    void Expect(char c)
-    {
+    void Expect(char c) {
         if (!tok_.Is(c)) {
             Fail(std::string("expected '") + c + "'" + Found());
         }
         Advance();
     }
 
-    std::string Found() const
-    {
+    std::string Found() const {
         switch (tok_.Kind) {
-        case TTok::Eof: return " but the file ends";
-        case TTok::Ident: return " but found '" + tok_.Text + "'";
-        case TTok::Char: return " but found '" + tok_.Text + "'";
-        default: return " but found a value";
+            case TTok::Eof:
+                return " but the file ends";
+            case TTok::Ident:
+                return " but found '" + tok_.Text + "'";
+            case TTok::Char:
+                return " but found '" + tok_.Text + "'";
+            default:
+                return " but found a value";
         }
     }
 
-    std::string Ident(const char* what)
-    {
+    std::string Ident(const char* what) {
         if (tok_.Kind != TTok::Ident) {
             Fail(std::string("expected ") + what + Found());
         }
@@ -310,8 +305,7 @@ private:
         return name;
     }
 
-    std::string DottedName(const char* what)
-    {
+    std::string DottedName(const char* what) {
         std::string name = Ident(what);
         while (tok_.Is('.')) {
             Advance();
@@ -321,13 +315,11 @@ private:
         return name;
     }
 
-    bool AtObjectKeyword() const
-    {
+    bool AtObjectKeyword() const {
         return tok_.IsWord("object") || tok_.IsWord("inherited") || tok_.IsWord("inline");
     }
 
-    std::int64_t IntegerToken(const char* what)
-    {
+    std::int64_t IntegerToken(const char* what) {
         if (tok_.Kind != TTok::Integer) {
             Fail(std::string("expected ") + what + Found());
         }
@@ -336,8 +328,7 @@ private:
         return v;
     }
 
-    FormObject Object()
-    {
+    FormObject Object() {
         FormObject obj;
         obj.Place = FormPlace::AtLine(tok_.Line);
         obj.Kind = tok_.IsWord("inherited") ? FormObject::TKind::Inherited
@@ -355,13 +346,15 @@ private:
         if (tok_.Is('[')) {
             Advance();
             const std::int64_t pos = IntegerToken("a child position");
-            if (pos < std::numeric_limits<std::int32_t>::min() || pos > std::numeric_limits<std::int32_t>::max()) {
+            if (pos < std::numeric_limits<std::int32_t>::min() ||
+                pos > std::numeric_limits<std::int32_t>::max()) {
                 Fail("child position out of range");
             }
             obj.ChildPos = static_cast<std::int32_t>(pos);
             Expect(']');
         }
-        const std::string title = obj.Name.empty() ? obj.ClassName : obj.Name + ": " + obj.ClassName;
+        const std::string title =
+            obj.Name.empty() ? obj.ClassName : obj.Name + ": " + obj.ClassName;
         auto missingEnd = [&]() {
             lexer_.Fail(obj.Place.Value, "object " + title + " has no 'end' (the file ends first)");
         };
@@ -381,8 +374,7 @@ private:
         return obj;
     }
 
-    FormProperty Property()
-    {
+    FormProperty Property() {
         FormProperty p;
         p.Place = FormPlace::AtLine(tok_.Line);
         p.Name = DottedName("a property name");
@@ -391,8 +383,7 @@ private:
         return p;
     }
 
-    FormValue Value()
-    {
+    FormValue Value() {
         if (++depth_ > kMaxDepth) {
             Fail("values nested too deeply");
         }
@@ -401,58 +392,60 @@ private:
         return v;
     }
 
-    FormValue ValueBody()
-    {
+    FormValue ValueBody() {
         using K = FormValue::TKind;
         switch (tok_.Kind) {
-        case TTok::Integer: {
-            const std::int64_t i = tok_.Int;
-            Advance();
-            return FormValue::MakeInteger(i);
-        }
-        case TTok::Float: {
-            const Token t = tok_;
-            Advance();
-            switch (t.Suffix) {
-            case 's': return FormValue::MakeFloat(K::Single, static_cast<float>(t.Float));
-            case 'd': return FormValue::MakeFloat(K::Date, t.Float);
-            case 'c': {
-                const double raw = std::nearbyint(t.Float);
-                if (!(raw >= -9.2e18 && raw <= 9.2e18)) {
-                    lexer_.Fail(t.Line, "currency out of range");
+            case TTok::Integer: {
+                const std::int64_t i = tok_.Int;
+                Advance();
+                return FormValue::MakeInteger(i);
+            }
+            case TTok::Float: {
+                const Token t = tok_;
+                Advance();
+                switch (t.Suffix) {
+                    case 's':
+                        return FormValue::MakeFloat(K::Single, static_cast<float>(t.Float));
+                    case 'd':
+                        return FormValue::MakeFloat(K::Date, t.Float);
+                    case 'c': {
+                        const double raw = std::nearbyint(t.Float);
+                        if (!(raw >= -9.2e18 && raw <= 9.2e18)) {
+                            lexer_.Fail(t.Line, "currency out of range");
+                        }
+                        return FormValue::MakeCurrency(static_cast<std::int64_t>(raw));
+                    }
+                    default:
+                        return FormValue::MakeFloat(K::Extended, t.Float);
                 }
-                return FormValue::MakeCurrency(static_cast<std::int64_t>(raw));
             }
-            default: return FormValue::MakeFloat(K::Extended, t.Float);
+            case TTok::String:
+                return StringValue();
+            case TTok::Binary: {
+                std::vector<std::uint8_t> bytes = std::move(tok_.Bytes);
+                Advance();
+                return FormValue::MakeBinary(std::move(bytes));
             }
-        }
-        case TTok::String: return StringValue();
-        case TTok::Binary: {
-            std::vector<std::uint8_t> bytes = std::move(tok_.Bytes);
-            Advance();
-            return FormValue::MakeBinary(std::move(bytes));
-        }
-        case TTok::Ident: {
-            const std::string name = DottedName("an identifier");
-            if (detail::SameText(name, "True")) return FormValue::MakeBoolean(true);
-            if (detail::SameText(name, "False")) return FormValue::MakeBoolean(false);
-            if (detail::SameText(name, "nil")) return FormValue::MakeNil();
-            if (detail::SameText(name, "Null")) return FormValue::MakeNull();
-            return FormValue::MakeIdent(name);
-        }
-        case TTok::Char:
-            if (tok_.Is('[')) return SetValue();
-            if (tok_.Is('(')) return ListValue();
-            if (tok_.Is('<')) return CollectionValue();
-            break;
-        case TTok::Eof:
-            break;
+            case TTok::Ident: {
+                const std::string name = DottedName("an identifier");
+                if (detail::SameText(name, "True")) return FormValue::MakeBoolean(true);
+                if (detail::SameText(name, "False")) return FormValue::MakeBoolean(false);
+                if (detail::SameText(name, "nil")) return FormValue::MakeNil();
+                if (detail::SameText(name, "Null")) return FormValue::MakeNull();
+                return FormValue::MakeIdent(name);
+            }
+            case TTok::Char:
+                if (tok_.Is('[')) return SetValue();
+                if (tok_.Is('(')) return ListValue();
+                if (tok_.Is('<')) return CollectionValue();
+                break;
+            case TTok::Eof:
+                break;
         }
         Fail("expected a value" + Found());
     }
 
-    FormValue StringValue()
-    {
+    FormValue StringValue() {
         std::vector<std::uint32_t> units = std::move(tok_.Units);
         Advance();
         while (tok_.Is('+')) {
@@ -474,8 +467,7 @@ private:
         return FormValue::MakeString(CodePointsToUtf8(units), FormValue::TKind::WString);
     }
 
-    FormValue SetValue()
-    {
+    FormValue SetValue() {
         Advance();
         std::vector<std::string> names;
         if (!tok_.Is(']')) {
@@ -489,8 +481,7 @@ private:
         return FormValue::MakeSet(std::move(names));
     }
 
-    FormValue ListValue()
-    {
+    FormValue ListValue() {
         const std::size_t line = tok_.Line;
         Advance();
         std::vector<FormValue> items;
@@ -504,8 +495,7 @@ private:
         return FormValue::MakeList(std::move(items));
     }
 
-    FormValue CollectionValue()
-    {
+    FormValue CollectionValue() {
         const std::size_t line = tok_.Line;
         Advance();
         std::vector<FormCollectionItem> items;
@@ -557,24 +547,30 @@ class TextWriter {
 public:
     explicit TextWriter(const std::string& fileName) : fileName_(fileName) {}
 
-    std::string Write(const FormObject& root)
-    {
+    std::string Write(const FormObject& root) {
         Object(root, 0);
         return std::move(out_);
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& message) const { throw EFilerError(fileName_, FormPlace{}, message); }
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw EFilerError(fileName_, FormPlace{}, message);
+    }
 
     void Indent(int level) { out_.append(static_cast<std::size_t>(level) * 2, ' '); }
 
-    void Object(const FormObject& obj, int level)
-    {
+    void Object(const FormObject& obj, int level) {
         Indent(level);
         switch (obj.Kind) {
-        case FormObject::TKind::Object: out_ += "object "; break;
-        case FormObject::TKind::Inherited: out_ += "inherited "; break;
-        case FormObject::TKind::Inline: out_ += "inline "; break;
+            case FormObject::TKind::Object:
+                out_ += "object ";
+                break;
+            case FormObject::TKind::Inherited:
+                out_ += "inherited ";
+                break;
+            case FormObject::TKind::Inline:
+                out_ += "inline ";
+                break;
         }
         if (!obj.Name.empty()) {
             out_ += obj.Name + ": ";
@@ -592,8 +588,7 @@ private:
         out_ += "end\n";
     }
 
-    void Properties(const std::vector<FormProperty>& props, int level)
-    {
+    void Properties(const std::vector<FormProperty>& props, int level) {
         for (const FormProperty& p : props) {
             Indent(level);
             out_ += p.Name + " = ";
@@ -602,89 +597,105 @@ private:
         }
     }
 
-    void Value(const FormValue& v, int level)
-    {
+    void Value(const FormValue& v, int level) {
         using K = FormValue::TKind;
         switch (v.Kind) {
-        case K::Null: out_ += "Null"; return;
-        case K::Nil: out_ += "nil"; return;
-        case K::Boolean: out_ += v.Bool ? "True" : "False"; return;
-        case K::Integer: out_ += std::to_string(v.Int); return;
-        case K::Currency: out_ += std::to_string(v.Int) + "c"; return;
-        case K::Extended: out_ += Float(v.Float, false); return;
-        case K::Single: out_ += Float(static_cast<float>(v.Float), true) + "s"; return;
-        case K::Date: out_ += Float(v.Float, true) + "d"; return;
-        case K::Ident: out_ += v.Text; return;
-        case K::String:
-        case K::UTF8String: {
-            std::vector<std::uint32_t> units;
-            units.reserve(v.Text.size());
-            for (char c : v.Text) units.push_back(static_cast<unsigned char>(c));
-            String(units, level);
-            return;
-        }
-        case K::WString:
-            try {
-                String(Utf8ToCodePoints(v.Text), level);
-            } catch (const std::invalid_argument& e) {
-                Fail(std::string("a wide string that is not valid UTF-8: ") + e.what());
+            case K::Null:
+                out_ += "Null";
+                return;
+            case K::Nil:
+                out_ += "nil";
+                return;
+            case K::Boolean:
+                out_ += v.Bool ? "True" : "False";
+                return;
+            case K::Integer:
+                out_ += std::to_string(v.Int);
+                return;
+            case K::Currency:
+                out_ += std::to_string(v.Int) + "c";
+                return;
+            case K::Extended:
+                out_ += Float(v.Float, false);
+                return;
+            case K::Single:
+                out_ += Float(static_cast<float>(v.Float), true) + "s";
+                return;
+            case K::Date:
+                out_ += Float(v.Float, true) + "d";
+                return;
+            case K::Ident:
+                out_ += v.Text;
+                return;
+            case K::String:
+            case K::UTF8String: {
+                std::vector<std::uint32_t> units;
+                units.reserve(v.Text.size());
+                for (char c : v.Text) units.push_back(static_cast<unsigned char>(c));
+                String(units, level);
+                return;
             }
-            return;
-        case K::Set: {
-            out_ += '[';
-            for (std::size_t i = 0; i < v.Names.size(); ++i) {
-                if (i > 0) out_ += ", ";
-                out_ += v.Names[i];
-            }
-            out_ += ']';
-            return;
-        }
-        case K::List:
-            out_ += '(';
-            for (const FormValue& item : v.Items) {
-                out_ += '\n';
-                Indent(level + 1);
-                Value(item, level + 1);
-            }
-            out_ += ')';
-            return;
-        case K::Collection:
-            out_ += '<';
-            for (const FormCollectionItem& item : v.Collection) {
-                out_ += '\n';
-                Indent(level + 1);
-                out_ += "item";
-                if (item.Order) {
-                    out_ += " [" + std::to_string(*item.Order) + "]";
+            case K::WString:
+                try {
+                    String(Utf8ToCodePoints(v.Text), level);
+                } catch (const std::invalid_argument& e) {
+                    Fail(std::string("a wide string that is not valid UTF-8: ") + e.what());
                 }
-                out_ += '\n';
-                Properties(item.Properties, level + 2);
-                Indent(level + 1);
-                out_ += "end";
+                return;
+            case K::Set: {
+                out_ += '[';
+                for (std::size_t i = 0; i < v.Names.size(); ++i) {
+                    if (i > 0) out_ += ", ";
+                    out_ += v.Names[i];
+                }
+                out_ += ']';
+                return;
             }
-            out_ += '>';
-            return;
-        case K::Binary: {
-            static const char* const kHex = "0123456789ABCDEF";
-            out_ += '{';
-            for (std::size_t i = 0; i < v.Bytes.size(); ++i) {
-                if (i % kBytesPerLine == 0) {
+            case K::List:
+                out_ += '(';
+                for (const FormValue& item : v.Items) {
                     out_ += '\n';
                     Indent(level + 1);
+                    Value(item, level + 1);
                 }
-                out_ += kHex[v.Bytes[i] >> 4];
-                out_ += kHex[v.Bytes[i] & 0x0F];
+                out_ += ')';
+                return;
+            case K::Collection:
+                out_ += '<';
+                for (const FormCollectionItem& item : v.Collection) {
+                    out_ += '\n';
+                    Indent(level + 1);
+                    out_ += "item";
+                    if (item.Order) {
+                        out_ += " [" + std::to_string(*item.Order) + "]";
+                    }
+                    out_ += '\n';
+                    Properties(item.Properties, level + 2);
+                    Indent(level + 1);
+                    out_ += "end";
+                }
+                out_ += '>';
+                return;
+            case K::Binary: {
+                static const char* const kHex = "0123456789ABCDEF";
+                out_ += '{';
+                for (std::size_t i = 0; i < v.Bytes.size(); ++i) {
+                    if (i % kBytesPerLine == 0) {
+                        out_ += '\n';
+                        Indent(level + 1);
+                    }
+                    out_ += kHex[v.Bytes[i] >> 4];
+                    out_ += kHex[v.Bytes[i] & 0x0F];
+                }
+                out_ += '}';
+                return;
             }
-            out_ += '}';
-            return;
-        }
         }
         Fail("a value of unknown kind");
     }
 
     template <class F>
-    std::string Float(F value, bool suffixed) const
-    {
+    std::string Float(F value, bool suffixed) const {
         if (!std::isfinite(value)) {
             Fail("an infinite or NaN number cannot be written as text");
         }
@@ -702,8 +713,7 @@ private:
 
     // As the host does: quoted runs and #nn codes, and beyond 64 characters a new line and
     // pieces of up to 64 characters joined by " +".
-    void String(const std::vector<std::uint32_t>& units, int level)
-    {
+    void String(const std::vector<std::uint32_t>& units, int level) {
         const std::size_t length = units.size();
         if (length == 0) {
             out_ += "''";
@@ -744,13 +754,11 @@ private:
 
 }  // namespace
 
-FormTree ParseTextForm(std::string_view text, const std::string& fileName)
-{
+FormTree ParseTextForm(std::string_view text, const std::string& fileName) {
     return Parser(text, fileName).Parse();
 }
 
-std::string WriteTextForm(const FormTree& tree)
-{
+std::string WriteTextForm(const FormTree& tree) {
     return TextWriter(tree.FileName).Write(tree.Root);
 }
 

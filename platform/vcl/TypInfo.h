@@ -15,8 +15,8 @@
 //                   Default("ADD_DSN"), TypeName("TDSNExecuteAction"))
 //             .String("DSNNameOrAlias", &T::GetDSNNameOrAlias, &T::SetDSNNameOrAlias)
 //             .String("Password", &T::Password, Stored(false))
-//             .Integer("optMaxBufferSize", &T::GetMaxBufferSize, &T::SetMaxBufferSize, Default(2048))
-//             .Boolean("optDSNReadOnly", &T::optDSNReadOnly, Default(false)));
+//             .Integer("optMaxBufferSize", &T::GetMaxBufferSize, &T::SetMaxBufferSize,
+//             Default(2048)) .Boolean("optDSNReadOnly", &T::optDSNReadOnly, Default(false)));
 //
 // Each property takes either one data member (read and written directly, "field") or a reader
 // and a writer: member functions, data members or callables taking the object. Options, in any
@@ -58,8 +58,8 @@ using TPropValue = std::variant<std::int32_t, bool, std::string, TObjectRef>;
 struct TPropInfo {
     std::string Name;
     TTypeKind Kind = TTypeKind::tkInteger;
-    std::string TypeName;                 // "Integer", "Boolean", "string", or the declared name
-    std::vector<std::string> EnumNames;   // enumerators in ordinal order (tkEnumeration)
+    std::string TypeName;                // "Integer", "Boolean", "string", or the declared name
+    std::vector<std::string> EnumNames;  // enumerators in ordinal order (tkEnumeration)
     std::optional<TPropValue> DefaultValue;
     bool IsStored = true;
     std::function<TPropValue(const TComponent&)> Get;
@@ -94,9 +94,9 @@ struct TypeName {
 };
 
 template <class O>
-inline constexpr bool IsPropOption =
-    std::is_same_v<std::remove_cvref_t<O>, Default> || std::is_same_v<std::remove_cvref_t<O>, Stored> ||
-    std::is_same_v<std::remove_cvref_t<O>, TypeName>;
+inline constexpr bool IsPropOption = std::is_same_v<std::remove_cvref_t<O>, Default> ||
+                                     std::is_same_v<std::remove_cvref_t<O>, Stored> ||
+                                     std::is_same_v<std::remove_cvref_t<O>, TypeName>;
 
 namespace detail {
 
@@ -104,21 +104,23 @@ namespace detail {
 template <class F>
 struct SetterArg {};
 template <class C, class R, class A>
-struct SetterArg<R (C::*)(A)> { using Type = std::remove_cvref_t<A>; };
+struct SetterArg<R (C::*)(A)> {
+    using Type = std::remove_cvref_t<A>;
+};
 template <class C, class R, class A>
-struct SetterArg<R (C::*)(A) noexcept> { using Type = std::remove_cvref_t<A>; };
+struct SetterArg<R (C::*)(A) noexcept> {
+    using Type = std::remove_cvref_t<A>;
+};
 
 // Reads through a data member, a getter member function or a callable taking the object.
 template <class V, class Obj, class Acc>
-V ReadVia(const Obj& obj, const Acc& acc)
-{
+V ReadVia(const Obj& obj, const Acc& acc) {
     return static_cast<V>(std::invoke(acc, obj));
 }
 
 // Writes through a data member, a setter member function or a callable (object, value).
 template <class V, class Obj, class Acc>
-void WriteVia(Obj& obj, const Acc& acc, V value)
-{
+void WriteVia(Obj& obj, const Acc& acc, V value) {
     if constexpr (std::is_member_object_pointer_v<Acc>) {
         using M = std::remove_cvref_t<decltype(obj.*acc)>;
         obj.*acc = static_cast<M>(value);
@@ -143,40 +145,40 @@ class PublishedProperties {
 public:
     // ---- Integer (32-bit signed)
     template <class Get, class Set, class... Opts>
-        requires(!IsPropOption<Set> && (IsPropOption<Opts> && ...))
-    PublishedProperties& Integer(std::string name, Get get, Set set, Opts&&... opts)
-    {
-        return AddScalar<std::int32_t>(std::move(name), TTypeKind::tkInteger, "Integer", get, set, opts...);
+    requires(!IsPropOption<Set> &&
+             (IsPropOption<Opts> && ...)) PublishedProperties& Integer(std::string name, Get get,
+                                                                       Set set, Opts&&... opts) {
+        return AddScalar<std::int32_t>(std::move(name), TTypeKind::tkInteger, "Integer", get, set,
+                                       opts...);
     }
     template <class FieldPtr, class... Opts>
-        requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
-    PublishedProperties& Integer(std::string name, FieldPtr field, Opts&&... opts)
-    {
+    requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
+        PublishedProperties& Integer(std::string name, FieldPtr field, Opts&&... opts) {
         return Integer(std::move(name), field, field, opts...);
     }
 
     // ---- Boolean
     template <class Get, class Set, class... Opts>
-        requires(!IsPropOption<Set> && (IsPropOption<Opts> && ...))
-    PublishedProperties& Boolean(std::string name, Get get, Set set, Opts&&... opts)
-    {
+    requires(!IsPropOption<Set> &&
+             (IsPropOption<Opts> && ...)) PublishedProperties& Boolean(std::string name, Get get,
+                                                                       Set set, Opts&&... opts) {
         return AddScalar<bool>(std::move(name), TTypeKind::tkBoolean, "Boolean", get, set, opts...);
     }
     template <class FieldPtr, class... Opts>
-        requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
-    PublishedProperties& Boolean(std::string name, FieldPtr field, Opts&&... opts)
-    {
+    requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
+        PublishedProperties& Boolean(std::string name, FieldPtr field, Opts&&... opts) {
         return Boolean(std::move(name), field, field, opts...);
     }
 
     // ---- string
     template <class Get, class Set, class... Opts>
-        requires(!IsPropOption<Set> && (IsPropOption<Opts> && ...))
-    PublishedProperties& String(std::string name, Get get, Set set, Opts&&... opts)
-    {
+    requires(!IsPropOption<Set> &&
+             (IsPropOption<Opts> && ...)) PublishedProperties& String(std::string name, Get get,
+                                                                      Set set, Opts&&... opts) {
         TPropInfo info = Begin(std::move(name), TTypeKind::tkString, "string");
         info.Get = [get](const TComponent& c) -> TPropValue {
-            return TPropValue(std::in_place_type<std::string>, detail::ReadVia<std::string>(Self(c), get));
+            return TPropValue(std::in_place_type<std::string>,
+                              detail::ReadVia<std::string>(Self(c), get));
         };
         info.Set = [set](TComponent& c, const TPropValue& v) {
             detail::WriteVia<const std::string&>(Self(c), set, std::get<std::string>(v));
@@ -184,18 +186,15 @@ public:
         return Finish(std::move(info), opts...);
     }
     template <class FieldPtr, class... Opts>
-        requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
-    PublishedProperties& String(std::string name, FieldPtr field, Opts&&... opts)
-    {
+    requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
+        PublishedProperties& String(std::string name, FieldPtr field, Opts&&... opts) {
         return String(std::move(name), field, field, opts...);
     }
 
     // ---- enumeration: the value is the ordinal; enumerators in ordinal order
     template <class Get, class Set, class... Opts>
-        requires(!IsPropOption<Set> && (IsPropOption<Opts> && ...))
-    PublishedProperties& Enum(std::string name, Get get, Set set, std::vector<std::string> enumerators,
-                              Opts&&... opts)
-    {
+    requires(!IsPropOption<Set> && (IsPropOption<Opts> && ...)) PublishedProperties& Enum(
+        std::string name, Get get, Set set, std::vector<std::string> enumerators, Opts&&... opts) {
         TPropInfo info = Begin(std::move(name), TTypeKind::tkEnumeration, "enumeration");
         info.EnumNames = std::move(enumerators);
         info.Get = [get](const TComponent& c) -> TPropValue {
@@ -218,20 +217,20 @@ public:
         return Finish(std::move(info), opts...);
     }
     template <class FieldPtr, class... Opts>
-        requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
-    PublishedProperties& Enum(std::string name, FieldPtr field, std::vector<std::string> enumerators, Opts&&... opts)
-    {
+    requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
+        PublishedProperties& Enum(std::string name, FieldPtr field,
+                                  std::vector<std::string> enumerators, Opts&&... opts) {
         return Enum(std::move(name), field, field, std::move(enumerators), opts...);
     }
 
     // ---- class reference, through a pointer data member
     template <class FieldPtr, class... Opts>
-        requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
-    PublishedProperties& Class(std::string name, FieldPtr field, Opts&&... opts)
-    {
+    requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
+        PublishedProperties& Class(std::string name, FieldPtr field, Opts&&... opts) {
         TPropInfo info = Begin(std::move(name), TTypeKind::tkClass, "class");
         info.Get = [field](const TComponent& c) -> TPropValue {
-            return TPropValue(std::in_place_type<TObjectRef>, static_cast<TObjectRef>(Self(c).*field));
+            return TPropValue(std::in_place_type<TObjectRef>,
+                              static_cast<TObjectRef>(Self(c).*field));
         };
         info.Set = [field](TComponent& c, const TPropValue& v) {
             T& obj = Self(c);
@@ -244,16 +243,16 @@ public:
 
     // ---- a data member whose type says the kind: std::int32_t, bool or std::string
     template <class FieldPtr, class... Opts>
-        requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
-    PublishedProperties& Field(std::string name, FieldPtr field, Opts&&... opts)
-    {
+    requires(std::is_member_object_pointer_v<FieldPtr> && (IsPropOption<Opts> && ...))
+        PublishedProperties& Field(std::string name, FieldPtr field, Opts&&... opts) {
         using M = std::remove_cvref_t<decltype(std::declval<T&>().*field)>;
         if constexpr (std::is_same_v<M, bool>) {
             return Boolean(std::move(name), field, opts...);
         } else if constexpr (std::is_same_v<M, std::string>) {
             return String(std::move(name), field, opts...);
         } else {
-            static_assert(std::is_same_v<M, std::int32_t>, "Field takes Integer, Boolean or string members");
+            static_assert(std::is_same_v<M, std::int32_t>,
+                          "Field takes Integer, Boolean or string members");
             return Integer(std::move(name), field, opts...);
         }
     }
@@ -266,8 +265,7 @@ private:
     static const T& Self(const TComponent& c) { return static_cast<const T&>(c); }
     static T& Self(TComponent& c) { return static_cast<T&>(c); }
 
-    static TPropInfo Begin(std::string name, TTypeKind kind, const char* typeName)
-    {
+    static TPropInfo Begin(std::string name, TTypeKind kind, const char* typeName) {
         TPropInfo info;
         info.Name = std::move(name);
         info.Kind = kind;
@@ -276,20 +274,20 @@ private:
     }
 
     template <class V, class Get, class Set, class... Opts>
-    PublishedProperties& AddScalar(std::string name, TTypeKind kind, const char* typeName, Get get, Set set,
-                                   Opts&... opts)
-    {
+    PublishedProperties& AddScalar(std::string name, TTypeKind kind, const char* typeName, Get get,
+                                   Set set, Opts&... opts) {
         TPropInfo info = Begin(std::move(name), kind, typeName);
         info.Get = [get](const TComponent& c) -> TPropValue {
             return TPropValue(std::in_place_type<V>, detail::ReadVia<V>(Self(c), get));
         };
-        info.Set = [set](TComponent& c, const TPropValue& v) { detail::WriteVia<V>(Self(c), set, std::get<V>(v)); };
+        info.Set = [set](TComponent& c, const TPropValue& v) {
+            detail::WriteVia<V>(Self(c), set, std::get<V>(v));
+        };
         return Finish(std::move(info), opts...);
     }
 
     template <class... Opts>
-    PublishedProperties& Finish(TPropInfo info, Opts&... opts)
-    {
+    PublishedProperties& Finish(TPropInfo info, Opts&... opts) {
         (Apply(info, opts), ...);
         props_.push_back(std::move(info));
         return *this;
@@ -297,7 +295,9 @@ private:
 
     static void Apply(TPropInfo& info, const Stored& s) { info.IsStored = s.Value; }
     static void Apply(TPropInfo& info, const TypeName& t) { info.TypeName = t.Value; }
-    static void Apply(TPropInfo& info, const Default& d) { info.DefaultValue = ToPropDefault(info, d); }
+    static void Apply(TPropInfo& info, const Default& d) {
+        info.DefaultValue = ToPropDefault(info, d);
+    }
     static TPropValue ToPropDefault(const TPropInfo& info, const Default& d);
 
     std::vector<TPropInfo> props_;
@@ -305,11 +305,11 @@ private:
 
 // Supplied by the library: checks a declared default against its property and converts it
 // (enumerator names to ordinals, 0/1 to Boolean); throws std::invalid_argument when it cannot.
-TPropValue ConvertDefault(const TPropInfo& info, const std::variant<std::int32_t, bool, std::string>& value);
+TPropValue ConvertDefault(const TPropInfo& info,
+                          const std::variant<std::int32_t, bool, std::string>& value);
 
 template <class T>
-TPropValue PublishedProperties<T>::ToPropDefault(const TPropInfo& info, const Default& d)
-{
+TPropValue PublishedProperties<T>::ToPropDefault(const TPropInfo& info, const Default& d) {
     return ConvertDefault(info, d.Value);
 }
 
@@ -318,8 +318,8 @@ class TComponentClass {
 public:
     using Factory = std::function<TComponent*(TComponent* AOwner)>;
 
-    TComponentClass(std::string name, const TComponentClass* parent, std::vector<TPropInfo> ownProperties,
-                    Factory factory);
+    TComponentClass(std::string name, const TComponentClass* parent,
+                    std::vector<TPropInfo> ownProperties, Factory factory);
 
     const std::string& ClassName() const { return name_; }
     const TComponentClass* ClassParent() const { return parent_; }
@@ -345,14 +345,16 @@ const TComponentClass& TComponentMetaClass();
 
 // Registers a class under its name once; registering the same type again returns the first
 // registration, another type under a taken name throws std::logic_error.
-const TComponentClass& RegisterClassEntry(std::type_index type, std::string name, std::type_index parent,
-                                          std::vector<TPropInfo> ownProperties, TComponentClass::Factory factory);
+const TComponentClass& RegisterClassEntry(std::type_index type, std::string name,
+                                          std::type_index parent,
+                                          std::vector<TPropInfo> ownProperties,
+                                          TComponentClass::Factory factory);
 
 template <class T, class Base = TComponent>
-const TComponentClass& RegisterClass(std::string name, PublishedProperties<T> properties = {})
-{
+const TComponentClass& RegisterClass(std::string name, PublishedProperties<T> properties = {}) {
     static_assert(std::is_base_of_v<Base, T>, "Base must be a base of T");
-    return RegisterClassEntry(typeid(T), std::move(name), typeid(Base), std::move(properties).Take(),
+    return RegisterClassEntry(typeid(T), std::move(name), typeid(Base),
+                              std::move(properties).Take(),
                               [](TComponent* AOwner) -> TComponent* { return new T(AOwner); });
 }
 

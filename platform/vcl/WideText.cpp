@@ -4,8 +4,7 @@
 
 namespace platform::vcl {
 
-std::string CodePointsToUtf8(const std::vector<std::uint32_t>& points)
-{
+std::string CodePointsToUtf8(const std::vector<std::uint32_t>& points) {
     std::string out;
     for (std::uint32_t cp : points) {
         if (cp < 0x80) {
@@ -29,8 +28,7 @@ std::string CodePointsToUtf8(const std::vector<std::uint32_t>& points)
     return out;
 }
 
-std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text)
-{
+std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text) {
     std::vector<std::uint32_t> out;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -67,8 +65,7 @@ std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text)
     return out;
 }
 
-std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& points)
-{
+std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& points) {
     std::vector<std::uint16_t> out;
     for (std::uint32_t cp : points) {
         if (cp < 0x10000) {
@@ -82,13 +79,14 @@ std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& p
     return out;
 }
 
-std::vector<std::uint32_t> Utf16ToCodePoints(const std::vector<std::uint16_t>& units)
-{
+std::vector<std::uint32_t> Utf16ToCodePoints(const std::vector<std::uint16_t>& units) {
     std::vector<std::uint32_t> out;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const std::uint16_t u = units[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            out.push_back(0x10000 + ((static_cast<std::uint32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00u));
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            out.push_back(0x10000 + ((static_cast<std::uint32_t>(u) - 0xD800) << 10) +
+                          (units[i + 1] - 0xDC00u));
             ++i;
         } else {
             out.push_back(u);

@@ -16,16 +16,14 @@ namespace {
 using namespace platform::vcl;
 using K = FormValue::TKind;
 
-std::string Bytes(std::initializer_list<int> bytes)
-{
+std::string Bytes(std::initializer_list<int> bytes) {
     std::string s;
     for (int b : bytes) s += static_cast<char>(static_cast<std::uint8_t>(b));
     return s;
 }
 
 // A one-object form "object T" with one property P of this value, and its bytes.
-FormTree OneValue(const FormValue& v)
-{
+FormTree OneValue(const FormValue& v) {
     FormTree tree;
     tree.FileName = "one.dfm";
     tree.Root.ClassName = "T";
@@ -36,16 +34,14 @@ FormTree OneValue(const FormValue& v)
 const std::string kOneValueHead = std::string("TPF0") + Bytes({1}) + "T" + Bytes({0, 1}) + "P";
 const std::string kOneValueTail = Bytes({0, 0});
 
-FormValue Item(std::optional<std::int64_t> order, std::vector<FormProperty> props)
-{
+FormValue Item(std::optional<std::int64_t> order, std::vector<FormProperty> props) {
     FormCollectionItem item;
     item.Order = order;
     item.Properties = std::move(props);
     return FormValue::MakeCollection({item});
 }
 
-TEST(BinaryFormTest, EachValueKindHasTheHostsEncodingBothWays)
-{
+TEST(BinaryFormTest, EachValueKindHasTheHostsEncodingBothWays) {
     struct Case {
         const char* what;
         FormValue value;
@@ -60,10 +56,12 @@ TEST(BinaryFormTest, EachValueKindHasTheHostsEncodingBothWays)
         {"int16 min", FormValue::MakeInteger(-32768), Bytes({3, 0, 0x80})},
         {"int32 from 32768", FormValue::MakeInteger(32768), Bytes({4, 0, 0x80, 0, 0})},
         {"int32 min", FormValue::MakeInteger(INT32_MIN), Bytes({4, 0, 0, 0, 0x80})},
-        {"int64 beyond int32", FormValue::MakeInteger(2147483648LL), Bytes({19, 0, 0, 0, 0x80, 0, 0, 0, 0})},
+        {"int64 beyond int32", FormValue::MakeInteger(2147483648LL),
+         Bytes({19, 0, 0, 0, 0x80, 0, 0, 0, 0})},
         {"int64 negative", FormValue::MakeInteger(-2147483649LL),
          Bytes({19, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {"extended", FormValue::MakeFloat(K::Extended, 1.0), Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F})},
+        {"extended", FormValue::MakeFloat(K::Extended, 1.0),
+         Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F})},
         {"single", FormValue::MakeFloat(K::Single, 1.5), Bytes({15, 0, 0, 0xC0, 0x3F})},
         {"date", FormValue::MakeFloat(K::Date, 1.0), Bytes({17, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
         {"currency", FormValue::MakeCurrency(15000), Bytes({16, 0x98, 0x3A, 0, 0, 0, 0, 0, 0})},
@@ -72,13 +70,15 @@ TEST(BinaryFormTest, EachValueKindHasTheHostsEncodingBothWays)
         {"long string", FormValue::MakeString(longText), Bytes({12, 0, 1, 0, 0}) + longText},
         {"wide string", FormValue::MakeString("\xC3\xA9\xF0\x9F\x98\x80", K::WString),
          Bytes({18, 3, 0, 0, 0, 0xE9, 0, 0x3D, 0xD8, 0x00, 0xDE})},
-        {"utf-8 string", FormValue::MakeString("\xC3\xA9", K::UTF8String), Bytes({20, 2, 0, 0, 0, 0xC3, 0xA9})},
+        {"utf-8 string", FormValue::MakeString("\xC3\xA9", K::UTF8String),
+         Bytes({20, 2, 0, 0, 0, 0xC3, 0xA9})},
         {"identifier", FormValue::MakeIdent("clBtnFace"), Bytes({7, 9}) + "clBtnFace"},
         {"true", FormValue::MakeBoolean(true), Bytes({9})},
         {"false", FormValue::MakeBoolean(false), Bytes({8})},
         {"nil", FormValue::MakeNil(), Bytes({13})},
         {"null", FormValue::MakeNull(), Bytes({0})},
-        {"set", FormValue::MakeSet({"a", "bc"}), Bytes({11, 1}) + "a" + Bytes({2}) + "bc" + Bytes({0})},
+        {"set", FormValue::MakeSet({"a", "bc"}),
+         Bytes({11, 1}) + "a" + Bytes({2}) + "bc" + Bytes({0})},
         {"empty set", FormValue::MakeSet({}), Bytes({11, 0})},
         {"list", FormValue::MakeList({FormValue::MakeInteger(1), FormValue::MakeString("x")}),
          Bytes({1, 2, 1, 6, 1}) + "x" + Bytes({0})},
@@ -97,8 +97,7 @@ TEST(BinaryFormTest, EachValueKindHasTheHostsEncodingBothWays)
     }
 }
 
-TEST(BinaryFormTest, ObjectHeadersCarryFlagsAndChildPositions)
-{
+TEST(BinaryFormTest, ObjectHeadersCarryFlagsAndChildPositions) {
     FormTree tree;
     tree.Root.ClassName = "TForm1";
     tree.Root.Name = "Form1";
@@ -109,14 +108,14 @@ TEST(BinaryFormTest, ObjectHeadersCarryFlagsAndChildPositions)
     child.Name = "Frame1";
     child.ChildPos = 2;
     tree.Root.Children.push_back(child);
-    const std::string expected = std::string("TPF0") + Bytes({0xF1, 6}) + "TForm1" + Bytes({5}) + "Form1" +
-                                 Bytes({0, 0xF6, 2, 2, 7}) + "TFrame1" + Bytes({6}) + "Frame1" + Bytes({0, 0, 0});
+    const std::string expected = std::string("TPF0") + Bytes({0xF1, 6}) + "TForm1" + Bytes({5}) +
+                                 "Form1" + Bytes({0, 0xF6, 2, 2, 7}) + "TFrame1" + Bytes({6}) +
+                                 "Frame1" + Bytes({0, 0, 0});
     EXPECT_EQ(WriteBinaryForm(tree), expected);
     EXPECT_EQ(ParseBinaryForm(expected, "f.dfm").Root, tree.Root);
 }
 
-TEST(BinaryFormTest, TextToBinaryToTextGivesTheSameTextAndBinaryIsByteStable)
-{
+TEST(BinaryFormTest, TextToBinaryToTextGivesTheSameTextAndBinaryIsByteStable) {
     const FormTree fromText = ParseTextForm(kDesignerForm, "form.dfm");
     const std::string text = WriteTextForm(fromText);
     const std::string binary = WriteBinaryForm(fromText);
@@ -128,8 +127,7 @@ TEST(BinaryFormTest, TextToBinaryToTextGivesTheSameTextAndBinaryIsByteStable)
     EXPECT_EQ(WriteTextForm(ParseTextForm(text, "form.dfm")), text);
 }
 
-TEST(BinaryFormTest, EveryTruncationIsReportedAtTheEndOfTheData)
-{
+TEST(BinaryFormTest, EveryTruncationIsReportedAtTheEndOfTheData) {
     const std::string binary = WriteBinaryForm(ParseTextForm(kDesignerForm, "form.dfm"));
     for (std::size_t length = 0; length < binary.size(); ++length) {
         SCOPED_TRACE(length);
@@ -143,23 +141,28 @@ TEST(BinaryFormTest, EveryTruncationIsReportedAtTheEndOfTheData)
     }
 }
 
-TEST(BinaryFormTest, CorruptDataGivesOneErrorNamingTheOffset)
-{
+TEST(BinaryFormTest, CorruptDataGivesOneErrorNamingTheOffset) {
     struct Case {
         const char* what;
         std::string data;
         std::size_t offset;
         const char* message;
     };
-    const std::string head = std::string("TPF0") + Bytes({1}) + "T" + Bytes({0});  // object T, no name
+    const std::string head =
+        std::string("TPF0") + Bytes({1}) + "T" + Bytes({0});  // object T, no name
     const Case cases[] = {
         {"no signature", "TPF1" + head.substr(4), 0, "signature"},
-        {"unknown value type", head + Bytes({1}) + "P" + Bytes({0x63, 0, 0}), 9, "invalid value type 99"},
-        {"unknown object flags", std::string("TPF0") + Bytes({0xF8, 1}) + "T" + Bytes({0, 0, 0}), 4, "flags"},
-        {"negative length", head + Bytes({1}) + "P" + Bytes({12, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}), 10, "length"},
-        {"item without a property list", head + Bytes({1}) + "P" + Bytes({14, 6, 0, 0, 0, 0}), 10, "item"},
-        {"child position not an integer", std::string("TPF0") + Bytes({0xF2, 6, 0}) + Bytes({1}) + "T" + Bytes({0, 0, 0}),
-         5, "child position"},
+        {"unknown value type", head + Bytes({1}) + "P" + Bytes({0x63, 0, 0}), 9,
+         "invalid value type 99"},
+        {"unknown object flags", std::string("TPF0") + Bytes({0xF8, 1}) + "T" + Bytes({0, 0, 0}), 4,
+         "flags"},
+        {"negative length", head + Bytes({1}) + "P" + Bytes({12, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}), 10,
+         "length"},
+        {"item without a property list", head + Bytes({1}) + "P" + Bytes({14, 6, 0, 0, 0, 0}), 10,
+         "item"},
+        {"child position not an integer",
+         std::string("TPF0") + Bytes({0xF2, 6, 0}) + Bytes({1}) + "T" + Bytes({0, 0, 0}), 5,
+         "child position"},
         {"empty class name", std::string("TPF0") + Bytes({0, 0, 0, 0}), 4, "class name"},
         {"data after the root", head + Bytes({0, 0, 0x41}), 9, "after the end"},
     };
@@ -171,21 +174,21 @@ TEST(BinaryFormTest, CorruptDataGivesOneErrorNamingTheOffset)
         } catch (const EFilerError& e) {
             EXPECT_EQ(e.Place(), FormPlace::AtOffset(c.offset));
             EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind("bad.dfm: offset " + std::to_string(c.offset) + ": ", 0), 0u)
+            EXPECT_EQ(std::string(e.what()).rfind(
+                          "bad.dfm: offset " + std::to_string(c.offset) + ": ", 0),
+                      0u)
                 << e.what();
         }
     }
 }
 
-TEST(BinaryFormTest, DeepNestingIsRefusedNotOverflowed)
-{
+TEST(BinaryFormTest, DeepNestingIsRefusedNotOverflowed) {
     std::string data = kOneValueHead;
     for (int i = 0; i < 100000; ++i) data += Bytes({1});
     EXPECT_THROW(ParseBinaryForm(data, "deep.dfm"), EFilerError);
 }
 
-TEST(BinaryFormTest, NamesLongerThanAShortStringAreRefusedOnWriting)
-{
+TEST(BinaryFormTest, NamesLongerThanAShortStringAreRefusedOnWriting) {
     FormTree tree = OneValue(FormValue::MakeInteger(1));
     tree.Root.Properties[0].Name = std::string(256, 'P');
     EXPECT_THROW(WriteBinaryForm(tree), EFilerError);

@@ -15,9 +15,7 @@ using namespace platform::vcl;
 class TRecorder : public TComponent {
 public:
     TRecorder(TComponent* AOwner, std::string tag, std::vector<std::string>& log)
-        : TComponent(AOwner), tag_(std::move(tag)), log_(log)
-    {
-    }
+        : TComponent(AOwner), tag_(std::move(tag)), log_(log) {}
     ~TRecorder() override { log_.push_back(tag_); }
 
 private:
@@ -25,8 +23,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-TEST(ClassesTest, OwnerFreesWhatItOwnsNewestFirst)
-{
+TEST(ClassesTest, OwnerFreesWhatItOwnsNewestFirst) {
     std::vector<std::string> log;
     {
         TRecorder root(nullptr, "root", log);
@@ -41,8 +38,7 @@ TEST(ClassesTest, OwnerFreesWhatItOwnsNewestFirst)
     EXPECT_EQ(log, (std::vector<std::string>{"root", "b", "a", "a1"}));
 }
 
-TEST(ClassesTest, FreeingAnOwnedComponentTakesItOutOfItsOwner)
-{
+TEST(ClassesTest, FreeingAnOwnedComponentTakesItOutOfItsOwner) {
     std::vector<std::string> log;
     TRecorder root(nullptr, "root", log);
     auto* a = new TRecorder(&root, "a", log);
@@ -53,8 +49,7 @@ TEST(ClassesTest, FreeingAnOwnedComponentTakesItOutOfItsOwner)
     EXPECT_THROW(root.Components(1), std::out_of_range);
 }
 
-TEST(ClassesTest, DesigningReachesWhatTheComponentOwnsNowAndLater)
-{
+TEST(ClassesTest, DesigningReachesWhatTheComponentOwnsNowAndLater) {
     TComponent root(nullptr);
     auto* before = new TComponent(&root);
     root.SetDesigning(true);
@@ -66,8 +61,7 @@ TEST(ClassesTest, DesigningReachesWhatTheComponentOwnsNowAndLater)
     EXPECT_FALSE(after->ComponentState().Contains(csDesigning));
 }
 
-TEST(ClassesTest, LoadedEndsTheLoadingState)
-{
+TEST(ClassesTest, LoadedEndsTheLoadingState) {
     TComponent c(nullptr);
     c.SetLoading(true);
     EXPECT_TRUE(c.ComponentState().Contains(csLoading));
@@ -76,8 +70,7 @@ TEST(ClassesTest, LoadedEndsTheLoadingState)
     EXPECT_TRUE(c.ComponentState().Empty());
 }
 
-TEST(ClassesTest, FindComponentMatchesNamesCaseInsensitively)
-{
+TEST(ClassesTest, FindComponentMatchesNamesCaseInsensitively) {
     TComponent root(nullptr);
     auto* a = new TComponent(&root);
     a->SetName("Button1");

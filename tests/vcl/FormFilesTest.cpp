@@ -18,18 +18,17 @@ namespace fs = std::filesystem;
 
 class FormFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegisterTestClasses();
-        dir_ = fs::temp_directory_path() / ("dunmere-vcl-" + std::to_string(std::random_device{}()));
+        dir_ =
+            fs::temp_directory_path() / ("dunmere-vcl-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     std::string PathOf(const char* name) const { return (dir_ / name).string(); }
 
-    static std::string Contents(const std::string& path)
-    {
+    static std::string Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -37,8 +36,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(FormFilesTest, SavedFilesOfEitherFormLoadBack)
-{
+TEST_F(FormFilesTest, SavedFilesOfEitherFormLoadBack) {
     TGaugeComponent g(nullptr);
     g.SetName("Gauge1");
     g.Count = 99;
@@ -57,8 +55,7 @@ TEST_F(FormFilesTest, SavedFilesOfEitherFormLoadBack)
     }
 }
 
-TEST_F(FormFilesTest, AMissingOrBadFileIsNamedInTheError)
-{
+TEST_F(FormFilesTest, AMissingOrBadFileIsNamedInTheError) {
     const std::string missing = PathOf("missing.dfm");
     try {
         ReadFormFile(missing);
@@ -81,8 +78,7 @@ public:
     using TComponent::TComponent;
 };
 
-TEST_F(FormFilesTest, AFailedSaveLeavesTheOldFileAsItWas)
-{
+TEST_F(FormFilesTest, AFailedSaveLeavesTheOldFileAsItWas) {
     const std::string path = PathOf("keep.dfm");
     std::ofstream(path) << "old";
     TUnlisted unlisted(nullptr);

@@ -20,21 +20,21 @@ using namespace platform::vcl;
 
 class FormStreamingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegisterTestClasses();
         liveBefore_ = TGaugeComponent::liveInstances;
     }
-    void TearDown() override { EXPECT_EQ(TGaugeComponent::liveInstances, liveBefore_) << "components leaked"; }
+    void TearDown() override {
+        EXPECT_EQ(TGaugeComponent::liveInstances, liveBefore_) << "components leaked";
+    }
 
-    static std::unique_ptr<TComponent> LoadText(const std::string& text, const LoadOptions& options = {})
-    {
+    static std::unique_ptr<TComponent> LoadText(const std::string& text,
+                                                const LoadOptions& options = {}) {
         return LoadComponent(ParseTextForm(text, "test.dfm"), options);
     }
 
     template <class T>
-    static T& As(TComponent& c)
-    {
+    static T& As(TComponent& c) {
         return dynamic_cast<T&>(c);
     }
 
@@ -60,8 +60,7 @@ constexpr const char* kHandWritten = R"(object Gauge1: TGaugeComponent
 end
 )";
 
-TEST_F(FormStreamingTest, AHandWrittenTextFormLoadsThroughTheSetters)
-{
+TEST_F(FormStreamingTest, AHandWrittenTextFormLoadsThroughTheSetters) {
     const auto loaded = LoadText(kHandWritten);
     auto& g = As<TGaugeComponent>(*loaded);
     EXPECT_EQ(g.GetName(), "Gauge1");
@@ -82,8 +81,7 @@ TEST_F(FormStreamingTest, AHandWrittenTextFormLoadsThroughTheSetters)
     EXPECT_EQ(g.Owner(), nullptr);
 }
 
-TEST_F(FormStreamingTest, LoadingStateLastsUntilLoadedWhichRunsOnceAfterAllProperties)
-{
+TEST_F(FormStreamingTest, LoadingStateLastsUntilLoadedWhichRunsOnceAfterAllProperties) {
     const auto loaded = LoadText(kHandWritten);
     auto& g = As<TGaugeComponent>(*loaded);
     EXPECT_TRUE(g.loadingSeenBySetter);
@@ -94,8 +92,7 @@ TEST_F(FormStreamingTest, LoadingStateLastsUntilLoadedWhichRunsOnceAfterAllPrope
     EXPECT_TRUE(g.ComponentState().Empty());
 }
 
-TEST_F(FormStreamingTest, LoadedRunsOnEveryComponentAfterTheWholeTreeIsAssigned)
-{
+TEST_F(FormStreamingTest, LoadedRunsOnEveryComponentAfterTheWholeTreeIsAssigned) {
     const auto loaded = LoadText(R"(object Group1: TGaugeGroup
   Title = 'Main'
   object Gauge1: TGaugeComponent
@@ -119,32 +116,32 @@ end
     EXPECT_EQ(As<TGaugeComponent>(*loaded->Components(1)).Count, 1);
 }
 
-TEST_F(FormStreamingTest, LoadingInTheDesignerMakesComponentsDesigningBeforeTheirProperties)
-{
-    const auto loaded = LoadText("object G: TGaugeComponent\n  BlockSize = 48\nend\n", LoadOptions{false, true});
+TEST_F(FormStreamingTest, LoadingInTheDesignerMakesComponentsDesigningBeforeTheirProperties) {
+    const auto loaded =
+        LoadText("object G: TGaugeComponent\n  BlockSize = 48\nend\n", LoadOptions{false, true});
     auto& g = As<TGaugeComponent>(*loaded);
     EXPECT_TRUE(g.designingSeenBySetter);
     EXPECT_TRUE(g.ComponentState().Contains(csDesigning));
 
     TComponent designer(nullptr);
     designer.SetDesigning(true);
-    const auto made = LoadComponents(ParseTextForm("object G: TGaugeComponent\n  BlockSize = 48\nend\n", "d.dfm"),
-                                     designer);
+    const auto made = LoadComponents(
+        ParseTextForm("object G: TGaugeComponent\n  BlockSize = 48\nend\n", "d.dfm"), designer);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(As<TGaugeComponent>(*made[0]).designingSeenBySetter);
     EXPECT_EQ(made[0]->Owner(), &designer);
 }
 
-TEST_F(FormStreamingTest, SavingOmitsDefaultsAndNeverStoredPropertiesButKeepsTheDesignPosition)
-{
+TEST_F(FormStreamingTest, SavingOmitsDefaultsAndNeverStoredPropertiesButKeepsTheDesignPosition) {
     TGaugeComponent g(nullptr);
     g.SetName("G1");
     // Properties without a declared default are always written; the rest only when changed.
-    EXPECT_EQ(SaveText(g), "object G1: TGaugeComponent\n"
-                           "  Caption = 'Gauge'\n"
-                           "  Offset = 0\n"
-                           "  Visible = False\n"
-                           "end\n");
+    EXPECT_EQ(SaveText(g),
+              "object G1: TGaugeComponent\n"
+              "  Caption = 'Gauge'\n"
+              "  Offset = 0\n"
+              "  Visible = False\n"
+              "end\n");
     g.Count = 7;  // equal to its default
     g.Secret = "hunter2";
     TReference ref;
@@ -157,23 +154,23 @@ TEST_F(FormStreamingTest, SavingOmitsDefaultsAndNeverStoredPropertiesButKeepsThe
     g.Enabled = false;
     g.SetDesignLeft(24);
     g.SetDesignTop(16);
-    EXPECT_EQ(SaveText(g), "object G1: TGaugeComponent\n"
-                           "  Tag = -1\n"
-                           "  Gauge = gkSmall\n"
-                           "  Caption = 'Gauge'\n"
-                           "  Count = 8\n"
-                           "  Offset = 0\n"
-                           "  Enabled = False\n"
-                           "  Visible = False\n"
-                           "  Left = 24\n"
-                           "  Top = 16\n"
-                           "end\n");
+    EXPECT_EQ(SaveText(g),
+              "object G1: TGaugeComponent\n"
+              "  Tag = -1\n"
+              "  Gauge = gkSmall\n"
+              "  Caption = 'Gauge'\n"
+              "  Count = 8\n"
+              "  Offset = 0\n"
+              "  Enabled = False\n"
+              "  Visible = False\n"
+              "  Left = 24\n"
+              "  Top = 16\n"
+              "end\n");
     g.Reference = &ref;
     EXPECT_THROW(SaveComponent(g), EFilerError);  // form files hold no object references
 }
 
-TEST_F(FormStreamingTest, WriteReadWriteIsStableInBothForms)
-{
+TEST_F(FormStreamingTest, WriteReadWriteIsStableInBothForms) {
     TGaugeGroup group(nullptr);
     group.SetName("Group1");
     group.Title = std::string("tab\there \xE9 and ''quotes''") + std::string(80, 'x');
@@ -191,7 +188,8 @@ TEST_F(FormStreamingTest, WriteReadWriteIsStableInBothForms)
     for (bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         const std::string first = binary ? WriteBinaryForm(saved) : WriteTextForm(saved);
-        const FormTree parsed = binary ? ParseBinaryForm(first, "g.dfm") : ParseTextForm(first, "g.dfm");
+        const FormTree parsed =
+            binary ? ParseBinaryForm(first, "g.dfm") : ParseTextForm(first, "g.dfm");
         const auto loaded = LoadComponent(parsed);
         const FormTree again = SaveComponent(*loaded);
         EXPECT_EQ(binary ? WriteBinaryForm(again) : WriteTextForm(again), first);
@@ -204,17 +202,18 @@ TEST_F(FormStreamingTest, WriteReadWriteIsStableInBothForms)
         EXPECT_EQ(As<TGaugeComponent>(*back.Components(0)).GetGauge(), TGauge::gkLarge);
         EXPECT_EQ(As<TGaugeComponent>(*back.Components(0)).GetCaption(), "");
     }
-    EXPECT_EQ(WriteTextForm(ParseBinaryForm(WriteBinaryForm(saved), "g.dfm")), WriteTextForm(saved));
+    EXPECT_EQ(WriteTextForm(ParseBinaryForm(WriteBinaryForm(saved), "g.dfm")),
+              WriteTextForm(saved));
 }
 
-TEST_F(FormStreamingTest, ADesignerFormIsRefusedStrictlyAndItsKnownComponentsLoadLeniently)
-{
+TEST_F(FormStreamingTest, ADesignerFormIsRefusedStrictlyAndItsKnownComponentsLoadLeniently) {
     const FormTree tree = ParseTextForm(kDesignerForm, "Unit1.dfm");
     try {
         LoadComponents(tree);
         ADD_FAILURE() << "a form of unknown classes loaded strictly";
     } catch (const EFilerError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unit1.dfm: line 1: class TForm1 not found (object Form1)");
+        EXPECT_EQ(std::string(e.what()),
+                  "Unit1.dfm: line 1: class TForm1 not found (object Form1)");
     }
 
     const auto loaded = LoadComponents(tree, LoadOptions{true, false});
@@ -229,51 +228,65 @@ TEST_F(FormStreamingTest, ADesignerFormIsRefusedStrictlyAndItsKnownComponentsLoa
     EXPECT_EQ(As<TGaugeComponent>(*loaded[1]).GetGauge(), TGauge::gkSmall);
 }
 
-TEST_F(FormStreamingTest, LenientLoadingIgnoresUnknownPropertiesButNotBadValues)
-{
+TEST_F(FormStreamingTest, LenientLoadingIgnoresUnknownPropertiesButNotBadValues) {
     const LoadOptions lenient{true, false};
-    const auto loaded = LoadText("object G: TGaugeComponent\n  Font.Name = 'Arial'\n  Count = 4\nend\n", lenient);
+    const auto loaded =
+        LoadText("object G: TGaugeComponent\n  Font.Name = 'Arial'\n  Count = 4\nend\n", lenient);
     EXPECT_EQ(As<TGaugeComponent>(*loaded).Count, 4);
-    EXPECT_THROW(LoadText("object G: TGaugeComponent\n  Count = 'four'\nend\n", lenient), EFilerError);
-    EXPECT_THROW(LoadComponent(ParseTextForm("object F: TForm1\nend\n", "f.dfm"), lenient), EFilerError);
+    EXPECT_THROW(LoadText("object G: TGaugeComponent\n  Count = 'four'\nend\n", lenient),
+                 EFilerError);
+    EXPECT_THROW(LoadComponent(ParseTextForm("object F: TForm1\nend\n", "f.dfm"), lenient),
+                 EFilerError);
 }
 
 // Each bad file is loaded into an owner that already holds a component; the failed load must
 // leave the owner as it was and no component of its own behind.
-TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothingBehind)
-{
+TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothingBehind) {
     struct Case {
         const char* what;
         std::string data;  // text, or binary when it starts with TPF0
         std::string where;
         const char* message;
     };
-    const std::string good = "object Group1: TGaugeGroup\n  object Gauge1: TGaugeComponent\n    Count = 1\n  end\n";
+    const std::string good =
+        "object Group1: TGaugeGroup\n  object Gauge1: TGaugeComponent\n    Count = 1\n  end\n";
     auto second = [&](const std::string& props) {
         return good + "  object Gauge2: TGaugeComponent\n" + props + "  end\nend\n";
     };
-    std::string binaryOutOfRange = WriteBinaryForm(ParseTextForm(second("    Count = 2147483648\n"), "x"));
+    std::string binaryOutOfRange =
+        WriteBinaryForm(ParseTextForm(second("    Count = 2147483648\n"), "x"));
     const Case cases[] = {
-        {"unknown class", good + "  object Thing1: TThing\n  end\nend\n", "line 5", "class TThing not found"},
+        {"unknown class", good + "  object Thing1: TThing\n  end\nend\n", "line 5",
+         "class TThing not found"},
         {"unknown property", second("    Colour = 3\n"), "line 6",
          "class TGaugeComponent has no property 'Colour'"},
-        {"dotted property", second("    Font.Name = 'Arial'\n"), "line 6", "no property 'Font.Name'"},
-        {"string for Integer", second("    Count = 'x'\n"), "line 6", "'Count' needs an Integer, not string"},
+        {"dotted property", second("    Font.Name = 'Arial'\n"), "line 6",
+         "no property 'Font.Name'"},
+        {"string for Integer", second("    Count = 'x'\n"), "line 6",
+         "'Count' needs an Integer, not string"},
         {"float for Integer", second("    Count = 1.5\n"), "line 6", "needs an Integer"},
-        {"Integer above range", second("    Count = 2147483648\n"), "line 6", "2147483648 is out of range"},
-        {"Integer below range", second("    Offset = -2147483649\n"), "line 6", "out of range for Integer"},
-        {"design position out of range", second("    Left = 4294967296\n"), "line 6", "out of range"},
-        {"integer for Boolean", second("    Visible = 1\n"), "line 6", "'Visible' needs True or False"},
-        {"unknown enumerator", second("    Gauge = gkHuge\n"), "line 6", "'gkHuge' is not an enumerator of TGauge"},
-        {"string for enumeration", second("    Gauge = 'gkLarge'\n"), "line 6", "needs an enumerator of TGauge"},
-        {"identifier for string", second("    Caption = Fuel\n"), "line 6", "'Caption' needs a string"},
-        {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6", "needs nil"},
+        {"Integer above range", second("    Count = 2147483648\n"), "line 6",
+         "2147483648 is out of range"},
+        {"Integer below range", second("    Offset = -2147483649\n"), "line 6",
+         "out of range for Integer"},
+        {"design position out of range", second("    Left = 4294967296\n"), "line 6",
+         "out of range"},
+        {"integer for Boolean", second("    Visible = 1\n"), "line 6",
+         "'Visible' needs True or False"},
+        {"unknown enumerator", second("    Gauge = gkHuge\n"), "line 6",
+         "'gkHuge' is not an enumerator of TGauge"},
+        {"string for enumeration", second("    Gauge = 'gkLarge'\n"), "line 6",
+         "needs an enumerator of TGauge"},
+        {"identifier for string", second("    Caption = Fuel\n"), "line 6",
+         "'Caption' needs a string"},
+        {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6",
+         "needs nil"},
         {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5", "has no 'end'"},
         {"syntax", second("    Count == 1\n"), "line 6", "expected a value"},
-        {"binary out of range", binaryOutOfRange, "offset " + std::to_string(binaryOutOfRange.find("Count", 60) - 1),
-         "out of range"},
-        {"binary truncated", WriteBinaryForm(ParseTextForm(good + "end\n", "x")).substr(0, 40), "offset 40",
-         "truncated"},
+        {"binary out of range", binaryOutOfRange,
+         "offset " + std::to_string(binaryOutOfRange.find("Count", 60) - 1), "out of range"},
+        {"binary truncated", WriteBinaryForm(ParseTextForm(good + "end\n", "x")).substr(0, 40),
+         "offset 40", "truncated"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,8 +294,8 @@ TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothin
         auto* existing = new TGaugeComponent(&owner);
         const int live = TGaugeComponent::liveInstances;
         try {
-            const FormTree tree =
-                IsBinaryForm(c.data) ? ParseBinaryForm(c.data, "bad.dfm") : ParseTextForm(c.data, "bad.dfm");
+            const FormTree tree = IsBinaryForm(c.data) ? ParseBinaryForm(c.data, "bad.dfm")
+                                                       : ParseTextForm(c.data, "bad.dfm");
             LoadComponents(tree, owner);
             ADD_FAILURE() << "bad input loaded";
         } catch (const EFilerError& e) {

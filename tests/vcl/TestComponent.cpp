@@ -8,25 +8,17 @@ using namespace platform::vcl;
 
 int TGaugeComponent::liveInstances = 0;
 
-TGaugeComponent::TGaugeComponent(TComponent* AOwner) : TComponent(AOwner)
-{
-    ++liveInstances;
-}
+TGaugeComponent::TGaugeComponent(TComponent* AOwner) : TComponent(AOwner) { ++liveInstances; }
 
-TGaugeComponent::~TGaugeComponent()
-{
-    --liveInstances;
-}
+TGaugeComponent::~TGaugeComponent() { --liveInstances; }
 
-void TGaugeComponent::Loaded()
-{
+void TGaugeComponent::Loaded() {
     ++loadedCalls;
     loadingSeenInLoaded = ComponentState().Contains(csLoading);
     TComponent::Loaded();
 }
 
-void TGaugeComponent::SetBlockSize(std::int32_t value)
-{
+void TGaugeComponent::SetBlockSize(std::int32_t value) {
     loadingSeenBySetter = ComponentState().Contains(csLoading);
     designingSeenBySetter = ComponentState().Contains(csDesigning);
     blockSizeSetBeforeLoaded = loadedCalls == 0;
@@ -38,15 +30,14 @@ void TGaugeComponent::SetBlockSize(std::int32_t value)
     }
 }
 
-void RegisterTestClasses()
-{
+void RegisterTestClasses() {
     using T = TGaugeComponent;
     RegisterClass<T, TComponent>(
         "TGaugeComponent",
         PublishedProperties<T>()
             .Class("Reference", &T::Reference, TypeName("TReference"))
-            .Enum("Gauge", &T::GetGauge, &T::SetGauge, {"gkSmall", "gkMedium", "gkLarge"}, Default("gkMedium"),
-                  TypeName("TGauge"))
+            .Enum("Gauge", &T::GetGauge, &T::SetGauge, {"gkSmall", "gkMedium", "gkLarge"},
+                  Default("gkMedium"), TypeName("TGauge"))
             .String("Caption", &T::GetCaption, &T::SetCaption)
             .Integer("BlockSize", &T::GetBlockSize, &T::SetBlockSize, Default(64))
             .Integer("Count", &T::Count, Default(7))
@@ -54,8 +45,8 @@ void RegisterTestClasses()
             .Boolean("Enabled", &T::Enabled, Default(true))
             .Field("Visible", &T::Visible)
             .String("Secret", &T::Secret, Stored(false)));
-    RegisterClass<TGaugeGroup, TGaugeComponent>("TGaugeGroup",
-                                                 PublishedProperties<TGaugeGroup>().Field("Title", &TGaugeGroup::Title));
+    RegisterClass<TGaugeGroup, TGaugeComponent>(
+        "TGaugeGroup", PublishedProperties<TGaugeGroup>().Field("Title", &TGaugeGroup::Title));
 }
 
 }  // namespace vcltest

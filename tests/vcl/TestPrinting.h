@@ -7,8 +7,7 @@
 
 namespace platform::vcl {
 
-inline void PrintTo(const FormPlace& place, std::ostream* os)
-{
+inline void PrintTo(const FormPlace& place, std::ostream* os) {
     *os << (place.Unit == FormPlace::TUnit::None ? std::string("nowhere") : place.Describe());
 }
 

@@ -15,8 +15,7 @@ namespace {
 using namespace platform::vcl;
 using K = FormValue::TKind;
 
-FormValue ParseValue(const std::string& valueText)
-{
+FormValue ParseValue(const std::string& valueText) {
     const FormTree tree = ParseTextForm("object T\n  P = " + valueText + "\nend\n", "v.dfm");
     EXPECT_EQ(tree.Root.Properties.size(), 1u);
     return tree.Root.Properties.at(0).Value;
@@ -65,8 +64,7 @@ constexpr const char* kCanonical = R"(object Form1: TForm1
 end
 )";
 
-TEST(TextFormTest, TheWritersLayoutReadsBackAndWritesTheSame)
-{
+TEST(TextFormTest, TheWritersLayoutReadsBackAndWritesTheSame) {
     const FormTree tree = ParseTextForm(kCanonical, "canon.dfm");
     EXPECT_EQ(tree.FileName, "canon.dfm");
     EXPECT_EQ(WriteTextForm(tree), kCanonical);
@@ -95,8 +93,7 @@ TEST(TextFormTest, TheWritersLayoutReadsBackAndWritesTheSame)
     EXPECT_EQ(root.FindProperty("Wide")->Value, FormValue::MakeString("x\xD3\x92", K::WString));
 }
 
-TEST(TextFormTest, ValuesReadAsTheHostWritesThem)
-{
+TEST(TextFormTest, ValuesReadAsTheHostWritesThem) {
     struct Case {
         const char* text;
         FormValue value;
@@ -137,16 +134,15 @@ TEST(TextFormTest, ValuesReadAsTheHostWritesThem)
     }
 }
 
-TEST(TextFormTest, KeywordsAndLineEndsAreReadAsTheHostWritesThem)
-{
+TEST(TextFormTest, KeywordsAndLineEndsAreReadAsTheHostWritesThem) {
     const FormTree tree = ParseTextForm("OBJECT G1: TGauge\r\n  Count = 1\r\nEnd\r\n", "crlf.dfm");
     EXPECT_EQ(tree.Root.Name, "G1");
     EXPECT_EQ(tree.Root.Properties.at(0).Place, FormPlace::AtLine(2));
-    EXPECT_EQ(ParseTextForm("inline F: TFrame1\nend", "i.dfm").Root.Kind, FormObject::TKind::Inline);
+    EXPECT_EQ(ParseTextForm("inline F: TFrame1\nend", "i.dfm").Root.Kind,
+              FormObject::TKind::Inline);
 }
 
-TEST(TextFormTest, LongStringsAreSplitWithContinuationsAsTheHostDoes)
-{
+TEST(TextFormTest, LongStringsAreSplitWithContinuationsAsTheHostDoes) {
     struct Case {
         const char* what;
         std::string value;
@@ -171,8 +167,7 @@ TEST(TextFormTest, LongStringsAreSplitWithContinuationsAsTheHostDoes)
     }
 }
 
-TEST(TextFormTest, ADesignerWrittenFormParsesInFull)
-{
+TEST(TextFormTest, ADesignerWrittenFormParsesInFull) {
     const FormTree tree = ParseTextForm(kDesignerForm, "Unit1.dfm");
     const FormObject& form = tree.Root;
     EXPECT_EQ(form.ClassName, "TForm1");
@@ -182,8 +177,10 @@ TEST(TextFormTest, ADesignerWrittenFormParsesInFull)
     EXPECT_EQ(form.FindProperty("Font.Height")->Value, FormValue::MakeInteger(-11));
     EXPECT_EQ(form.Properties.size(), 13u);
     ASSERT_EQ(form.Children.size(), 5u);
-    EXPECT_EQ(form.Children[0].FindProperty("Anchors")->Value, FormValue::MakeSet({"akLeft", "akTop"}));
-    EXPECT_EQ(form.Children[0].FindProperty("OnClick")->Value, FormValue::MakeIdent("Button1Click"));
+    EXPECT_EQ(form.Children[0].FindProperty("Anchors")->Value,
+              FormValue::MakeSet({"akLeft", "akTop"}));
+    EXPECT_EQ(form.Children[0].FindProperty("OnClick")->Value,
+              FormValue::MakeIdent("Button1Click"));
     EXPECT_EQ(form.Children[1].FindProperty("Picture.Data")->Value,
               FormValue::MakeBinary({0x07, 'T', 'B', 'i', 't', 'm', 'a', 'p', 0x0A, 0x0B, 0x0C}));
     const FormObject& bar = form.Children[2];
@@ -200,8 +197,7 @@ TEST(TextFormTest, ADesignerWrittenFormParsesInFull)
     EXPECT_EQ(form.Children[4].Children.at(0).Name, "Gauge2");
 }
 
-TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine)
-{
+TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
     struct Case {
         const char* text;
         std::size_t line;
@@ -242,17 +238,19 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine)
             EXPECT_EQ(e.FileName(), "bad.dfm");
             EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line)) << e.what();
             EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind("bad.dfm: line " + std::to_string(c.line) + ": ", 0), 0u)
+            EXPECT_EQ(
+                std::string(e.what()).rfind("bad.dfm: line " + std::to_string(c.line) + ": ", 0),
+                0u)
                 << e.what();
         }
     }
 }
 
-TEST(TextFormTest, FloatsTextCannotHoldAreRefusedOnWriting)
-{
+TEST(TextFormTest, FloatsTextCannotHoldAreRefusedOnWriting) {
     FormTree tree;
     tree.Root.ClassName = "T";
-    tree.Root.Properties.push_back({"P", FormValue::MakeFloat(K::Extended, std::numeric_limits<double>::infinity()), {}});
+    tree.Root.Properties.push_back(
+        {"P", FormValue::MakeFloat(K::Extended, std::numeric_limits<double>::infinity()), {}});
     EXPECT_THROW(WriteTextForm(tree), EFilerError);
 }
 

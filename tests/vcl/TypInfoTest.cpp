@@ -17,30 +17,28 @@ class TypInfoTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterTestClasses(); }
 
-    static const TPropInfo& Prop(const char* name)
-    {
+    static const TPropInfo& Prop(const char* name) {
         const TPropInfo* info = FindClass("TGaugeComponent")->FindProperty(name);
         if (info == nullptr) throw std::logic_error(name);
         return *info;
     }
 };
 
-TEST_F(TypInfoTest, TableListsTheBasePropertiesFirstThenTheClassesInDeclarationOrder)
-{
+TEST_F(TypInfoTest, TableListsTheBasePropertiesFirstThenTheClassesInDeclarationOrder) {
     const TComponentClass* cls = FindClass("TGaugeGroup");
     ASSERT_NE(cls, nullptr);
     std::vector<std::string> names;
     for (const TPropInfo& p : cls->Properties()) names.push_back(p.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Reference", "Gauge", "Caption", "BlockSize", "Count",
-                                               "Offset", "Enabled", "Visible", "Secret", "Title"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Reference", "Gauge", "Caption",
+                                               "BlockSize", "Count", "Offset", "Enabled", "Visible",
+                                               "Secret", "Title"}));
     ASSERT_NE(cls->ClassParent(), nullptr);
     EXPECT_EQ(cls->ClassParent()->ClassName(), "TGaugeComponent");
     EXPECT_TRUE(cls->InheritsFrom(TComponentMetaClass()));
     EXPECT_FALSE(TComponentMetaClass().InheritsFrom(*cls));
 }
 
-TEST_F(TypInfoTest, DeclarationsCarryKindTypeDefaultAndStored)
-{
+TEST_F(TypInfoTest, DeclarationsCarryKindTypeDefaultAndStored) {
     struct Case {
         const char* name;
         TTypeKind kind;
@@ -70,8 +68,7 @@ TEST_F(TypInfoTest, DeclarationsCarryKindTypeDefaultAndStored)
     }
 }
 
-TEST_F(TypInfoTest, AccessorsReadAndWriteThroughTheDeclaredMembers)
-{
+TEST_F(TypInfoTest, AccessorsReadAndWriteThroughTheDeclaredMembers) {
     TGaugeComponent g(nullptr);
     Prop("BlockSize").Set(g, TPropValue(std::int32_t{100}));  // the setter's rule runs
     EXPECT_EQ(g.GetBlockSize(), 64);
@@ -97,8 +94,7 @@ TEST_F(TypInfoTest, AccessorsReadAndWriteThroughTheDeclaredMembers)
     EXPECT_EQ(Prop("Enabled").Get(g), TPropValue(true));
 }
 
-TEST_F(TypInfoTest, EnumeratorsMatchCaseInsensitively)
-{
+TEST_F(TypInfoTest, EnumeratorsMatchCaseInsensitively) {
     const TPropInfo& gauge = Prop("Gauge");
     EXPECT_EQ(gauge.EnumOrdinal("GKLARGE"), 2);
     EXPECT_EQ(gauge.EnumOrdinal("gkHuge"), std::nullopt);
@@ -108,21 +104,26 @@ TEST_F(TypInfoTest, EnumeratorsMatchCaseInsensitively)
     EXPECT_EQ(*gauge.EnumName(0), "gkSmall");
 }
 
-TEST_F(TypInfoTest, ADefaultThatDoesNotFitItsPropertyIsRefused)
-{
+TEST_F(TypInfoTest, ADefaultThatDoesNotFitItsPropertyIsRefused) {
     using T = TGaugeComponent;
-    EXPECT_THROW(PublishedProperties<T>().Integer("Count", &T::Count, Default("seven")), std::invalid_argument);
-    EXPECT_THROW(PublishedProperties<T>().Enum("Gauge", &T::GetGauge, &T::SetGauge, {"a", "b"}, Default("c")),
+    EXPECT_THROW(PublishedProperties<T>().Integer("Count", &T::Count, Default("seven")),
                  std::invalid_argument);
-    EXPECT_THROW(PublishedProperties<T>().Enum("Gauge", &T::GetGauge, &T::SetGauge, {"a", "b"}, Default(2)),
+    EXPECT_THROW(PublishedProperties<T>().Enum("Gauge", &T::GetGauge, &T::SetGauge, {"a", "b"},
+                                               Default("c")),
                  std::invalid_argument);
-    EXPECT_THROW(PublishedProperties<T>().Boolean("Visible", &T::Visible, Default(2)), std::invalid_argument);
-    EXPECT_EQ(PublishedProperties<T>().Boolean("Visible", &T::Visible, Default(1)).Properties()[0].DefaultValue,
+    EXPECT_THROW(
+        PublishedProperties<T>().Enum("Gauge", &T::GetGauge, &T::SetGauge, {"a", "b"}, Default(2)),
+        std::invalid_argument);
+    EXPECT_THROW(PublishedProperties<T>().Boolean("Visible", &T::Visible, Default(2)),
+                 std::invalid_argument);
+    EXPECT_EQ(PublishedProperties<T>()
+                  .Boolean("Visible", &T::Visible, Default(1))
+                  .Properties()[0]
+                  .DefaultValue,
               TPropValue(true));
 }
 
-TEST_F(TypInfoTest, RegistryFindsClassesByNameAndByType)
-{
+TEST_F(TypInfoTest, RegistryFindsClassesByNameAndByType) {
     EXPECT_EQ(FindClass("tgaugecomponent"), FindClass("TGaugeComponent"));
     EXPECT_EQ(FindClass("TNoSuchClass"), nullptr);
     EXPECT_EQ(FindClass("TComponent"), &TComponentMetaClass());
@@ -142,8 +143,7 @@ public:
     using TComponent::TComponent;
 };
 
-TEST_F(TypInfoTest, RegisteringIsIdempotentPerTypeAndNamesStayUnique)
-{
+TEST_F(TypInfoTest, RegisteringIsIdempotentPerTypeAndNamesStayUnique) {
     const TComponentClass& again = RegisterClass<TGaugeComponent>("TGaugeComponent");
     EXPECT_EQ(&again, FindClass("TGaugeComponent"));
     EXPECT_EQ(again.Properties().size(), 11u);  // the first registration's table stands
