@@ -23,18 +23,6 @@ using linuxtest::kAccessDriver;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 class DunmereOnUnixOdbc : public ::testing::Test {
 protected:
     ProcessResult Dunmere(const std::vector<std::string>& arguments, const std::string& input = "") {

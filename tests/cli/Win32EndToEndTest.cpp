@@ -27,20 +27,6 @@ constexpr const char* kDataSources = "Software\\ODBC\\ODBC.INI\\ODBC Data Source
 constexpr const char* kDsn = "Dunmere CLI";
 constexpr const char* kOtherDsn = "Dunmere CLI Stock";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The program's text output ends its lines in CR LF.
 std::string Crlf(const std::string& text) {
     std::string converted;
