@@ -1,6 +1,6 @@
 #include "DsnRequest.h"
 
-#include <UnixOdbcProfile.h>
+#include <IniText.h>
 
 #include <odbcinst.h>
 
@@ -12,12 +12,12 @@ namespace drivers::access {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+using platform::unixodbc::IniTrim;
+using platform::unixodbc::kMaxIniLine;
+using platform::unixodbc::SameIniName;
+using platform::unixodbc::ShownText;
+
+std::string_view TrimBlanks(std::string_view text) { return IniTrim(text); }
 
 bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
@@ -37,19 +37,15 @@ std::string DsnNameFault(const std::string& name) {
     if (name.find_first_of(kReserved) != std::string::npos)
         return "holds one of the characters ODBC reserves: [ ] { } ( ) , ; ? * = ! @ \\";
     if (HoldsControlCharacter(name)) return "holds a control character";
-    // unixODBC's own rule (it also limits the length); SQLWriteDSNToIni refuses what fails it.
+    // unixODBC trims a section name when it writes it, not when it looks one up: a name
+    // with blanks around it would be written as another DSN's name.
+    if (TrimBlanks(name) != name) return "begins or ends with a blank";
+    // unixODBC's own rule; it also limits the length, as its driver manager does.
     if (!SQLValidDSN(name.c_str())) return "is not a valid data source name for unixODBC";
     return {};
 }
 
-// A caller's text as it may stand in a message: short, on one line.
-std::string Shown(std::string_view text) {
-    constexpr std::size_t kMaxShown = 40;
-    std::string shown(text.substr(0, kMaxShown));
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text.size() > kMaxShown ? shown + "..." : shown;
-}
+std::string Shown(std::string_view text) { return ShownText(text); }
 
 bool Fail(RequestError& error, uint32_t code, std::string message) {
     error.code = code;
@@ -59,20 +55,17 @@ bool Fail(RequestError& error, uint32_t code, std::string message) {
 
 }  // namespace
 
-std::string IniTrimmed(const std::string& text) { return std::string(TrimBlanks(text)); }
-
-bool SameIniName(const std::string& name, const std::string& expected) {
-    return platform::unixodbc::SameIniName(TrimBlanks(name), expected);
-}
-
 bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes,
                     DsnRequest& out, RequestError& error) {
     out = DsnRequest{};
     switch (request) {
         case ODBC_ADD_DSN: out.action = DsnAction::Add; break;
         case ODBC_CONFIG_DSN: out.action = DsnAction::Configure; break;
-        case ODBC_REMOVE_DSN:
-        case ODBC_REMOVE_DEFAULT_DSN: out.action = DsnAction::Remove; break;
+        case ODBC_REMOVE_DSN: out.action = DsnAction::Remove; break;
+        case ODBC_REMOVE_DEFAULT_DSN:
+            out.action = DsnAction::Remove;
+            out.removeDefault = true;
+            break;
         case ODBC_ADD_SYS_DSN: out.action = DsnAction::Add; out.forceSystemMode = true; break;
         case ODBC_CONFIG_SYS_DSN: out.action = DsnAction::Configure; out.forceSystemMode = true; break;
         case ODBC_REMOVE_SYS_DSN: out.action = DsnAction::Remove; out.forceSystemMode = true; break;
@@ -121,13 +114,19 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
         if (key.front() == ';' || key.front() == '#')
             return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
                         "attribute key \"" + Shown(kv.key) + "\" begins with a comment sign");
-        if (SameIniName(kv.key, "DSN")) {
+        if (SameIniName(TrimBlanks(kv.key), "DSN")) {
             // The first DSN pair names the section; a later one is not written either.
             if (!haveDsn) out.dsn = kv.value;
             haveDsn = true;
             continue;
         }
+        kv.key = std::string(key);
         pairs.push_back(std::move(kv));
+    }
+    if (out.removeDefault) {
+        // The driver's default data source, whatever name the list carries.
+        out.dsn = kDefaultDsn;
+        return true;
     }
     if (!haveDsn)
         return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
@@ -138,7 +137,7 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
 
     if (out.action == DsnAction::Remove) return true;
     for (KeyValue& kv : pairs) {
-        // The DSN's Driver stays the description that SQLWriteDSNToIni writes, and a
+        // The DSN's Driver stays the driver description the add writes, and a
         // password is given when connecting: it is not kept in clear text in the file.
         if (SameIniName(kv.key, "Driver") || SameIniName(kv.key, "PWD")) continue;
         bool isDbq = SameIniName(kv.key, "DBQ");
@@ -148,6 +147,12 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
         if (isDbq) out.writes.push_back({"Database", std::move(value)});
     }
     for (const KeyValue& kv : out.writes) {
+        // unixODBC would drop the blanks around a value: what it kept would differ from
+        // what was asked for (a path with a blank at its end names another file).
+        if (TrimBlanks(kv.value) != kv.value)
+            return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                        "the value of attribute \"" + Shown(kv.key) +
+                            "\" begins or ends with a blank, which unixODBC would drop");
         if (kv.key.size() + 1 + kv.value.size() > kMaxIniLine)
             return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
                         "attribute \"" + Shown(kv.key) +

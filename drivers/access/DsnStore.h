@@ -1,5 +1,6 @@
 #pragma once
-// Carries out a checked request on unixODBC's DSN file of the request's config mode.
+// Carries out a checked request on unixODBC's DSN file of the request's config mode, in
+// one locked, atomic rewrite of the file.
 
 #include "DsnRequest.h"
 

@@ -1,13 +1,10 @@
 #include "IniRegistry.h"
 
-#include "IniFileLock.h"
+#include "IniFileStore.h"
 #include "UnixOdbcFiles.h"
-#include "UnixOdbcProfile.h"
-
-#include <odbcinst.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 namespace platform::unixodbc {
@@ -35,10 +32,6 @@ bool UsableSectionName(const std::string& name) {
     });
 }
 
-const char* FileNameFor(IniStore store) {
-    return store == IniStore::Drivers ? "ODBCINST.INI" : "ODBC.INI";
-}
-
 std::string PathOf(IniStore store) {
     switch (store) {
         case IniStore::Drivers: return DriverFile();
@@ -48,34 +41,18 @@ std::string PathOf(IniStore store) {
     return {};
 }
 
-UWORD ModeOf(IniStore store) {
-    return store == IniStore::SystemDsns ? ODBC_SYSTEM_DSN : ODBC_USER_DSN;
-}
-
-// unixODBC makes a missing file when asked to read it: a read must leave no trace.
-bool FileExists(IniStore store) {
-    std::error_code ignored;
-    return std::filesystem::exists(PathOf(store), ignored);
-}
-
-bool SectionExistsUnlocked(const IniKey& key) {
-    if (!FileExists(key.store)) return false;
-    ConfigModeScope mode(ModeOf(key.store));
-    return ContainsIniName(SectionsOf(FileNameFor(key.store)), key.section);
+// The store's failures reach the caller as the registry's own.
+std::optional<IniDocument> Read(IniStore store) {
+    try {
+        return ReadIniFile(PathOf(store));
+    } catch (const IniStoreError& e) {
+        throw ERegistryException(e.what());
+    }
 }
 
 bool SectionExists(const IniKey& key) {
-    IniFileLock lock(PathOf(key.store), IniFileLock::Mode::Shared);
-    return SectionExistsUnlocked(key);
-}
-
-void RefuseLineBreaks(const std::string& text, const char* what) {
-    if (text.find_first_of("\r\n") != std::string::npos)
-        throw ERegistryException(std::string("Registry ") + what +
-                                 " holds a line break, which the ODBC INI files cannot keep");
-    if (text.find('\0') != std::string::npos)
-        throw ERegistryException(std::string("Registry ") + what +
-                                 " holds a NUL character, which the ODBC INI files cannot keep");
+    std::optional<IniDocument> file = Read(key.store);
+    return file && file->HasSection(key.section);
 }
 
 }  // namespace
@@ -127,38 +104,34 @@ bool IniRegistry::Open(const std::string& path, bool readOnly, bool canCreate) {
 
 std::string IniRegistry::ReadString(const std::string& name) {
     if (!key_ || name.empty()) return {};
-    IniFileLock lock(PathOf(key_->store), IniFileLock::Mode::Shared);
-    if (!FileExists(key_->store)) return {};
-    ConfigModeScope mode(ModeOf(key_->store));
-    const char* fileName = FileNameFor(key_->store);
-    // Single values are cached by unixODBC for a while, even past a removal: ask the
-    // uncached key list first whether the value is there at all.
-    std::vector<std::string> names = KeysOf(key_->section.c_str(), fileName);
-    auto found = std::find_if(names.begin(), names.end(),
-                              [&](const std::string& n) { return SameIniName(n, name); });
-    if (found == names.end()) return {};
-    return ReadValue(key_->section.c_str(), found->c_str(), fileName);
+    std::optional<IniDocument> file = Read(key_->store);
+    if (!file) return {};
+    return file->Value(key_->section, name).value_or(std::string());
 }
 
 void IniRegistry::WriteString(const std::string& name, const std::string& value) {
     if (!key_) throw ERegistryException("Failed to set data for '" + name + "': no key is open");
     if (readOnly_)
         throw ERegistryException("Failed to set data for '" + name + "': the key is read-only");
-    RefuseLineBreaks(name, "value name");
-    RefuseLineBreaks(value, "value");
-    if (name.empty() || name.find('=') != std::string::npos || name.front() == '[')
-        throw ERegistryException("Failed to set data for '" + name +
-                                 "': not a value name the ODBC INI files can keep");
-
-    IniFileLock lock(PathOf(key_->store), IniFileLock::Mode::Exclusive);
-    if (!SectionExistsUnlocked(*key_))
-        throw ERegistryException("Failed to set data for '" + name + "': key [" + key_->section +
-                                 "] no longer exists");
-    ConfigModeScope mode(ModeOf(key_->store));
-    if (!SQLWritePrivateProfileString(key_->section.c_str(), name.c_str(), value.c_str(),
-                                      FileNameFor(key_->store)))
-        throw ERegistryException("Failed to set data for '" + name + "' in [" + key_->section +
-                                 "] of " + PathOf(key_->store));
+    std::string path = PathOf(key_->store);
+    // The document refuses what unixODBC would not read back as written (a line break,
+    // a NUL, a line longer than unixODBC reads at once, a name it takes for a section
+    // or a comment, blanks it would drop) and reads the change back before it is saved.
+    try {
+        UpdateIniFile(path, [&](IniDocument& file) {
+            if (!file.HasSection(key_->section))
+                throw ERegistryException("Failed to set data for '" + ShownText(name) + "': key [" +
+                                         key_->section + "] no longer exists in " + path);
+            file.SetValue(key_->section, name, value);
+            return true;
+        });
+    } catch (const std::invalid_argument& e) {
+        throw ERegistryException("Failed to set data for '" + ShownText(name) + "' in [" +
+                                 key_->section + "] of " + path + ": " + e.what());
+    } catch (const IniStoreError& e) {
+        throw ERegistryException("Failed to set data for '" + ShownText(name) + "' in [" +
+                                 key_->section + "]: " + e.what());
+    }
 }
 
 void IniRegistry::CloseKey() {

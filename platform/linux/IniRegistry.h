@@ -3,8 +3,9 @@
 //   HKEY_LOCAL_MACHINE\Software\ODBC\ODBCINST.INI\<driver>  -> [<driver>] of the driver file
 //   HKEY_LOCAL_MACHINE\Software\ODBC\ODBC.INI\<dsn>         -> [<dsn>] of the system DSN file
 //   HKEY_CURRENT_USER\Software\ODBC\ODBC.INI\<dsn>          -> [<dsn>] of the user DSN file
-// Every other path does not exist. All reading and writing goes through unixODBC's own
-// API, so ODBCSYSINI, ODBCINI and its file locations hold as for any unixODBC program.
+// Every other path does not exist. The files are the ones unixODBC uses (ODBCSYSINI,
+// ODBCINI and its own locations hold as for any unixODBC program); every read and write
+// goes through the INI file store, which reads them as unixODBC does.
 
 #include <platform/Registry.h>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The data sources in unixODBC's user and system DSN files, read through its own API.
+// The data sources in unixODBC's user and system DSN files, read through the INI file
+// store as unixODBC reads them.
 
 #include <platform/DataSources.h>
 

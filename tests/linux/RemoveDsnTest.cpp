@@ -57,13 +57,34 @@ INSTANTIATE_TEST_SUITE_P(
         RemoveCase{"UserDsnBesideSystemDsnOfSameName", ODBC_REMOVE_DSN, true, true, true, DsnStore::User},
         RemoveCase{"SystemDsn", ODBC_REMOVE_SYS_DSN, false, true, true, DsnStore::System},
         RemoveCase{"SystemDsnBesideUserDsnOfSameName", ODBC_REMOVE_SYS_DSN, true, true, true, DsnStore::System},
-        RemoveCase{"DefaultDsn", ODBC_REMOVE_DEFAULT_DSN, true, false, true, DsnStore::User},
         RemoveCase{"MissingUserDsn", ODBC_REMOVE_DSN, false, false, false, DsnStore::User},
         RemoveCase{"UserRequestForSystemOnlyDsn", ODBC_REMOVE_DSN, false, true, false, DsnStore::User},
         RemoveCase{"MissingSystemDsn", ODBC_REMOVE_SYS_DSN, false, false, false, DsnStore::System},
-        RemoveCase{"SystemRequestForUserOnlyDsn", ODBC_REMOVE_SYS_DSN, true, false, false, DsnStore::System},
-        RemoveCase{"MissingDefaultDsn", ODBC_REMOVE_DEFAULT_DSN, false, false, false, DsnStore::User}),
+        RemoveCase{"SystemRequestForUserOnlyDsn", ODBC_REMOVE_SYS_DSN, true, false, false, DsnStore::System}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using RemoveDefaultDsnTest = UnixOdbcSandboxTest;
+
+// Request 7 removes the driver's default data source, "Default", whatever DSN the list
+// names; without one it fails and changes nothing.
+TEST_F(RemoveDefaultDsnTest, RemovesTheDefaultDataSourceNotTheNamedOne) {
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver,
+                                 AddList({.name = "Named", .database = "/data/n.mdb"})));
+    IniSnapshot withoutDefault = Snapshot(Sandbox());
+    EXPECT_FALSE(ConfigDataSource(ODBC_REMOVE_DEFAULT_DSN, kAccessDriver, AttributeList({"DSN=Named"})));
+    EXPECT_EQ(Snapshot(Sandbox()), withoutDefault);
+
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver,
+                                 AddList({.name = "Default", .database = "/data/d.mdb"})));
+    EXPECT_TRUE(ConfigDataSource(ODBC_REMOVE_DEFAULT_DSN, kAccessDriver, AttributeList({"DSN=Named"})));
+    EXPECT_FALSE(HasSection(DsnStore::User, "Default"));
+    EXPECT_TRUE(HasSection(DsnStore::User, "Named"));
+    // Nor does it need a name at all.
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver,
+                                 AddList({.name = "Default", .database = "/data/d.mdb"})));
+    EXPECT_TRUE(ConfigDataSource(ODBC_REMOVE_DEFAULT_DSN, kAccessDriver, AttributeList({})));
+    EXPECT_FALSE(HasSection(DsnStore::User, "Default"));
+}
 
 using RemoveDsnCacheTest = UnixOdbcSandboxTest;
 

@@ -1,15 +1,11 @@
 #include "AccessDriverRegistration.h"
 
-#include <IniFileLock.h>
+#include <IniFileStore.h>
 #include <UnixOdbcFiles.h>
-#include <UnixOdbcProfile.h>
 
-#include <odbcinst.h>
-
-#include <array>
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -20,24 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A usage count beyond this is not ours to unwind one by one.
-constexpr int kMaxRemovals = 1000;
-
-// The installer's messages for the last call, joined.
-std::string InstallerMessages() {
-    std::string text;
-    for (WORD index = 1; index <= 8; ++index) {
-        DWORD code = 0;
-        std::array<char, 1024> message{};
-        WORD length = 0;
-        RETCODE rc = SQLInstallerError(index, &code, message.data(),
-                                       static_cast<WORD>(message.size()), &length);
-        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
-        text += (text.empty() ? "" : "; ") + std::string(message.data()) + " (installer error " +
-                std::to_string(code) + ")";
-    }
-    return text.empty() ? "no details from the installer" : text;
-}
+namespace ini = platform::unixodbc;
 
 bool Fail(std::string& error, std::string message) {
     error = std::move(message);
@@ -53,8 +32,9 @@ bool CheckLibrary(const char* what, const std::string& path, std::string& error)
     if (path.empty()) return Fail(error, std::string("no ") + what + " library given");
     if (!UsableValue(path))
         return Fail(error, std::string("the ") + what + " library path holds a line break");
-    // unixODBC reads its INI files a line of at most 999 characters at a time.
-    if (path.size() > 999 - std::string_view("Driver=").size())
+    // unixODBC reads its INI files a line of at most kMaxIniLine characters at a time;
+    // Setup is the longer of the two keys.
+    if (std::string_view("Setup=").size() + path.size() > ini::kMaxIniLine)
         return Fail(error, std::string("the ") + what + " library path is too long");
     if (!fs::path(path).is_absolute())
         return Fail(error, std::string("the ") + what + " library path \"" + path +
@@ -65,18 +45,13 @@ bool CheckLibrary(const char* what, const std::string& path, std::string& error)
     return true;
 }
 
-// Takes the registration away in full; the installer only counts down by one each time.
-bool RemoveAll(std::string& error) {
-    for (int i = 0; i < kMaxRemovals && IsAccessDriverInstalled(); ++i) {
-        DWORD usageCount = 0;
-        if (!SQLRemoveDriver(kAccessDriverName, /*fRemoveDSN=*/ 0, &usageCount))
-            return Fail(error, "could not remove the driver \"" + std::string(kAccessDriverName) +
-                                   "\": " + InstallerMessages());
-    }
-    if (IsAccessDriverInstalled())
-        return Fail(error, "the driver \"" + std::string(kAccessDriverName) +
-                               "\" is still registered after removing it");
-    return true;
+// The usage count an installed registration keeps: the one it has, or 1 where it has
+// none that the installer could count with.
+std::string KeptUsageCount(const std::optional<std::string>& count) {
+    if (count && !count->empty() && count->size() < 10 &&
+        count->find_first_not_of("0123456789") == std::string::npos && std::stoi(*count) >= 1)
+        return *count;
+    return "1";
 }
 
 }  // namespace
@@ -97,53 +72,59 @@ AccessDriverPaths DefaultAccessDriverPaths() {
 }
 
 bool IsAccessDriverInstalled() {
-    // The list of sections: unixODBC never answers it from its cache.
-    return platform::unixodbc::ContainsIniName(platform::unixodbc::SectionsOf("ODBCINST.INI"),
-                                               kAccessDriverName);
+    std::optional<ini::IniDocument> drivers = ini::ReadIniFile(ini::DriverFile());
+    return drivers && drivers->HasSection(kAccessDriverName);
 }
 
 bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
     if (!CheckLibrary("driver", paths.driver, error) || !CheckLibrary("setup", paths.setup, error))
         return false;
-
-    std::string list;
-    auto pair = [&list](std::string_view text) { list.append(text).push_back('\0'); };
-    pair(kAccessDriverName);
-    pair("Driver=" + paths.driver);
-    pair("Setup=" + paths.setup);
-    pair(std::string("DriverODBCVer=") + kAccessDriverODBCVer);
-    pair(std::string("FileExtns=") + kAccessFileExtns);
-    list.push_back('\0');
-
-    std::string file = platform::unixodbc::DriverFile();
-    platform::unixodbc::IniFileLock lock(file);
-    if (!lock.Held()) return Fail(error, "could not open and lock " + file);
-    // The installer counts up an existing registration and rewrites it; start afresh so
-    // that one registration with a usage count of one stands after any number of installs.
-    if (!RemoveAll(error)) return false;
-
-    std::array<char, PATH_MAX> pathOut{};
-    WORD pathOutLength = 0;
-    DWORD usageCount = 0;
-    if (!SQLInstallDriverEx(list.c_str(), nullptr, pathOut.data(),
-                            static_cast<WORD>(pathOut.size()), &pathOutLength,
-                            ODBC_INSTALL_COMPLETE, &usageCount))
+    const std::vector<ini::IniEntry> owned{{"Driver", paths.driver},
+                                           {"Setup", paths.setup},
+                                           {"DriverODBCVer", kAccessDriverODBCVer},
+                                           {"FileExtns", kAccessFileExtns}};
+    std::string file = ini::DriverFile();
+    try {
+        // One write: the keys the registration owns are set in their places, the
+        // administrator's own keys and comments stay, and so does a usage count that
+        // other installers counted up; a new registration counts 1.
+        ini::UpdateIniFile(file, [&](ini::IniDocument& drivers) {
+            if (!drivers.HasSection(kAccessDriverName)) {
+                std::vector<ini::IniEntry> entries = owned;
+                entries.push_back({"UsageCount", "1"});
+                drivers.ReplaceSection(kAccessDriverName, entries);
+                return true;
+            }
+            for (const ini::IniEntry& entry : owned)
+                drivers.SetValue(kAccessDriverName, entry.key, entry.value);
+            drivers.SetValue(kAccessDriverName, "UsageCount",
+                             KeptUsageCount(drivers.Value(kAccessDriverName, "UsageCount")));
+            return true;
+        });
+    } catch (const std::invalid_argument& e) {
         return Fail(error, "could not register the driver \"" + std::string(kAccessDriverName) +
-                               "\": " + InstallerMessages());
-    // The installer also reports success when the file could not be written in full.
-    if (!IsAccessDriverInstalled())
-        return Fail(error, "the driver \"" + std::string(kAccessDriverName) + "\" is not in " +
-                               file + " after registering it (is the disk full?)");
+                               "\" in " + file + ": " + e.what());
+    } catch (const ini::IniStoreError& e) {
+        return Fail(error, "could not register the driver \"" + std::string(kAccessDriverName) +
+                               "\": " + e.what());
+    }
     return true;
 }
 
 bool RemoveAccessDriver(std::string& error) {
-    std::string file = platform::unixodbc::DriverFile();
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return true;  // nothing registered, and no file to create
-    platform::unixodbc::IniFileLock lock(file);
-    if (!lock.Held()) return Fail(error, "could not open and lock " + file);
-    return RemoveAll(error);
+    std::string file = ini::DriverFile();
+    try {
+        // Nothing registered, and no file to make: a missing file is left missing.
+        std::optional<ini::IniDocument> drivers = ini::ReadIniFile(file);
+        if (!drivers || !drivers->HasSection(kAccessDriverName)) return true;
+        ini::UpdateIniFile(file, [](ini::IniDocument& current) {
+            return current.RemoveSection(kAccessDriverName);
+        });
+    } catch (const std::exception& e) {
+        return Fail(error, "could not remove the driver \"" + std::string(kAccessDriverName) +
+                               "\": " + e.what());
+    }
+    return true;
 }
 
 }  // namespace drivers::access

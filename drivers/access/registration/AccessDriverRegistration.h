@@ -1,6 +1,7 @@
 #pragma once
 // Registers the Access driver with unixODBC: MDB Tools' ODBC driver as its Driver and
-// our setup library (libdunmereaccessS.so) as its Setup, through the installer API.
+// our setup library (libdunmereaccessS.so) as its Setup, in the driver file that
+// unixODBC reads (odbcinst.ini), through the INI file store.
 
 #include <string>
 

@@ -1,0 +1,92 @@
+#pragma once
+// One of unixODBC's INI files in memory: read exactly as unixODBC reads it, and changed
+// so that every byte the change does not touch stays as it was (comments, blank lines,
+// spacing, line ends and sections it did not name included).
+//
+// unixODBC reads a file in pieces of at most kMaxIniLine bytes, each ending at a line
+// break or at that length; a piece ends at its first NUL; a piece, trimmed, that is empty
+// or begins with ";" or "#" is passed over; one that begins with "[" opens a section
+// named by what follows up to "]", trimmed; any other is a key, up to the first "=", with
+// its value after it, both trimmed. Before the first section only blank and comment
+// pieces may stand, and the first section's "[" must open its piece: otherwise unixODBC
+// reads nothing of the file. Names are compared without regard to ASCII case; a lookup
+// finds the first section and, in it, the first key of that name.
+
+#include "IniText.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::unixodbc {
+
+struct IniEntry {
+    std::string key;
+    std::string value;
+};
+
+class IniDocument {
+public:
+    IniDocument() = default;
+    explicit IniDocument(std::string_view text);
+
+    // Whether unixODBC reads the file at all; when not, the piece that stops it (1-based
+    // line of the file) and nothing else is read from it.
+    bool Readable() const { return unreadableLine_ == 0; }
+    std::size_t UnreadableLine() const { return unreadableLine_; }
+
+    // What unixODBC reads: every section name in order (duplicates and empty names as
+    // they stand), the keys of the first section of a name, and one value.
+    std::vector<std::string> Sections() const;
+    bool HasSection(std::string_view section) const;
+    std::vector<std::string> Keys(std::string_view section) const;
+    std::vector<IniEntry> Entries(std::string_view section) const;
+    std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+
+    // Changes. Names and values must be ones unixODBC reads back as given (IniText.h)
+    // and lines may not grow past kMaxIniLine: a change that breaks either throws
+    // std::invalid_argument and changes nothing.
+    //
+    // Sets a key of the first section of that name, which must exist: a key that is
+    // there keeps its place and spacing, a new one follows the section's last key.
+    void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // Writes the section anew with these entries: in the place of the first section of
+    // that name, or after the last section, one blank line apart.
+    void ReplaceSection(std::string_view section, const std::vector<IniEntry>& entries);
+    // Removes every section of that name, each with its own lines only; false when
+    // there was none.
+    bool RemoveSection(std::string_view section);
+
+    // The file's bytes.
+    std::string Text() const;
+
+private:
+    enum class Kind { Other, Section, Key };
+    struct Piece {
+        std::string raw;  // the bytes unixODBC reads as one line, line break included
+        Kind kind = Kind::Other;
+        std::string name;   // section name or key
+        std::string value;  // for a key
+        bool hasEquals = false;
+        std::size_t valueBegin = 0, valueEnd = 0;  // the value's bytes within raw
+    };
+
+    static Piece Classify(std::string raw);
+    std::optional<std::size_t> FindSection(std::string_view section,
+                                           std::size_t from = 0) const;
+    std::size_t SectionEnd(std::size_t header) const;   // one past the section's pieces
+    std::size_t LastOwnPiece(std::size_t header) const;  // its last key piece or header
+    std::string LineEnd() const;
+    std::string MakeLine(std::string content) const;
+    void EndLastLine();
+    void Reparse();
+
+    std::vector<Piece> pieces_;
+    std::size_t firstSection_ = 0;  // index of the first section's piece
+    std::size_t unreadableLine_ = 0;
+    bool crlf_ = false;
+};
+
+}  // namespace platform::unixodbc

@@ -1,0 +1,72 @@
+#include "IniText.h"
+
+#include <algorithm>
+
+namespace platform::unixodbc {
+
+namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool HoldsLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool HasSurroundingBlanks(std::string_view text) {
+    return !text.empty() && (IsIniBlank(text.front()) || IsIniBlank(text.back()));
+}
+
+}  // namespace
+
+bool SameIniName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
+}
+
+bool IsIniBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view IniTrim(std::string_view text) {
+    while (!text.empty() && IsIniBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsIniBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string SectionNameFault(std::string_view name) {
+    if (name.empty()) return "is empty";
+    if (HoldsLineBreakOrNul(name)) return "holds a line break or NUL character";
+    if (HasSurroundingBlanks(name)) return "begins or ends with a blank, which unixODBC drops";
+    // unixODBC ends the name at the first "]".
+    if (name.find(']') != std::string_view::npos) return "holds \"]\"";
+    if (name.size() + 2 > kMaxIniLine) return "is too long for a line of unixODBC's INI files";
+    return {};
+}
+
+std::string KeyFault(std::string_view key) {
+    if (key.empty()) return "is empty";
+    if (HoldsLineBreakOrNul(key)) return "holds a line break or NUL character";
+    if (HasSurroundingBlanks(key)) return "begins or ends with a blank, which unixODBC drops";
+    if (key.find('=') != std::string_view::npos) return "holds \"=\"";
+    // unixODBC would read such a line as a section header or a comment.
+    if (key.front() == '[') return "begins with \"[\"";
+    if (key.front() == ';' || key.front() == '#') return "begins with a comment sign";
+    return {};
+}
+
+std::string ValueFault(std::string_view value) {
+    if (HoldsLineBreakOrNul(value)) return "holds a line break or NUL character";
+    if (HasSurroundingBlanks(value)) return "begins or ends with a blank, which unixODBC drops";
+    return {};
+}
+
+std::string ShownText(std::string_view text) {
+    constexpr std::size_t kMaxShown = 40;
+    std::string shown(text.substr(0, kMaxShown));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text.size() > kMaxShown ? shown + "..." : shown;
+}
+
+}  // namespace platform::unixodbc

@@ -1,0 +1,34 @@
+#pragma once
+// The text rules of unixODBC's INI files: how it compares and trims names, how long a
+// line it reads at once, and which keys, values and section names it would keep exactly
+// as written.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::unixodbc {
+
+// unixODBC reads its INI files a line of at most this many bytes at a time: the rest of
+// a longer line is read as a line of its own, which can open a section or add a key.
+inline constexpr std::size_t kMaxIniLine = 999;
+
+// unixODBC compares section and key names without regard to ASCII case (strcasecmp in
+// the C locale, whatever locale the program set).
+bool SameIniName(std::string_view a, std::string_view b);
+
+// unixODBC drops surrounding white space (isspace in the C locale) from every line,
+// section name, key and value it reads.
+bool IsIniBlank(char c);
+std::string_view IniTrim(std::string_view text);
+
+// Why unixODBC would not read this section name, key or value back exactly as written,
+// or empty when it would. The texts complete a sentence such as "the key \"K\" ...".
+std::string SectionNameFault(std::string_view name);
+std::string KeyFault(std::string_view key);
+std::string ValueFault(std::string_view value);
+
+// A caller's text as it may stand in a message: short, on one line.
+std::string ShownText(std::string_view text);
+
+}  // namespace platform::unixodbc
