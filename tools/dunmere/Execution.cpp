@@ -21,7 +21,7 @@ std::string Request(TDSNExecuteAction action) {
         case ADD_SYS_DSN: return "add system DSN";
         case CONFIG_SYS_DSN: return "configure system DSN";
         case REMOVE_SYS_DSN: return "remove system DSN";
-        case REMOVE_DEFAULT_DSN: return "remove the default DSN";
+        case REMOVE_DEFAULT_DSN: return "remove the default data source";
     }
     return "execute the action of DSN";
 }
@@ -34,7 +34,7 @@ std::string Done(TDSNExecuteAction action) {
         case ADD_SYS_DSN: return "added system DSN";
         case CONFIG_SYS_DSN: return "configured system DSN";
         case REMOVE_SYS_DSN: return "removed system DSN";
-        case REMOVE_DEFAULT_DSN: return "removed the default DSN";
+        case REMOVE_DEFAULT_DSN: return "removed the default data source";
     }
     return "executed DSN";
 }
@@ -43,7 +43,11 @@ std::string Done(TDSNExecuteAction action) {
 
 bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io) {
     const std::string head = "dunmere: " + (where.empty() ? std::string() : where + ": ");
-    const std::string subject = Request(creator.GetAction()) + " '" + creator.GetDSNNameOrAlias() + "'";
+    // The default data source is the driver's own: the name the component holds is not it.
+    const std::string named = creator.GetAction() == REMOVE_DEFAULT_DSN
+                                  ? std::string()
+                                  : " '" + creator.GetDSNNameOrAlias() + "'";
+    const std::string subject = Request(creator.GetAction()) + named;
 
     ReportingInstaller installer(*platform::Current().installer);
     bool succeeded = false;
@@ -52,7 +56,7 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         succeeded = creator.Execute();
     }
     if (succeeded) {
-        io.out << head << Done(creator.GetAction()) << " '" << creator.GetDSNNameOrAlias() << "'\n";
+        io.out << head << Done(creator.GetAction()) << named << "\n";
         return true;
     }
     if (installer.LastAnswer() == std::optional<bool>(true)) {

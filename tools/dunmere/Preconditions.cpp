@@ -4,6 +4,10 @@
 
 #include <dsn/AccessDSNCodeUnit.h>
 
+#ifndef _WIN32
+#include <platform/linux/IniText.h>
+#endif
+
 namespace dunmere::cli {
 
 using namespace AccessDSNCreateUnit;
@@ -23,6 +27,25 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
         throw CliError(prefix + "the DSN name '" + name +
                        "' is refused: a DSN name holds no control character and none of "
                        "[ ] { } ( ) , ; ? * = ! @ \\");
+#ifndef _WIN32
+    // unixODBC trims a DSN name when it writes the section, not when it looks one up: the
+    // name would be written as another DSN's (the registry of Windows keeps it as given).
+    if (platform::unixodbc::IniTrim(name) != name)
+        throw CliError(prefix + "the DSN name '" + name +
+                       "' is refused: it begins or ends with a blank, which unixODBC drops");
+    // The workgroup file becomes the DSN's SystemDB line: it must be read back as given.
+    const std::string workgroup = creator.GetWorkGroupFile();
+    if (!workgroup.empty()) {
+        std::string fault = platform::unixodbc::ValueFault(workgroup);
+        if (fault.empty() && std::string("SystemDB=").size() + workgroup.size() >
+                                 platform::unixodbc::kMaxIniLine)
+            fault = "is longer than a line of unixODBC's INI files takes (" +
+                    std::to_string(platform::unixodbc::kMaxIniLine) + " characters with SystemDB=)";
+        if (!fault.empty())
+            throw CliError(prefix + "the workgroup file '" + platform::unixodbc::ShownText(workgroup) +
+                           "' is refused: it " + fault + " (--workgroup)");
+    }
+#endif
     if (IsAddAction(creator.GetAction())) {
         if (name.empty())
             throw CliError(prefix + "the DSN name must not be empty to add a DSN (--name)");
