@@ -1,0 +1,260 @@
+// The DSN files as the setup library rewrites them: the file keeps its identity (mode,
+// owner, a symbolic link), a failure leaves the file as it was with nothing of the writer's
+// beside it, and a writer killed at any moment loses no DSN that was there before.
+
+#include "AccessDsnLists.h"
+#include "UnixOdbcSandbox.h"
+
+#include <platform/linux/IniFileStore.h>
+
+#include <odbcinst.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <thread>
+
+#include <sys/resource.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace linuxtest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::unixodbc::IniLockFileOf;
+using platform::unixodbc::IniTemporaryFileOf;
+
+constexpr uid_t kNobody = 65534;
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A user DSN file of count Access DSNs, as a person might have written it.
+std::string DsnFileOf(int count) {
+    std::string text = "; our DSNs\n";
+    for (int i = 0; i < count; ++i)
+        text += "\n[Old" + std::to_string(i) + "]\nDriver = " + kAccessDriver + "\nDBQ = /data/old" +
+                std::to_string(i) + ".mdb\nDatabase = /data/old" + std::to_string(i) + ".mdb\n";
+    return text;
+}
+
+std::string NewDsn(const std::string& name) {
+    return AddList({.name = name, .database = "/data/" + name + ".mdb"});
+}
+
+// Nothing of a writer's stays beside the file after it is done.
+void ExpectNoLeftovers(const fs::path& file) {
+    EXPECT_FALSE(fs::exists(IniTemporaryFileOf(file.string()))) << "temporary file left";
+    EXPECT_FALSE(fs::exists(IniLockFileOf(file.string()))) << "lock file left";
+}
+
+// Runs a request in a child process, after prepare (as that process) has run.
+bool RequestInChild(uint16_t request, const std::string& attributes,
+                    const std::function<void()>& prepare, std::string* message = nullptr) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return false;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        prepare();
+        bool done = ConfigDataSource(request, kAccessDriver, attributes);
+        std::string text = FirstInstallerMessage();
+        (void)!write(pipeFds[1], text.data(), text.size());
+        _exit(done ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (message != nullptr) *message = text;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+using IniFileIdentity = UnixOdbcSandboxTest;
+
+TEST_F(IniFileIdentity, ModeAndOwnerStay) {
+    fs::path file = Sandbox().UserDsnFile();
+    WriteFile(file, DsnFileOf(2));
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    bool root = geteuid() == 0;
+    if (root) ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, kNobody);
+        EXPECT_EQ(st.st_gid, kNobody);
+    }
+    EXPECT_TRUE(HasSection(DsnStore::User, "Fresh"));
+    ExpectNoLeftovers(file);
+}
+
+TEST_F(IniFileIdentity, ALinkStaysALinkAndItsTargetIsRewritten) {
+    fs::path file = Sandbox().UserDsnFile();
+    fs::path target = Sandbox().Dir() / "dotfiles" / "odbc.ini";
+    fs::create_directories(target.parent_path());
+    WriteFile(target, DsnFileOf(1));
+    fs::create_symlink("../dotfiles/odbc.ini", file);
+
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), "../dotfiles/odbc.ini");
+    std::string rewritten = FileBytes(target).value_or("");
+    EXPECT_EQ(rewritten.substr(0, DsnFileOf(1).size()), DsnFileOf(1));
+    EXPECT_NE(rewritten.find("\n[Fresh]\n"), std::string::npos);
+    EXPECT_TRUE(HasSection(DsnStore::User, "Fresh"));
+    EXPECT_TRUE(HasSection(DsnStore::User, "Old0"));
+    ExpectNoLeftovers(target);
+}
+
+TEST_F(IniFileIdentity, AMissingFileIsMadeWithTheModeOfTheUmask) {
+    fs::path file = Sandbox().UserDsnFile();
+    mode_t old = umask(027);
+    bool added = ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"));
+    umask(old);
+    ASSERT_TRUE(added) << FirstInstallerMessage();
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ExpectNoLeftovers(file);
+}
+
+// Each failure names the file and the system's reason; the file stays byte for byte.
+struct FailureCase {
+    const char* name;
+    std::function<void(const UnixOdbcSandbox&)> arrange;  // in the test's own process
+    std::function<void()> inChild;                         // in the writer's process
+    const char* messageHolds;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class IniFileFailure : public UnixOdbcSandboxTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(IniFileFailure, LeavesTheFileAsItWasAndSaysWhy) {
+    fs::path file = Sandbox().UserDsnFile();
+    WriteFile(file, DsnFileOf(12));
+    GetParam().arrange(Sandbox());
+    const IniSnapshot before = Snapshot(Sandbox());
+    const bool wasLink = fs::is_symlink(file);
+
+    std::string message;
+    EXPECT_FALSE(RequestInChild(ODBC_ADD_DSN, NewDsn("Fresh"), GetParam().inChild, &message));
+
+    EXPECT_NE(message.find(GetParam().messageHolds), std::string::npos) << message;
+    EXPECT_EQ(Snapshot(Sandbox()), before);
+    EXPECT_EQ(fs::is_symlink(file), wasLink);
+    fs::path real = wasLink ? fs::path(fs::read_symlink(file)) : file;
+    EXPECT_FALSE(fs::exists(IniTemporaryFileOf(real.string())));
+}
+
+// The setup library runs in the writer: as a user who may not write the folder (root may
+// write anything, so a root run becomes nobody for the request).
+void BecomeAUserWhoCannotWriteTheFolder() {
+    if (geteuid() == 0) {
+        (void)!setgid(kNobody);
+        (void)!setuid(kNobody);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, IniFileFailure,
+    ::testing::Values(
+        FailureCase{"FileSizeLimit", [](const UnixOdbcSandbox&) {},
+                    [] {
+                        std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+                        rlimit limit{1024, 1024};  // less than the file of 12 DSNs
+                        setrlimit(RLIMIT_FSIZE, &limit);
+                    },
+                    "File too large"},
+        FailureCase{"ReadOnlyFolder",
+                    [](const UnixOdbcSandbox& sandbox) {
+                        // Readable by all, writable by its owner only.
+                        for (const fs::path& p : {sandbox.Dir(), sandbox.Dir() / "home"})
+                            chmod(p.c_str(), 0755);
+                        chmod(sandbox.UserDsnFile().c_str(), 0644);
+                        chmod(sandbox.DriverFile().c_str(), 0644);
+                        if (geteuid() != 0) chmod((sandbox.Dir() / "home").c_str(), 0555);
+                    },
+                    BecomeAUserWhoCannotWriteTheFolder, "Permission denied"},
+        FailureCase{"DanglingLink",
+                    [](const UnixOdbcSandbox& sandbox) {
+                        fs::remove(sandbox.UserDsnFile());
+                        fs::create_symlink(sandbox.Dir() / "gone" / "odbc.ini", sandbox.UserDsnFile());
+                    },
+                    [] {}, "which does not exist"},
+        FailureCase{"FileOverTheSizeLimit",
+                    [](const UnixOdbcSandbox& sandbox) {
+                        std::ofstream out(sandbox.UserDsnFile(), std::ios::binary | std::ios::app);
+                        std::string comment = "; " + std::string(1000, 'c') + "\n";
+                        for (std::uintmax_t n = 0; n <= platform::unixodbc::kMaxIniFileSize;
+                             n += comment.size())
+                            out << comment;
+                    },
+                    [] {}, "larger than"},
+        FailureCase{"FileUnixOdbcCannotRead",
+                    [](const UnixOdbcSandbox& sandbox) {
+                        WriteFile(sandbox.UserDsnFile(), "Driver=stray\n" + DsnFileOf(3));
+                    },
+                    [] {}, "line 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// kill -9 at random moments while a process adds DSNs: every DSN that was there before
+// is still read by unixODBC after each kill, and the next writer leaves nothing behind.
+using IniFileCrash = UnixOdbcSandboxTest;
+
+TEST_F(IniFileCrash, AKilledWriterLosesNoDsn) {
+    constexpr int kDsns = 200;
+    constexpr int kKills = 100;
+    fs::path file = Sandbox().UserDsnFile();
+    WriteFile(file, DsnFileOf(kDsns));
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> delay(0, 15000);  // microseconds
+    int killedWhileWriting = 0;
+
+    for (int trial = 0; trial < kKills; ++trial) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0;; ++i)
+                ConfigDataSource(ODBC_ADD_DSN, kAccessDriver,
+                                 NewDsn("Crash" + std::to_string(trial) + "_" + std::to_string(i)));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        if (fs::exists(IniLockFileOf(file.string()))) ++killedWhileWriting;
+
+        std::vector<std::string> sections = Sections(DsnStore::User);
+        std::set<std::string> present(sections.begin(), sections.end());
+        for (int i = 0; i < kDsns; ++i)
+            ASSERT_TRUE(present.count("Old" + std::to_string(i)))
+                << "Old" << i << " lost after kill " << trial;
+    }
+    // The kills found writers in the middle of their work, not only between requests.
+    EXPECT_GT(killedWhileWriting, 0);
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("After"))) << FirstInstallerMessage();
+    ExpectNoLeftovers(file);
+    EXPECT_EQ(FileBytes(file)->substr(0, DsnFileOf(kDsns).size()), DsnFileOf(kDsns));
+}
+
+}  // namespace
+}  // namespace linuxtest
