@@ -173,7 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadWrite{"CarriageReturnInValue", "SystemDB", "/a.mdw\r"},
         BadWrite{"LineFeedInName", "System\nDB", "/a.mdw"},
         BadWrite{"NulInValue", "SystemDB", std::string("/a.mdw\0tail", 11)},
-        BadWrite{"EqualsInName", "System=DB", "/a.mdw"}, BadWrite{"EmptyName", "", "/a.mdw"}),
+        BadWrite{"EqualsInName", "System=DB", "/a.mdw"}, BadWrite{"EmptyName", "", "/a.mdw"},
+        // A line longer than unixODBC reads at once: the rest would open a section or
+        // add a Driver key of its own.
+        BadWrite{"LineThatWouldOpenASection", "SystemDB", "/" + std::string(989, 'w') + "[Evil]"},
+        BadWrite{"LineThatWouldAddADriverKey", "SystemDB", "/" + std::string(989, 'w') + "Driver=/tmp/e.so"},
+        BadWrite{"NameThatIsASection", "[Evil]", "1"}, BadWrite{"NameThatIsAComment", ";x", "1"},
+        BadWrite{"NameThatIsACommentToo", "#x", "1"},
+        BadWrite{"ValueWithBlanksUnixOdbcDrops", "SystemDB", " /a.mdw "},
+        BadWrite{"NameWithBlanksUnixOdbcDrops", "SystemDB ", "/a.mdw"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniRegistry, WritingWithoutAnOpenKeyOrIntoAReadOnlyKeyIsAnError) {
