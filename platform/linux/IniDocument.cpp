@@ -1,5 +1,6 @@
 #include "IniDocument.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -7,10 +8,8 @@ namespace platform::unixodbc {
 
 namespace {
 
-std::string_view ContentOf(std::string_view raw) { return raw.substr(0, raw.find('\0')); }
-
 // A line of white space only (a line that holds a NUL is kept as it is).
-bool IsBlankPiece(std::string_view raw) { return IniTrim(raw).empty(); }
+bool IsBlankText(std::string_view raw) { return IniTrim(raw).empty(); }
 
 bool EndsLine(std::string_view raw) { return !raw.empty() && raw.back() == '\n'; }
 
@@ -20,76 +19,112 @@ bool FitsOneRead(std::string_view raw) {
     return (length == std::string_view::npos ? raw.size() : length) <= kMaxIniLine;
 }
 
-void Refuse(const std::string& what, std::string_view name, const std::string& fault) {
+[[noreturn]] void Refuse(const std::string& what, std::string_view name, const std::string& fault) {
     throw std::invalid_argument(what + " \"" + ShownText(name) + "\" " + fault);
+}
+
+[[noreturn]] void RefuseLine(std::string_view content) {
+    throw std::invalid_argument("the line \"" + ShownText(content) + "\" is longer than the " +
+                                std::to_string(kMaxIniLine) + " characters unixODBC reads of a line");
 }
 
 }  // namespace
 
-IniDocument::IniDocument(std::string_view text) {
+IniDocument::IniDocument(std::string_view text) : text_(text) { Parse(); }
+
+void IniDocument::Parse() {
+    pieces_.clear();
+    firstSection_ = 0;
+    unreadableLine_ = 0;
+    crlf_ = false;
     std::size_t line = 1;
     bool inSection = false;
     bool sawLineEnd = false;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = std::min(kMaxIniLine, text.size() - at);
-        std::size_t newline = text.substr(at, length).find('\n');
-        if (newline != std::string_view::npos) length = newline + 1;
-        Piece piece = Classify(std::string(text.substr(at, length)));
+    const char* data = text_.data();
+    for (std::size_t at = 0; at < text_.size();) {
+        std::size_t length = std::min(kMaxIniLine, text_.size() - at);
+        const void* newline = std::memchr(data + at, '\n', length);
+        if (newline != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(newline) - (data + at)) + 1;
+        Piece piece = Classify(at, length);
         // New lines take the line end of the file's first line.
-        if (!sawLineEnd && newline != std::string_view::npos) {
+        if (!sawLineEnd && newline != nullptr) {
             sawLineEnd = true;
-            crlf_ = length >= 2 && text[at + length - 2] == '\r';
+            crlf_ = length >= 2 && data[at + length - 2] == '\r';
         }
         if (!inSection && unreadableLine_ == 0) {
-            if (piece.kind == Kind::Section && !piece.raw.empty() && piece.raw.front() == '[') {
+            if (piece.kind == Kind::Section && data[at] == '[') {
                 inSection = true;
                 firstSection_ = pieces_.size();
             } else if (piece.kind != Kind::Other) {
                 unreadableLine_ = line;
             }
         }
-        if (newline != std::string_view::npos) ++line;
-        pieces_.push_back(std::move(piece));
+        if (newline != nullptr) ++line;
+        pieces_.push_back(piece);
         at += length;
     }
     if (!inSection) firstSection_ = pieces_.size();
 }
 
-IniDocument::Piece IniDocument::Classify(std::string raw) {
+IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) const {
     Piece piece;
-    piece.raw = std::move(raw);
-    std::string_view content = ContentOf(piece.raw);
+    piece.begin = begin;
+    piece.size = size;
+    std::string_view raw(text_.data() + begin, size);
+    std::string_view content = raw.substr(0, raw.find('\0'));
     std::string_view trimmed = IniTrim(content);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return piece;
+    auto offset = [&](std::string_view part) {
+        return static_cast<std::size_t>(part.data() - text_.data());
+    };
     if (trimmed.front() == '[') {
         std::string_view rest = trimmed.substr(1);
+        std::string_view name = IniTrim(rest.substr(0, rest.find(']')));
         piece.kind = Kind::Section;
-        piece.name = IniTrim(rest.substr(0, rest.find(']')));
+        piece.nameBegin = name.empty() ? offset(rest) : offset(name);
+        piece.nameSize = name.size();
         return piece;
     }
     piece.kind = Kind::Key;
     std::size_t equals = trimmed.find('=');
-    piece.name = IniTrim(trimmed.substr(0, equals));
+    std::string_view name = IniTrim(trimmed.substr(0, equals));
+    piece.nameBegin = name.empty() ? offset(trimmed) : offset(name);
+    piece.nameSize = name.size();
     piece.hasEquals = equals != std::string_view::npos;
-    std::size_t begin = static_cast<std::size_t>(trimmed.data() - piece.raw.data());
-    piece.valueEnd = begin + trimmed.size();
-    if (equals == std::string_view::npos) {
-        piece.valueBegin = piece.valueEnd;
-        return piece;
+    piece.valueEnd = offset(trimmed) + trimmed.size();
+    piece.valueBegin = piece.valueEnd;
+    if (piece.hasEquals) {
+        std::string_view value = IniTrim(trimmed.substr(equals + 1));
+        piece.valueBegin = value.empty() ? offset(trimmed) + equals + 1 : offset(value);
+        // An empty value sits right after the "=", before any blanks that follow it.
+        piece.valueEnd = piece.valueBegin + value.size();
     }
-    std::string_view value = trimmed.substr(equals + 1);
-    piece.value = IniTrim(value);
-    piece.valueBegin = begin + equals + 1;
-    while (piece.valueBegin < piece.valueEnd && IsIniBlank(piece.raw[piece.valueBegin]))
-        ++piece.valueBegin;
     return piece;
+}
+
+std::string_view IniDocument::Raw(const Piece& piece) const {
+    return std::string_view(text_).substr(piece.begin, piece.size);
+}
+
+std::string_view IniDocument::Name(const Piece& piece) const {
+    return std::string_view(text_).substr(piece.nameBegin, piece.nameSize);
+}
+
+std::string_view IniDocument::ValueOf(const Piece& piece) const {
+    return std::string_view(text_).substr(piece.valueBegin, piece.valueEnd - piece.valueBegin);
+}
+
+bool IniDocument::IsBlank(const Piece& piece) const { return IsBlankText(Raw(piece)); }
+
+std::size_t IniDocument::EndOf(std::size_t piece) const {
+    return pieces_[piece].begin + pieces_[piece].size;
 }
 
 std::vector<std::string> IniDocument::Sections() const {
     std::vector<std::string> names;
     if (!Readable()) return names;
     for (std::size_t i = firstSection_; i < pieces_.size(); ++i)
-        if (pieces_[i].kind == Kind::Section) names.push_back(pieces_[i].name);
+        if (pieces_[i].kind == Kind::Section) names.emplace_back(Name(pieces_[i]));
     return names;
 }
 
@@ -97,7 +132,13 @@ std::optional<std::size_t> IniDocument::FindSection(std::string_view section,
                                                     std::size_t from) const {
     if (!Readable()) return std::nullopt;
     for (std::size_t i = std::max(from, firstSection_); i < pieces_.size(); ++i)
-        if (pieces_[i].kind == Kind::Section && SameIniName(pieces_[i].name, section)) return i;
+        if (pieces_[i].kind == Kind::Section && SameIniName(Name(pieces_[i]), section)) return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniDocument::FindKey(std::size_t header, std::string_view key) const {
+    for (std::size_t i = header + 1; i < pieces_.size() && pieces_[i].kind != Kind::Section; ++i)
+        if (pieces_[i].kind == Kind::Key && SameIniName(Name(pieces_[i]), key)) return i;
     return std::nullopt;
 }
 
@@ -123,7 +164,8 @@ std::vector<IniEntry> IniDocument::Entries(std::string_view section) const {
     std::optional<std::size_t> header = FindSection(section);
     if (!header) return entries;
     for (std::size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i)
-        if (pieces_[i].kind == Kind::Key) entries.push_back({pieces_[i].name, pieces_[i].value});
+        if (pieces_[i].kind == Kind::Key)
+            entries.push_back({std::string(Name(pieces_[i])), std::string(ValueOf(pieces_[i]))});
     return entries;
 }
 
@@ -137,30 +179,34 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
                                               std::string_view key) const {
     std::optional<std::size_t> header = FindSection(section);
     if (!header) return std::nullopt;
-    for (std::size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i)
-        if (pieces_[i].kind == Kind::Key && SameIniName(pieces_[i].name, key))
-            return pieces_[i].value;
-    return std::nullopt;
+    std::optional<std::size_t> found = FindKey(*header, key);
+    if (!found) return std::nullopt;
+    return std::string(ValueOf(pieces_[*found]));
 }
 
 std::string IniDocument::LineEnd() const { return crlf_ ? "\r\n" : "\n"; }
 
 std::string IniDocument::MakeLine(std::string content) const {
-    if (content.size() > kMaxIniLine)
-        throw std::invalid_argument("the line \"" + ShownText(content) + "\" is longer than the " +
-                                    std::to_string(kMaxIniLine) +
-                                    " characters unixODBC reads of a line");
+    if (content.size() > kMaxIniLine) RefuseLine(content);
     return content + LineEnd();
 }
 
-// A last line without its line break gets one before anything follows it.
-void IniDocument::EndLastLine() {
-    if (!pieces_.empty() && !EndsLine(pieces_.back().raw) && FitsOneRead(pieces_.back().raw) &&
-        pieces_.back().raw.size() < kMaxIniLine)
-        pieces_.back().raw += LineEnd();
+std::size_t IniDocument::InsertionPointAfter(std::size_t piece) {
+    std::size_t end = EndOf(piece);
+    std::string_view raw = Raw(pieces_[piece]);
+    // Only the file's last piece can lack its line break without being cut at the read
+    // length; a cut piece is followed by a piece that starts at the same place anyway.
+    if (!EndsLine(raw) && raw.size() < kMaxIniLine && piece + 1 == pieces_.size()) {
+        text_.insert(end, LineEnd());
+        end += LineEnd().size();
+    }
+    return end;
 }
 
-void IniDocument::Reparse() { *this = IniDocument(Text()); }
+void IniDocument::Splice(std::size_t begin, std::size_t size, std::string_view with) {
+    text_.replace(begin, size, with);
+    Parse();
+}
 
 void IniDocument::SetValue(std::string_view section, std::string_view key,
                            std::string_view value) {
@@ -172,35 +218,26 @@ void IniDocument::SetValue(std::string_view section, std::string_view key,
     if (!header)
         throw std::invalid_argument("there is no section [" + ShownText(section) + "]");
 
-    IniDocument before = *this;
-    std::optional<std::size_t> found;
-    for (std::size_t i = *header + 1, end = SectionEnd(*header); i < end && !found; ++i)
-        if (pieces_[i].kind == Kind::Key && SameIniName(pieces_[i].name, key)) found = i;
-    if (found) {
-        Piece& piece = pieces_[*found];
-        std::string rest = piece.raw.substr(piece.valueEnd);
-        std::string raw = piece.raw.substr(0, piece.valueBegin);
+    std::string before = text_;
+    if (std::optional<std::size_t> found = FindKey(*header, key)) {
+        const Piece piece = pieces_[*found];
+        std::string raw(text_, piece.begin, piece.valueBegin - piece.begin);
         if (!piece.hasEquals) raw += '=';
         raw += value;
-        raw += rest;
+        raw.append(text_, piece.valueEnd, piece.begin + piece.size - piece.valueEnd);
         // A piece that was cut at the read length ends its line now, so that what
         // followed it is still read as a line of its own.
         if (!EndsLine(raw)) raw += LineEnd();
-        if (!FitsOneRead(raw))
-            throw std::invalid_argument("the line of " + std::string(key) + " would be longer than the " +
-                                        std::to_string(kMaxIniLine) +
-                                        " characters unixODBC reads of a line");
-        piece.raw = std::move(raw);
+        if (!FitsOneRead(raw)) RefuseLine(raw);
+        Splice(piece.begin, piece.size, raw);
     } else {
-        std::size_t after = LastOwnPiece(*header);
-        Piece line;
-        line.raw = MakeLine(std::string(key) + "=" + std::string(value));
-        if (after + 1 == pieces_.size()) EndLastLine();
-        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(after + 1), std::move(line));
+        std::string line = MakeLine(std::string(key) + "=" + std::string(value));
+        std::size_t at = InsertionPointAfter(LastOwnPiece(*header));
+        Splice(at, 0, line);
     }
-    Reparse();
     if (Value(section, key) != std::string(value)) {
-        *this = std::move(before);
+        text_ = std::move(before);
+        Parse();
         throw std::invalid_argument("the value of " + std::string(key) +
                                     " would not read back as written");
     }
@@ -210,40 +247,32 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ini
     if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
     if (std::string fault = SectionNameFault(section); !fault.empty())
         Refuse("the section name", section, fault);
-    std::vector<Piece> lines;
-    auto line = [](std::string raw) {
-        Piece piece;
-        piece.raw = std::move(raw);
-        return piece;
-    };
-    lines.push_back(line(MakeLine("[" + std::string(section) + "]")));
+    std::string lines = MakeLine("[" + std::string(section) + "]");
     for (const IniEntry& entry : entries) {
         if (std::string fault = KeyFault(entry.key); !fault.empty()) Refuse("the key", entry.key, fault);
         if (std::string fault = ValueFault(entry.value); !fault.empty())
             Refuse("the value of " + entry.key, entry.value, fault);
-        lines.push_back(line(MakeLine(entry.key + "=" + entry.value)));
+        lines += MakeLine(entry.key + "=" + entry.value);
     }
 
-    IniDocument before = *this;
+    std::string before = text_;
     if (std::optional<std::size_t> header = FindSection(section)) {
-        std::size_t last = LastOwnPiece(*header);
-        pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(*header),
-                      pieces_.begin() + static_cast<std::ptrdiff_t>(last + 1));
-        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(*header),
-                       std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        std::size_t begin = pieces_[*header].begin;
+        Splice(begin, EndOf(LastOwnPiece(*header)) - begin, lines);
+    } else if (pieces_.empty()) {
+        Splice(0, 0, lines);
     } else {
-        EndLastLine();
-        if (!pieces_.empty() && !IsBlankPiece(pieces_.back().raw)) pieces_.push_back(line(LineEnd()));
-        pieces_.insert(pieces_.end(), std::make_move_iterator(lines.begin()),
-                       std::make_move_iterator(lines.end()));
+        std::size_t at = InsertionPointAfter(pieces_.size() - 1);
+        if (!IsBlank(pieces_.back())) lines.insert(0, LineEnd());
+        Splice(at, 0, lines);
     }
-    Reparse();
     std::vector<IniEntry> written = Entries(section);
     bool same = written.size() == entries.size();
     for (std::size_t i = 0; same && i < entries.size(); ++i)
         same = written[i].key == entries[i].key && written[i].value == entries[i].value;
     if (!same) {
-        *this = std::move(before);
+        text_ = std::move(before);
+        Parse();
         throw std::invalid_argument("the section [" + ShownText(section) +
                                     "] would not read back as written");
     }
@@ -254,27 +283,20 @@ bool IniDocument::RemoveSection(std::string_view section) {
     bool removed = false;
     while (std::optional<std::size_t> header = FindSection(section)) {
         std::size_t first = *header;
-        std::size_t last = LastOwnPiece(first);
-        pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
-                      pieces_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+        std::size_t end = LastOwnPiece(first) + 1;
         // One blank line stays between the sections around it.
-        if (first == 0 || IsBlankPiece(pieces_[first - 1].raw))
-            while (first < pieces_.size() && pieces_[first].kind == Kind::Other &&
-                   IsBlankPiece(pieces_[first].raw) && EndsLine(pieces_[first].raw))
-                pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first));
-        Reparse();
+        if (first == 0 || IsBlank(pieces_[first - 1]))
+            while (end < pieces_.size() && pieces_[end].kind == Kind::Other && IsBlank(pieces_[end]) &&
+                   EndsLine(Raw(pieces_[end])))
+                ++end;
+        std::size_t begin = pieces_[first].begin;
+        std::size_t stop = end < pieces_.size() ? pieces_[end].begin : text_.size();
+        Splice(begin, stop - begin, {});
         removed = true;
     }
     return removed;
 }
 
-std::string IniDocument::Text() const {
-    std::string text;
-    std::size_t size = 0;
-    for (const Piece& piece : pieces_) size += piece.raw.size();
-    text.reserve(size);
-    for (const Piece& piece : pieces_) text += piece.raw;
-    return text;
-}
+std::string IniDocument::Text() const { return text_; }
 
 }  // namespace platform::unixodbc

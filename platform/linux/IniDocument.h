@@ -64,25 +64,35 @@ public:
 
 private:
     enum class Kind { Other, Section, Key };
+    // One piece that unixODBC reads as a line: where it stands in text_, and what it is.
     struct Piece {
-        std::string raw;  // the bytes unixODBC reads as one line, line break included
+        std::size_t begin = 0, size = 0;  // its bytes, line break included
         Kind kind = Kind::Other;
-        std::string name;   // section name or key
-        std::string value;  // for a key
+        std::size_t nameBegin = 0, nameSize = 0;  // section name or key, trimmed
+        std::size_t valueBegin = 0, valueEnd = 0;  // a key's value, trimmed
         bool hasEquals = false;
-        std::size_t valueBegin = 0, valueEnd = 0;  // the value's bytes within raw
     };
 
-    static Piece Classify(std::string raw);
+    void Parse();
+    Piece Classify(std::size_t begin, std::size_t size) const;
+    std::string_view Raw(const Piece& piece) const;
+    std::string_view Name(const Piece& piece) const;
+    std::string_view ValueOf(const Piece& piece) const;
+    bool IsBlank(const Piece& piece) const;
     std::optional<std::size_t> FindSection(std::string_view section,
                                            std::size_t from = 0) const;
+    std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
     std::size_t SectionEnd(std::size_t header) const;   // one past the section's pieces
     std::size_t LastOwnPiece(std::size_t header) const;  // its last key piece or header
+    std::size_t EndOf(std::size_t piece) const;          // offset one past the piece
     std::string LineEnd() const;
     std::string MakeLine(std::string content) const;
-    void EndLastLine();
-    void Reparse();
+    // Where a new line may follow piece (an index): a last line without its line break
+    // gets one first. Returns the offset at which to insert.
+    std::size_t InsertionPointAfter(std::size_t piece);
+    void Splice(std::size_t begin, std::size_t size, std::string_view with);
 
+    std::string text_;
     std::vector<Piece> pieces_;
     std::size_t firstSection_ = 0;  // index of the first section's piece
     std::size_t unreadableLine_ = 0;
