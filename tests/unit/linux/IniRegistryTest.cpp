@@ -120,6 +120,23 @@ TEST_F(IniRegistry, ReadsValuesAndGivesEmptyTextForWhatIsMissing) {
     EXPECT_EQ(registry->ReadString("Driver"), "");
 }
 
+// Every read goes to the file: a value another process changed is seen at once, where
+// unixODBC's own reads would answer from their cache for a while.
+TEST_F(IniRegistry, ReadsWhatAnotherProcessJustWrote) {
+    auto registry = Accessor(RootKey::LocalMachine);
+    ASSERT_TRUE(registry->OpenKeyReadOnly("\\Software\\ODBC\\ODBCINST.INI\\Access\\"));
+    ASSERT_EQ(registry->ReadString("Driver"), "/lib/libmdb.so");
+    pid_t pid = fork();
+    if (pid == 0) {
+        bool written = SQLWritePrivateProfileString("Access", "Driver", "/lib/other.so", "ODBCINST.INI");
+        _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(registry->ReadString("Driver"), "/lib/other.so");
+}
+
 TEST_F(IniRegistry, ReadsLongValuesWhole) {
     const std::string longValue(300, 'v');  // cutting to a field's capacity is the caller's business
     ASSERT_TRUE(SQLWritePrivateProfileString("Access", "DSN", longValue.c_str(), "ODBCINST.INI"));
