@@ -2,14 +2,18 @@
 # Installs from Debian's packages what building, running and testing dunmere needs.
 #   install-deps.sh          the Linux build and its tests
 #   install-deps.sh --win32  also the 32-bit Windows cross build and Wine to test it
+#   install-deps.sh --fuzz   also clang and its libFuzzer runtime, for the fuzz preset
 set -euo pipefail
 
 packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbtools
           googletest libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev)
 win32_packages=(mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth)
 
+fuzz_packages=(clang libclang-rt-14-dev)
+
 want_win32=0
 [[ "${1:-}" == "--win32" ]] && want_win32=1
+[[ "${1:-}" == "--fuzz" ]] && packages+=("${fuzz_packages[@]}")
 
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)

@@ -184,6 +184,12 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
     return std::string(ValueOf(pieces_[*found]));
 }
 
+std::optional<std::size_t> IniDocument::SectionOffset(std::string_view section) const {
+    std::optional<std::size_t> header = FindSection(section);
+    if (!header) return std::nullopt;
+    return pieces_[*header].begin;
+}
+
 std::string IniDocument::LineEnd() const { return crlf_ ? "\r\n" : "\n"; }
 
 std::string IniDocument::MakeLine(std::string content) const {
@@ -278,8 +284,19 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ini
     }
 }
 
+// unixODBC reads nothing of a file whose first section header does not begin its line:
+// a header with blanks before it that becomes the first loses them.
+void IniDocument::KeepFirstHeaderReadable() {
+    if (Readable()) return;
+    std::size_t i = 0;
+    while (i < pieces_.size() && pieces_[i].kind == Kind::Other) ++i;
+    if (i == pieces_.size() || pieces_[i].kind != Kind::Section) return;
+    Splice(pieces_[i].begin, Raw(pieces_[i]).find('['), {});
+}
+
 bool IniDocument::RemoveSection(std::string_view section) {
     if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
+    std::string before = text_;
     bool removed = false;
     while (std::optional<std::size_t> header = FindSection(section)) {
         std::size_t first = *header;
@@ -292,7 +309,14 @@ bool IniDocument::RemoveSection(std::string_view section) {
         std::size_t begin = pieces_[first].begin;
         std::size_t stop = end < pieces_.size() ? pieces_[end].begin : text_.size();
         Splice(begin, stop - begin, {});
+        KeepFirstHeaderReadable();
         removed = true;
+    }
+    if (!Readable()) {
+        text_ = std::move(before);
+        Parse();
+        throw std::invalid_argument("removing [" + ShownText(section) +
+                                    "] would leave a file unixODBC cannot read");
     }
     return removed;
 }

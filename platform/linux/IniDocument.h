@@ -44,6 +44,8 @@ public:
     std::vector<std::string> Keys(std::string_view section) const;
     std::vector<IniEntry> Entries(std::string_view section) const;
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    // Where the header of the first section of that name stands in the text.
+    std::optional<std::size_t> SectionOffset(std::string_view section) const;
 
     // Changes. Names and values must be ones unixODBC reads back as given (IniText.h)
     // and lines may not grow past kMaxIniLine: a change that breaks either throws
@@ -91,6 +93,7 @@ private:
     // gets one first. Returns the offset at which to insert.
     std::size_t InsertionPointAfter(std::size_t piece);
     void Splice(std::size_t begin, std::size_t size, std::string_view with);
+    void KeepFirstHeaderReadable();
 
     std::string text_;
     std::vector<Piece> pieces_;

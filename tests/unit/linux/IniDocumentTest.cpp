@@ -271,6 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n[Tail]\nk=v"},
         ChangeCase{"RemovedFirstSectionTakesTheBlankLineAfterIt", "[A]\nk=v\n\n[B]\nj=w\n",
                    [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("A")); }, "[B]\nj=w\n"},
+        // unixODBC reads nothing of a file whose first header has blanks before it.
+        ChangeCase{"HeaderThatBecomesTheFirstLosesTheBlanksBeforeIt", "[A]\r\nk=v\r\n\r [B b]\r\nj=w\r\n",
+                   [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("A")); }, "[B b]\r\nj=w\r\n"},
         ChangeCase{"EveryDuplicateIsRemoved", "[A]\nk=1\n\n[B]\nj=2\n\n[a]\nk=3\n",
                    [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("a")); }, "[B]\nj=2\n\n"},
         ChangeCase{"ChangeOfTheFirstOfDuplicateKeys", "[A]\nk=1\nk=2\n",

@@ -1,0 +1,30 @@
+#pragma once
+// unixODBC's own reading of one INI file, through its API, for the fuzz targets that compare
+// the store's reading with it. The file is the user DSN file of a folder of the process's
+// own (ODBCINI); texts given to it hold no byte 0x01, which marks where an answer ends.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+class UnixOdbcOracle {
+public:
+    UnixOdbcOracle();
+    ~UnixOdbcOracle();  // removes the folder
+    UnixOdbcOracle(const UnixOdbcOracle&) = delete;
+    UnixOdbcOracle& operator=(const UnixOdbcOracle&) = delete;
+    void Write(const std::string& bytes) const;
+    // A list (sections, or one section's keys); nothing when unixODBC reads nothing.
+    std::optional<std::vector<std::string>> List(const char* section) const;
+    std::optional<std::string> Value(const std::string& section, const std::string& key);
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    std::string file_;
+    unsigned reads_ = 0;
+};
+
+}  // namespace fuzz
