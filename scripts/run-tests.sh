@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every suite: linux, linux-asan, and win32 under Wine.
+# Builds every preset and runs every suite: linux, linux-asan, win32 under Wine, and every
+# fuzz target for a short while (DUNMERE_FUZZ_SECONDS, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,4 +19,7 @@ echo "=== win32"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "${jobs}"
 tools/ci/run-win32-tests.sh --xvfb || status=1
+
+echo "=== fuzz"
+scripts/fuzz.sh "${DUNMERE_FUZZ_SECONDS:-20}" || status=1
 exit "${status}"
