@@ -13,8 +13,8 @@
 
 namespace {
 
-fuzz::UnixOdbcOracle& Oracle() {
-    static fuzz::UnixOdbcOracle oracle;
+unixodbctest::UnixOdbcOracle& Oracle() {
+    static unixodbctest::UnixOdbcOracle oracle;
     return oracle;
 }
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text.find('\x01') != std::string::npos || size > 20000) return -1;
     using platform::unixodbc::IniDocument;
     IniDocument document(text);
-    fuzz::UnixOdbcOracle& oracle = Oracle();
+    unixodbctest::UnixOdbcOracle& oracle = Oracle();
     oracle.Write(text);
 
     std::optional<std::vector<std::string>> sections = oracle.List(nullptr);

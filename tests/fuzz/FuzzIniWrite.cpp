@@ -22,8 +22,8 @@ using platform::unixodbc::IniDocument;
 using platform::unixodbc::IniEntry;
 using platform::unixodbc::SameIniName;
 
-fuzz::UnixOdbcOracle& Oracle() {
-    static fuzz::UnixOdbcOracle oracle;
+unixodbctest::UnixOdbcOracle& Oracle() {
+    static unixodbctest::UnixOdbcOracle oracle;
     return oracle;
 }
 
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // unixODBC reads the change as the store does.
     if (operation % 3 == 0) {
-        fuzz::UnixOdbcOracle& oracle = Oracle();
+        unixodbctest::UnixOdbcOracle& oracle = Oracle();
         oracle.Write(after.Text());
         if (oracle.Value(section, key) != value) Finding("unixODBC does not read the set value back");
     }

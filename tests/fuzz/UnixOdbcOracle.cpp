@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-namespace fuzz {
+namespace unixodbctest {
 
 UnixOdbcOracle::UnixOdbcOracle() {
     std::string pattern = "/tmp/dunmere-fuzz-XXXXXX";
@@ -64,4 +64,4 @@ std::optional<std::string> UnixOdbcOracle::Value(const std::string& section, con
     return value;
 }
 
-}  // namespace fuzz
+}  // namespace unixodbctest

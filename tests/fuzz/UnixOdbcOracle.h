@@ -1,13 +1,13 @@
 #pragma once
-// unixODBC's own reading of one INI file, through its API, for the fuzz targets that compare
-// the store's reading with it. The file is the user DSN file of a folder of the process's
+// unixODBC's own reading of one INI file, through its API, for the tests and fuzz targets
+// that compare the store's reading with it. The file is the user DSN file of a folder of the process's
 // own (ODBCINI); texts given to it hold no byte 0x01, which marks where an answer ends.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace fuzz {
+namespace unixodbctest {
 
 class UnixOdbcOracle {
 public:
@@ -27,4 +27,4 @@ private:
     unsigned reads_ = 0;
 };
 
-}  // namespace fuzz
+}  // namespace unixodbctest

@@ -2,9 +2,10 @@
 // unixODBC's own API on a generated corpus and on odd files), and its changes must keep
 // every byte they do not touch.
 
+#include "UnixOdbcOracle.h"
+
 #include <platform/linux/IniDocument.h>
 
-#include <odbcinst.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <set>
 #include <stdexcept>
 
-#include <unistd.h>
 
 namespace {
 
@@ -24,73 +24,8 @@ namespace fs = std::filesystem;
 using platform::unixodbc::IniDocument;
 using platform::unixodbc::IniEntry;
 
-// --- unixODBC's view of one file, through its API ---
-
-class UnixOdbcReader {
-public:
-    UnixOdbcReader() {
-        std::string pattern = (fs::temp_directory_path() / "dunmere-ini-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        dir_ = pattern;
-        file_ = dir_ / "user.ini";
-        ::setenv("ODBCINI", file_.c_str(), 1);
-        ::setenv("ODBCSYSINI", dir_.c_str(), 1);
-        SQLSetConfigMode(ODBC_USER_DSN);
-    }
-    ~UnixOdbcReader() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    void Write(const std::string& bytes) const {
-        std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
-    }
-
-    // A list answer (sections, or the keys of one): nothing when unixODBC could not read
-    // the file. The buffer is filled with a byte no corpus file holds, to see where
-    // unixODBC's answer ends even where it holds empty names.
-    std::optional<std::vector<std::string>> List(const char* section) const {
-        std::string buffer(kBuffer, kUnwritten);
-        int length = SQLGetPrivateProfileString(section, nullptr, "", buffer.data(),
-                                                static_cast<int>(buffer.size()), "ODBC.INI");
-        if (length < 0) return std::nullopt;
-        // An empty list is written as two NULs, as a list of one empty name is: the length
-        // tells them apart.
-        if (length == 0) return std::vector<std::string>{};
-        std::string written = buffer.substr(0, buffer.find(kUnwritten));
-        if (!written.empty()) written.pop_back();  // the list's closing NUL
-        std::vector<std::string> names;
-        for (std::size_t at = 0; at < written.size();) {
-            std::size_t end = written.find('\0', at);
-            if (end == std::string::npos) end = written.size();
-            names.push_back(written.substr(at, end - at));
-            at = end + 1;
-        }
-        return names;
-    }
-
-    // One value; nothing when the key is not there. Each call passes a default of its own:
-    // unixODBC answers repeated reads from a cache keyed on it too.
-    std::optional<std::string> Value(const std::string& section, const std::string& key) {
-        std::string missing = "\x02missing" + std::to_string(++reads_);
-        std::string buffer(4096, '\0');
-        SQLGetPrivateProfileString(section.c_str(), key.c_str(), missing.c_str(), buffer.data(),
-                                   static_cast<int>(buffer.size()), "ODBC.INI");
-        std::string value = buffer.c_str();
-        if (value == missing) return std::nullopt;
-        return value;
-    }
-
-private:
-    static constexpr std::size_t kBuffer = 60000;
-    static constexpr char kUnwritten = '\x01';
-    fs::path dir_;
-    fs::path file_;
-    int reads_ = 0;
-};
-
 // Compares everything unixODBC reads of the file with what the document reads.
-void ExpectSameReading(UnixOdbcReader& unixodbc, const std::string& bytes, const std::string& label) {
+void ExpectSameReading(unixodbctest::UnixOdbcOracle& unixodbc, const std::string& bytes, const std::string& label) {
     SCOPED_TRACE(label);
     unixodbc.Write(bytes);
     IniDocument document(bytes);
@@ -165,7 +100,7 @@ std::string RandomFile(std::mt19937& random) {
 }
 
 TEST(IniDocumentReads, AsUnixOdbcOnAGeneratedCorpus) {
-    UnixOdbcReader unixodbc;
+    unixodbctest::UnixOdbcOracle unixodbc;
     std::mt19937 random(20261218);
     for (int i = 0; i < 400; ++i) {
         ExpectSameReading(unixodbc, RandomFile(random), "generated file " + std::to_string(i));
@@ -204,7 +139,7 @@ TEST(IniDocumentReads, AsUnixOdbcOnOddFiles) {
         {"line of exactly the read length", "[A]\nk=" + at998 + "x\nj=1\n"},
         {"line of three reads", "[A]\nk=" + std::string(2500, 'w') + "\nj=1\n"},
     };
-    UnixOdbcReader unixodbc;
+    unixodbctest::UnixOdbcOracle unixodbc;
     for (const auto& [label, bytes] : files) ExpectSameReading(unixodbc, bytes, label);
 }
 
