@@ -44,7 +44,9 @@ TEST_F(FormFilesTest, SavedFilesOfEitherFormLoadBack) {
     for (TFormFormat format : {TFormFormat::Text, TFormFormat::Binary}) {
         const std::string path = PathOf(format == TFormFormat::Text ? "g.txt.dfm" : "g.bin.dfm");
         SaveFormFile(path, g, format);
-        EXPECT_EQ(Contents(path).rfind("TPF0", 0) == 0, format == TFormFormat::Binary);
+        // The binary form in the designer's file layout: the resource header, then the stream.
+        EXPECT_EQ(Contents(path).rfind(std::string("\xFF\x0A\x00TGAUGECOMPONENT\x00\x30\x10", 21), 0) == 0,
+                  format == TFormFormat::Binary);
         const auto loaded = LoadFormFile(path);
         ASSERT_EQ(loaded.size(), 1u);
         const auto& back = dynamic_cast<const TGaugeComponent&>(*loaded[0]);

@@ -1,4 +1,5 @@
 #include "FormSamples.h"
+#include "SystemTextSamples.h"
 #include "TestComponent.h"
 #include "TestPrinting.h"
 
@@ -173,7 +174,7 @@ TEST_F(FormStreamingTest, SavingOmitsDefaultsAndNeverStoredPropertiesButKeepsThe
 TEST_F(FormStreamingTest, WriteReadWriteIsStableInBothForms) {
     TGaugeGroup group(nullptr);
     group.SetName("Group1");
-    group.Title = std::string("tab\there \xE9 and ''quotes''") + std::string(80, 'x');
+    group.Title = "tab\there " + kSystemEAcute + " and ''quotes''" + std::string(80, 'x');
     group.SetBlockSize(-1024);
     group.Count = 2147483647;
     group.Offset = -2147483647 - 1;
@@ -228,11 +229,22 @@ TEST_F(FormStreamingTest, ADesignerFormIsRefusedStrictlyAndItsKnownComponentsLoa
     EXPECT_EQ(As<TGaugeComponent>(*loaded[1]).GetGauge(), TGauge::gkSmall);
 }
 
-TEST_F(FormStreamingTest, LenientLoadingIgnoresUnknownPropertiesButNotBadValues) {
+// Lenient loading passes over classes it does not know, never over a property of one it knows:
+// there an unknown name is a typo.
+TEST_F(FormStreamingTest, LenientLoadingPassesOverUnknownClassesButNotUnknownPropertiesOrBadValues) {
     const LoadOptions lenient{true, false};
-    const auto loaded =
-        LoadText("object G: TGaugeComponent\n  Font.Name = 'Arial'\n  Count = 4\nend\n", lenient);
+    const auto loaded = LoadText(
+        "object G: TGaugeComponent\n  Count = 4\n  object P: TPanel\n    Font.Name = 'Arial'\n"
+        "  end\nend\n",
+        lenient);
     EXPECT_EQ(As<TGaugeComponent>(*loaded).Count, 4);
+    try {
+        LoadText("object G: TGaugeComponent\n  Font.Name = 'Arial'\n  Count = 4\nend\n", lenient);
+        ADD_FAILURE() << "an unknown property of a known class was passed over";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "test.dfm: line 2: class TGaugeComponent has no property 'Font.Name'");
+    }
     EXPECT_THROW(LoadText("object G: TGaugeComponent\n  Count = 'four'\nend\n", lenient),
                  EFilerError);
     EXPECT_THROW(LoadComponent(ParseTextForm("object F: TForm1\nend\n", "f.dfm"), lenient),

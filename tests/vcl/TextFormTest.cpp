@@ -83,12 +83,13 @@ TEST(TextFormTest, TheWritersLayoutReadsBackAndWritesTheSame) {
 
     const FormProperty* items = root.FindProperty("items");
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->Value.Kind, K::Collection);
-    ASSERT_EQ(items->Value.Collection.size(), 2u);
-    EXPECT_EQ(items->Value.Collection[1].Order, 2);
-    EXPECT_EQ(items->Value.Collection[1].Properties[0].Value, FormValue::MakeString("Ready"));
+    ASSERT_EQ(items->Value.Kind(), K::Collection);
+    const auto& collection = items->Value.As<FormValue::Collection>().Items;
+    ASSERT_EQ(collection.size(), 2u);
+    EXPECT_EQ(collection[1].Order, 2);
+    EXPECT_EQ(collection[1].Properties[0].Value, FormValue::MakeString("Ready"));
     EXPECT_EQ(root.FindProperty("Font.Style")->Value, FormValue::MakeSet({"fsBold", "fsItalic"}));
-    EXPECT_EQ(root.FindProperty("Data")->Value.Bytes.size(), 33u);
+    EXPECT_EQ(root.FindProperty("Data")->Value.As<FormValue::Binary>().Bytes.size(), 33u);
     EXPECT_EQ(root.FindProperty("Ref")->Value, FormValue::MakeIdent("Form2.Button1"));
     EXPECT_EQ(root.FindProperty("Wide")->Value, FormValue::MakeString("x\xD3\x92", K::WString));
 }
@@ -184,13 +185,13 @@ TEST(TextFormTest, ADesignerWrittenFormParsesInFull) {
     EXPECT_EQ(form.Children[1].FindProperty("Picture.Data")->Value,
               FormValue::MakeBinary({0x07, 'T', 'B', 'i', 't', 'm', 'a', 'p', 0x0A, 0x0B, 0x0C}));
     const FormObject& bar = form.Children[2];
-    EXPECT_EQ(bar.FindProperty("Panels")->Value.Collection.size(), 2u);
+    EXPECT_EQ(bar.FindProperty("Panels")->Value.As<FormValue::Collection>().Items.size(), 2u);
     EXPECT_EQ(bar.FindProperty("Ratio")->Value, FormValue::MakeFloat(K::Extended, 1.5));
     EXPECT_EQ(bar.FindProperty("Scale")->Value, FormValue::MakeFloat(K::Extended, 1000.0));
     EXPECT_EQ(bar.FindProperty("Weight")->Value, FormValue::MakeFloat(K::Single, 2.5));
     EXPECT_EQ(bar.FindProperty("Price")->Value, FormValue::MakeCurrency(15000));
     EXPECT_EQ(bar.FindProperty("When")->Value, FormValue::MakeFloat(K::Date, 45000.5));
-    EXPECT_EQ(bar.FindProperty("Memo.Strings")->Value.Items.size(), 2u);
+    EXPECT_EQ(bar.FindProperty("Memo.Strings")->Value.As<FormValue::List>().Items.size(), 2u);
     EXPECT_EQ(bar.FindProperty("Empty")->Value, FormValue::MakeList({}));
     EXPECT_EQ(bar.FindProperty("NoItems")->Value, FormValue::MakeCollection({}));
     EXPECT_EQ(bar.FindProperty("Nothing")->Value, FormValue::MakeNil());
