@@ -251,6 +251,21 @@ TEST_F(FormStreamingTest, LenientLoadingPassesOverUnknownClassesButNotUnknownPro
                  EFilerError);
 }
 
+// Leniently, a component inside an unknown control belongs to the nearest known one: there it
+// meets its siblings' names.
+TEST_F(FormStreamingTest, NamesAreUniqueUnderTheOwnerALenientLoadGives) {
+    const std::string text =
+        "object Group1: TGaugeGroup\n  object Gauge1: TGaugeComponent\n  end\n"
+        "  object Panel1: TPanel\n    object gauge1: TGaugeComponent\n    end\n  end\nend\n";
+    try {
+        LoadText(text, LoadOptions{true, false});
+        ADD_FAILURE() << "loaded";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "test.dfm: line 5: a component named gauge1 already exists (line 2)");
+    }
+}
+
 // Each bad file is loaded into an owner that already holds a component; the failed load must
 // leave the owner as it was and no component of its own behind.
 TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothingBehind) {
@@ -294,6 +309,10 @@ TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothin
         {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6",
          "needs nil"},
         {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5", "has no 'end'"},
+        {"two siblings of one name",
+         good + "  object GAUGE1: TGaugeComponent\n  end\nend\n", "line 5",
+         "a component named GAUGE1 already exists (line 2)"},
+
         {"syntax", second("    Count == 1\n"), "line 6", "expected a value"},
         {"binary out of range", binaryOutOfRange,
          "offset " + std::to_string(binaryOutOfRange.find("Count", 60) - 1), "out of range"},
