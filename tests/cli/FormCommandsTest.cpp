@@ -176,6 +176,37 @@ INSTANTIATE_TEST_SUITE_P(BothForms, SaveThenRun, ::testing::Values(false, true),
                              return info.param ? "Binary" : "Text";
                          });
 
+#ifdef _WIN32
+const std::string kCafe = "Caf\xE9";  // the ANSI code page's (Windows-1252 in the tests' prefix)
+#else
+const std::string kCafe = "Caf\xC3\xA9";  // UTF-8
+#endif
+
+// The saved file is the same on both platforms; this project's older Linux files, which hold
+// UTF-8 bytes as codes, still give the name they were saved with.
+TEST_F(CliOnDoubles, ANameBeyondAsciiIsSavedAsItsCharactersAndRunsAsTheSameName) {
+    ScratchFolder folder;
+    const std::string saved = (folder.Path() / "saved.dfm").string();
+    CliResult save = Run({"save", saved, "--name", kCafe, "--database", "/d/s.mdb"});
+    ASSERT_EQ(save.status, 0) << save.err;
+    EXPECT_THAT(ReadBytes(saved), HasSubstr("  DSNNameOrAlias = 'Caf'#233\n"));
+
+    const std::string older =
+        folder
+            .Write("older.dfm",
+                   "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Caf'#195#169\n"
+                   "  DatabaseFile = '/d/s.mdb'\nend\n")
+            .string();
+    for (const std::string& file : {saved, older}) {
+        SCOPED_TRACE(file);
+        fake_.installer.calls.clear();
+        CliResult run = Run({"run", file});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(fake_.installer.calls.size(), 1u);
+        EXPECT_EQ(Dsn(fake_.installer.calls[0]), "DSN=" + kCafe);
+    }
+}
+
 TEST_F(CliOnDoubles, SaveLeavesOutDefaultsAndTheOptionsNotGiven) {
     ScratchFolder folder;
     std::string file = (folder.Path() / "setup.dfm").string();
