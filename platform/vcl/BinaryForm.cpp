@@ -122,6 +122,10 @@ private:
         if (n < 0) {
             Fail(at, "corrupt length " + std::to_string(n));
         }
+        if (static_cast<std::uint64_t>(n) > kMaxFormValueLength) {
+            Fail(at, "a value of " + std::to_string(n) + " bytes, more than the " +
+                         std::to_string(kMaxFormValueLength) + " a form value may hold");
+        }
         return static_cast<std::size_t>(n);
     }
 
@@ -228,7 +232,12 @@ private:
             case V::vaUTF8String:
                 return FormValue::MakeString(Bytes(Length()), K::UTF8String);
             case V::vaWString: {
+                const std::size_t countAt = pos_;
                 const std::size_t count = Length();
+                if (count > kMaxFormValueLength / 2) {
+                    Fail(countAt, "a wide string of " + std::to_string(count) +
+                                      " characters, more than a form value may hold");
+                }
                 if (count > (data_.size() - pos_) / 2) {
                     Fail(data_.size(), "unexpected end of data (the file is truncated)");
                 }

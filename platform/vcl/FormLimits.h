@@ -14,6 +14,10 @@ namespace platform::vcl {
 // below what the recursive readers' stack holds.
 inline constexpr int kMaxFormNesting = 512;
 
+// The longest string or binary value, in bytes (a wide string's in UTF-16 units times two):
+// room for a designer's pictures, and a bound that an in-memory stream cannot talk past.
+inline constexpr std::size_t kMaxFormValueLength = 8u * 1024u * 1024u;
+
 // The largest form file read from disk. Reading stops here, so a device or a huge file costs
 // no more than this.
 inline constexpr std::size_t kMaxFormFileSize = 16u * 1024u * 1024u;

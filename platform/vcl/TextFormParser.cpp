@@ -269,6 +269,10 @@ private:
             case TTok::String:
                 return StringValue();
             case TTok::Binary: {
+                if (tok_.Bytes.size() > kMaxFormValueLength) {
+                    Fail("binary data longer than the " + std::to_string(kMaxFormValueLength) +
+                         " bytes a form value may hold");
+                }
                 std::vector<std::uint8_t> bytes = std::move(tok_.Bytes);
                 Advance();
                 return FormValue::MakeBinary(std::move(bytes));
@@ -334,6 +338,12 @@ private:
             }
             for (StringPiece& piece : tok_.Pieces) pieces.push_back(std::move(piece));
             Advance();
+        }
+        std::size_t length = 0;
+        for (const StringPiece& piece : pieces) length += piece.IsCode ? 1 : piece.Run.size();
+        if (length > kMaxFormValueLength) {
+            lexer_.Fail(line, "a string longer than the " + std::to_string(kMaxFormValueLength) +
+                                  " bytes a form value may hold");
         }
         return lexer_.IsUtf8() ? Utf8FileString(pieces, line) : AnsiFileString(pieces);
     }

@@ -305,6 +305,17 @@ TEST(TextFormTest, ValuesTextCannotHoldAreRefusedNamingObjectAndProperty) {
     }
 }
 
+TEST(TextFormTest, ValuesLongerThanTheLimitAreRefusedAtTheirLine) {
+    const std::string half(kMaxFormValueLength / 2 + 1, 'a');
+    try {
+        ParseTextForm("object T\n  P = '" + half + "' +\n '" + half + "'\nend\n", "long.dfm");
+        ADD_FAILURE() << "parsed";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(e.Place(), FormPlace::AtLine(2)) << e.Message().substr(0, 100);
+        EXPECT_NE(e.Message().find("a form value may hold"), std::string::npos);
+    }
+}
+
 // Deeper than the readers allow: a clear error at the first level too many, never a crash.
 TEST(TextFormTest, DeepNestingIsRefusedAtItsLineNotOverflowed) {
     std::string objects;
