@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace platform::vcl {
 
@@ -39,18 +40,15 @@ bool LooksLikeUtf8(std::string_view bytes) {
     bool multiByte = false;
     for (unsigned char b : bytes) multiByte = multiByte || b >= 0x80;
     if (!multiByte) return false;
-    // Encoded surrogates are no UTF-8 that anyone writes.
-    const std::optional<std::u32string> strict = [&]() -> std::optional<std::u32string> {
-        try {
-            const std::vector<std::uint32_t> points = Utf8ToCodePoints(bytes);
-            for (std::uint32_t p : points)
-                if (p >= 0xD800 && p < 0xE000) return std::nullopt;
-            return std::u32string(points.begin(), points.end());
-        } catch (const std::invalid_argument&) {
-            return std::nullopt;
+    try {
+        // Encoded surrogates are no UTF-8 that anyone writes.
+        for (std::uint32_t p : Utf8ToCodePoints(bytes)) {
+            if (p >= 0xD800 && p < 0xE000) return false;
         }
-    }();
-    return strict.has_value();
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
 }
 
 std::u32string FormStringCharacters(const FormValue& value) {
