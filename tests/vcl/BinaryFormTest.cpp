@@ -128,6 +128,21 @@ TEST(BinaryFormTest, TextToBinaryToTextGivesTheSameTextAndBinaryIsByteStable) {
     EXPECT_EQ(WriteTextForm(ParseTextForm(text, "form.dfm")), text);
 }
 
+// Each string keeps its kind, 8-bit or wide, through binary and back to text.
+TEST(BinaryFormTest, TextToBinaryToTextKeepsEachStringsKind) {
+    const std::string texts[] = {
+        "object T\n  A = 'caf'#233\n  B = 'x'#1234\n  C = #55357\nend\n",
+        "\xEF\xBB\xBFobject T\n  A = 'caf'#233\n  B = 'plain'\nend\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const FormTree tree = ParseTextForm(text, "kinds.dfm");
+        const FormTree back = ParseBinaryForm(WriteBinaryForm(tree), "kinds.dfm");
+        EXPECT_EQ(back.Root, tree.Root);
+        EXPECT_EQ(WriteTextForm(back), text);
+    }
+}
+
 TEST(BinaryFormTest, EveryTruncationIsReportedAtTheEndOfTheData) {
     const std::string binary = WriteBinaryForm(ParseTextForm(kDesignerForm, "form.dfm"));
     for (std::size_t length = 0; length < binary.size(); ++length) {
