@@ -135,7 +135,6 @@ private:
                t == TValueType::vaInt64;
     }
 
-
     FormObject Object() {
         const NestingGuard guard(depth_, fileName_, FormPlace::AtOffset(pos_));
         FormObject obj;
@@ -323,7 +322,8 @@ public:
         file += static_cast<char>(kResourceFlags[0]);
         file += static_cast<char>(kResourceFlags[1]);
         const std::uint64_t size = out_.size();
-        for (int i = 0; i < 4; ++i) file += static_cast<char>(static_cast<std::uint8_t>(size >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            file += static_cast<char>(static_cast<std::uint8_t>(size >> (8 * i)));
         return file + out_;
     }
 

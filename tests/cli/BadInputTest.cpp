@@ -155,8 +155,8 @@ TEST_F(CliOnDoubles, RunOfAFileThatCannotBeReadGivesThePathAndTheReason) {
     ScratchFolder folder;
     const std::string missing = (folder.Path() / "missing.dfm").string();
     const std::string directory = folder.Path().string();
-    for (const auto& [path, reason] :
-         {std::pair{missing, "No such file or directory"}, std::pair{directory, "is a directory"}}) {
+    for (const auto& [path, reason] : {std::pair{missing, "No such file or directory"},
+                                       std::pair{directory, "is a directory"}}) {
         SCOPED_TRACE(path);
         CliResult result = Run({"run", path});
         EXPECT_EQ(result.status, 2);

@@ -156,8 +156,9 @@ TEST_P(SaveThenRun, GivesTheRequestThatTheOptionsGiveDirectly) {
     CliResult saved = Run(save);
     ASSERT_EQ(saved.status, 0) << saved.err;
     // --binary writes the file the designer opens: the resource header, then the stream.
-    EXPECT_EQ(ReadBytes(file).rfind(std::string("\xFF\x0A\x00TACCESSDSNCREATOR\x00\x30\x10", 23), 0) == 0,
-              binary);
+    EXPECT_EQ(
+        ReadBytes(file).rfind(std::string("\xFF\x0A\x00TACCESSDSNCREATOR\x00\x30\x10", 23), 0) == 0,
+        binary);
 
     std::vector<std::string> direct{"config", "--system"};
     direct.insert(direct.end(), options.begin(), options.end());

@@ -207,7 +207,8 @@ TEST_F(DunmereOnUnixOdbc, AFormsCharactersReachTheDsnAsUtf8) {
     ProcessResult result = Dunmere({"run", form.string()});
 
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(linuxtest::Value(DsnStore::User, "Northwind", "Description"), "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(linuxtest::Value(DsnStore::User, "Northwind", "Description"),
+              "Caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(linuxtest::Value(DsnStore::User, "Northwind", "UID"), "J\xC3\xBCrgen");
 }
 

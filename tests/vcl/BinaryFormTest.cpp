@@ -215,7 +215,8 @@ TEST(BinaryFormTest, TheDesignersFileLayoutAndTheBareStreamBothRead) {
     tree.Root.ClassName = "TSetupForm";
     const std::string stream = WriteBinaryForm(tree);
     ASSERT_EQ(stream.rfind("TPF0", 0), 0u);
-    const std::string header = Bytes({0xFF, 0x0A, 0x00}) + "TSETUPFORM" + Bytes({0x00, 0x30, 0x10}) +
+    const std::string header = Bytes({0xFF, 0x0A, 0x00}) + "TSETUPFORM" +
+                               Bytes({0x00, 0x30, 0x10}) +
                                Bytes({static_cast<int>(stream.size()), 0, 0, 0});
     EXPECT_EQ(WriteBinaryForm(tree, TBinaryLayout::ResourceFile), header + stream);
 
@@ -226,10 +227,9 @@ TEST(BinaryFormTest, TheDesignersFileLayoutAndTheBareStreamBothRead) {
     const Case cases[] = {
         {"bare stream", stream},
         {"designer's file", header + stream},
-        {"resource named by number",
-         Bytes({0xFF, 0x0A, 0x00, 0xFF, 0x01, 0x00, 0x30, 0x10, static_cast<int>(stream.size()), 0,
-                0, 0}) +
-             stream},
+        {"resource named by number", Bytes({0xFF, 0x0A, 0x00, 0xFF, 0x01, 0x00, 0x30, 0x10,
+                                            static_cast<int>(stream.size()), 0, 0, 0}) +
+                                         stream},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,8 +275,8 @@ TEST(BinaryFormTest, ExactValuesSurviveTreeAndText) {
         FormValue::TKind kind;
     };
     const Case cases[] = {
-        {"extended nearest 0.1", Bytes({5, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F}),
-         K::Extended},
+        {"extended nearest 0.1",
+         Bytes({5, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F}), K::Extended},
         {"extended 1e400", Bytes({5, 0xE6, 0xF9, 0x9F, 0xCB, 0xC8, 0x3F, 0x76, 0xDA, 0x2F, 0x45}),
          K::Extended},
         {"largest extended", Bytes({5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0x7F}),
@@ -290,7 +290,8 @@ TEST(BinaryFormTest, ExactValuesSurviveTreeAndText) {
         {"wide string within Latin-1", Bytes({18, 4, 0, 0, 0, 'c', 0, 'a', 0, 'f', 0, 0xE9, 0}),
          K::WString},
         {"wide string with a pair", Bytes({18, 2, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE}), K::WString},
-        {"wide string with a lone surrogate", Bytes({18, 2, 0, 0, 0, 0x3D, 0xD8, 'x', 0}), K::WString},
+        {"wide string with a lone surrogate", Bytes({18, 2, 0, 0, 0, 0x3D, 0xD8, 'x', 0}),
+         K::WString},
         {"8-bit string of code page bytes", Bytes({6, 4, 'c', 'a', 'f', 0xE9}), K::String},
     };
     for (const Case& c : cases) {

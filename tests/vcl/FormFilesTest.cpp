@@ -47,7 +47,8 @@ TEST_F(FormFilesTest, SavedFilesOfEitherFormLoadBack) {
         const std::string path = PathOf(format == TFormFormat::Text ? "g.txt.dfm" : "g.bin.dfm");
         SaveFormFile(path, g, format);
         // The binary form in the designer's file layout: the resource header, then the stream.
-        EXPECT_EQ(Contents(path).rfind(std::string("\xFF\x0A\x00TGAUGECOMPONENT\x00\x30\x10", 21), 0) == 0,
+        EXPECT_EQ(Contents(path).rfind(std::string("\xFF\x0A\x00TGAUGECOMPONENT\x00\x30\x10", 21),
+                                       0) == 0,
                   format == TFormFormat::Binary);
         const auto loaded = LoadFormFile(path);
         ASSERT_EQ(loaded.size(), 1u);
@@ -85,9 +86,7 @@ TEST_F(FormFilesTest, AFileThatCannotBeReadIsRefusedWithThePathAndTheReason) {
         const char* reason;
     };
     const std::string big = PathOf("big.dfm");
-    {
-        std::ofstream(big) << "object G: TGaugeComponent\nend\n";
-    }
+    { std::ofstream(big) << "object G: TGaugeComponent\nend\n"; }
     fs::resize_file(big, kMaxFormFileSize + 1);
     std::vector<Case> cases = {
         {"missing", PathOf("missing.dfm"), "No such file or directory"},

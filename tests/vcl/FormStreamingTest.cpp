@@ -231,7 +231,8 @@ TEST_F(FormStreamingTest, ADesignerFormIsRefusedStrictlyAndItsKnownComponentsLoa
 
 // Lenient loading passes over classes it does not know, never over a property of one it knows:
 // there an unknown name is a typo.
-TEST_F(FormStreamingTest, LenientLoadingPassesOverUnknownClassesButNotUnknownPropertiesOrBadValues) {
+TEST_F(FormStreamingTest,
+       LenientLoadingPassesOverUnknownClassesButNotUnknownPropertiesOrBadValues) {
     const LoadOptions lenient{true, false};
     const auto loaded = LoadText(
         "object G: TGaugeComponent\n  Count = 4\n  object P: TPanel\n    Font.Name = 'Arial'\n"
@@ -309,9 +310,8 @@ TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothin
         {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6",
          "needs nil"},
         {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5", "has no 'end'"},
-        {"two siblings of one name",
-         good + "  object GAUGE1: TGaugeComponent\n  end\nend\n", "line 5",
-         "a component named GAUGE1 already exists (line 2)"},
+        {"two siblings of one name", good + "  object GAUGE1: TGaugeComponent\n  end\nend\n",
+         "line 5", "a component named GAUGE1 already exists (line 2)"},
 
         {"syntax", second("    Count == 1\n"), "line 6", "expected a value"},
         {"binary out of range", binaryOutOfRange,

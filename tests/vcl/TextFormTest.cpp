@@ -278,7 +278,8 @@ TEST(TextFormTest, ValuesTextCannotHoldAreRefusedNamingObjectAndProperty) {
          "infinite or NaN number"},
         {"identifier with a space", FormValue::MakeIdent("two words"), "no identifier"},
         {"set element with a sign", FormValue::MakeSet({"-1"}), "neither an identifier"},
-        {"wide string of bad UTF-8", FormValue::MakeString("\xC0\xAF", K::WString), "not valid UTF-8"},
+        {"wide string of bad UTF-8", FormValue::MakeString("\xC0\xAF", K::WString),
+         "not valid UTF-8"},
         {"in a list", FormValue::MakeList({FormValue::MakeFloat(K::Extended, inf)}), "NaN"},
     };
     for (const Case& c : cases) {
@@ -366,9 +367,10 @@ TEST(TextFormTest, StringsReadByTheCharacterRule) {
         {"a surrogate pair is one character", "#55357#56832",
          FormValue::MakeString("\xF0\x9F\x98\x80", K::WString)},
         {"a lone surrogate is kept", "'a'#55357'b'",
-         FormValue::MakeString("a\xED\xA0\xBD" "b", K::WString)},
-        {"marked file: UTF-8 text is Unicode",
-         mark + "object T\n  P = 'Caf\xC3\xA9'\nend\n",
+         FormValue::MakeString("a\xED\xA0\xBD"
+                               "b",
+                               K::WString)},
+        {"marked file: UTF-8 text is Unicode", mark + "object T\n  P = 'Caf\xC3\xA9'\nend\n",
          FormValue::MakeString("Caf\xC3\xA9", K::WString)},
         {"marked file: codes are code points", mark + "object T\n  P = 'Caf'#233\nend\n",
          FormValue::MakeString("Caf\xC3\xA9", K::WString)},
@@ -396,16 +398,17 @@ TEST(TextFormTest, ExactValuesSurviveTextBothWays) {
         std::string text;
     };
     const auto single = [](std::uint32_t bits) { return FormValue{FormValue::Single{bits}}; };
-    const TExtendedBytes tenthNearest = {0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F};
-    const TExtendedBytes tenthOfDouble = {0x00, 0xD0, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F};
+    const TExtendedBytes tenthNearest = {0xCD, 0xCC, 0xCC, 0xCC, 0xCC,
+                                         0xCC, 0xCC, 0xCC, 0xFB, 0x3F};
+    const TExtendedBytes tenthOfDouble = {0x00, 0xD0, 0xCC, 0xCC, 0xCC,
+                                          0xCC, 0xCC, 0xCC, 0xFB, 0x3F};
     const TExtendedBytes e400 = {0xE6, 0xF9, 0x9F, 0xCB, 0xC8, 0x3F, 0x76, 0xDA, 0x2F, 0x45};
     const Case cases[] = {
         {"currency beyond a double's digits", FormValue::MakeCurrency(1234567890123456789),
          "1234567890123456789c"},
         {"largest currency", FormValue::MakeCurrency(INT64_MAX), "9223372036854775807c"},
         {"smallest currency", FormValue::MakeCurrency(INT64_MIN), "-9223372036854775808c"},
-        {"single whose shortest text a double would round", single(0x15AE43FD),
-         "7.038531e-26s"},
+        {"single whose shortest text a double would round", single(0x15AE43FD), "7.038531e-26s"},
         {"largest single", single(0x7F7FFFFF), "3.4028235e+38s"},
         {"smallest single", single(0x00000001), "1e-45s"},
         {"extended nearest 0.1", FormValue::MakeExtended(tenthNearest), "0.1"},
