@@ -161,18 +161,19 @@ void Lexer::String(Token& t) {
             ++pos_;
             StringPiece piece;
             for (;;) {
-                if (pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r') {
+                // A run up to the next quote at once: long strings are read in one step each.
+                const std::size_t stop = text_.find_first_of("'\r\n", pos_);
+                if (stop == std::string_view::npos || text_[stop] != '\'') {
                     Fail(line_, "unterminated string");
                 }
-                const char c = text_[pos_++];
-                if (c == '\'') {
-                    if (pos_ < text_.size() && text_[pos_] == '\'') {
-                        ++pos_;
-                    } else {
-                        break;
-                    }
+                piece.Run.append(text_.substr(pos_, stop - pos_));
+                pos_ = stop + 1;
+                if (pos_ < text_.size() && text_[pos_] == '\'') {
+                    piece.Run += '\'';
+                    ++pos_;
+                } else {
+                    break;
                 }
-                piece.Run += c;
             }
             t.Pieces.push_back(std::move(piece));
         } else {
