@@ -1,16 +1,21 @@
 #include <platform/vcl/BinaryForm.h>
 
 #include <platform/vcl/Extended.h>
+#include <platform/vcl/FormLimits.h>
 #include <platform/vcl/WideText.h>
 
 #include <bit>
 #include <limits>
+#include <stdexcept>
 
 namespace platform::vcl {
 
 namespace {
 
 constexpr std::string_view kSignature = "TPF0";
+// The resource header's start: type FFFF-prefixed ordinal 10 (RCDATA).
+constexpr std::string_view kResourceStart = std::string_view("\xFF\x0A\x00", 3);
+constexpr std::uint8_t kResourceFlags[] = {0x30, 0x10};  // moveable, pure, discardable
 
 class BinaryReader {
 public:
@@ -18,10 +23,13 @@ public:
         : data_(data), fileName_(fileName) {}
 
     FormTree Parse() {
-        if (!IsBinaryForm(data_)) {
-            Fail(0, "not a binary form file: the signature TPF0 is missing");
+        if (data_.substr(0, kResourceStart.size()) == kResourceStart) {
+            ResourceHeader();
         }
-        pos_ = kSignature.size();
+        if (data_.substr(pos_, kSignature.size()) != kSignature) {
+            Fail(pos_, "not a binary form file: the signature TPF0 is missing");
+        }
+        pos_ += kSignature.size();
         FormTree tree;
         tree.FileName = fileName_;
         tree.Root = Object();
@@ -32,6 +40,33 @@ public:
     }
 
 private:
+    // The designer's file layout: the header names the resource and gives the stream's size,
+    // which must be what follows.
+    void ResourceHeader() {
+        pos_ = kResourceStart.size();
+        const std::size_t nameAt = pos_;
+        if (Peek() == 0xFF) {
+            pos_ += 1;
+            Unsigned(2);  // a resource named by number
+        } else {
+            const std::size_t terminator = data_.find('\0', pos_);
+            if (terminator == std::string_view::npos) {
+                Fail(data_.size(), "unexpected end of data (the file is truncated)");
+            }
+            if (terminator - pos_ > 255) {
+                Fail(nameAt, "the resource header's name is longer than 255 bytes");
+            }
+            pos_ = terminator + 1;
+        }
+        Unsigned(2);  // the flags, whatever they are
+        const std::size_t sizeAt = pos_;
+        const std::uint64_t size = Unsigned(4);
+        if (size != data_.size() - pos_) {
+            Fail(sizeAt, "the resource header gives the form " + std::to_string(size) +
+                             " bytes, but " + std::to_string(data_.size() - pos_) + " follow");
+        }
+    }
+
     [[noreturn]] void Fail(std::size_t at, const std::string& message) const {
         throw EFilerError(fileName_, FormPlace::AtOffset(at), message);
     }
@@ -87,6 +122,10 @@ private:
         if (n < 0) {
             Fail(at, "corrupt length " + std::to_string(n));
         }
+        if (static_cast<std::uint64_t>(n) > kMaxFormValueLength) {
+            Fail(at, "a value of " + std::to_string(n) + " bytes, more than the " +
+                         std::to_string(kMaxFormValueLength) + " a form value may hold");
+        }
         return static_cast<std::size_t>(n);
     }
 
@@ -96,25 +135,8 @@ private:
                t == TValueType::vaInt64;
     }
 
-    // Nesting deeper than any form has is corruption; refuse it before the stack runs out.
-    class DepthGuard {
-    public:
-        explicit DepthGuard(BinaryReader& r) : r_(r) {
-            if (++r_.depth_ > kMaxDepth) {
-                r_.Fail(r_.pos_, "values or objects nested too deeply");
-            }
-        }
-        ~DepthGuard() { --r_.depth_; }
-        DepthGuard(const DepthGuard&) = delete;
-        DepthGuard& operator=(const DepthGuard&) = delete;
-
-    private:
-        BinaryReader& r_;
-    };
-    static constexpr int kMaxDepth = 512;
-
     FormObject Object() {
-        DepthGuard guard(*this);
+        const NestingGuard guard(depth_, fileName_, FormPlace::AtOffset(pos_));
         FormObject obj;
         obj.Place = FormPlace::AtOffset(pos_);
         std::uint8_t flags = 0;
@@ -129,12 +151,12 @@ private:
                 if (!AtIntegerTag()) {
                     Fail(valueAt, "the child position is not an integer");
                 }
-                const FormValue v = Value();
-                if (v.Int < std::numeric_limits<std::int32_t>::min() ||
-                    v.Int > std::numeric_limits<std::int32_t>::max()) {
+                const std::int64_t v = Value().As<FormValue::Integer>().Value;
+                if (v < std::numeric_limits<std::int32_t>::min() ||
+                    v > std::numeric_limits<std::int32_t>::max()) {
                     Fail(valueAt, "child position out of range");
                 }
-                obj.ChildPos = static_cast<std::int32_t>(v.Int);
+                obj.ChildPos = static_cast<std::int32_t>(v);
             }
         }
         obj.Kind = (flags & ffInherited) != 0 ? FormObject::TKind::Inherited
@@ -166,7 +188,7 @@ private:
     }
 
     FormValue Value() {
-        DepthGuard guard(*this);
+        const NestingGuard guard(depth_, fileName_, FormPlace::AtOffset(pos_));
         const std::size_t at = pos_;
         const std::uint8_t tag = Byte();
         using V = TValueType;
@@ -194,13 +216,12 @@ private:
                 for (std::size_t i = 0; i < e.size(); ++i)
                     e[i] = static_cast<std::uint8_t>(data_[pos_ + i]);
                 pos_ += e.size();
-                return FormValue::MakeFloat(K::Extended, ExtendedToDouble(e));
+                return FormValue::MakeExtended(e);
             }
             case V::vaSingle:
-                return FormValue::MakeFloat(
-                    K::Single, std::bit_cast<float>(static_cast<std::uint32_t>(Unsigned(4))));
+                return {FormValue::Single{static_cast<std::uint32_t>(Unsigned(4))}};
             case V::vaDate:
-                return FormValue::MakeFloat(K::Date, std::bit_cast<double>(Unsigned(8)));
+                return {FormValue::Date{Unsigned(8)}};
             case V::vaCurrency:
                 return FormValue::MakeCurrency(Signed(8));
             case V::vaString:
@@ -210,7 +231,12 @@ private:
             case V::vaUTF8String:
                 return FormValue::MakeString(Bytes(Length()), K::UTF8String);
             case V::vaWString: {
+                const std::size_t countAt = pos_;
                 const std::size_t count = Length();
+                if (count > kMaxFormValueLength / 2) {
+                    Fail(countAt, "a wide string of " + std::to_string(count) +
+                                      " characters, more than a form value may hold");
+                }
                 if (count > (data_.size() - pos_) / 2) {
                     Fail(data_.size(), "unexpected end of data (the file is truncated)");
                 }
@@ -253,7 +279,7 @@ private:
                     FormCollectionItem item;
                     item.Place = FormPlace::AtOffset(pos_);
                     if (AtIntegerTag()) {
-                        item.Order = Value().Int;
+                        item.Order = Value().As<FormValue::Integer>().Value;
                     }
                     const std::size_t listAt = pos_;
                     if (Byte() != static_cast<std::uint8_t>(V::vaList)) {
@@ -282,15 +308,36 @@ class BinaryWriter {
 public:
     explicit BinaryWriter(const std::string& fileName) : fileName_(fileName) {}
 
-    std::string Write(const FormObject& root) {
+    std::string Write(const FormObject& root, TBinaryLayout layout) {
         out_.append(kSignature);
         Object(root);
-        return std::move(out_);
+        if (layout == TBinaryLayout::Stream) {
+            return std::move(out_);
+        }
+        std::string file(kResourceStart);
+        for (char c : root.ClassName) {
+            file += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        file += '\0';
+        file += static_cast<char>(kResourceFlags[0]);
+        file += static_cast<char>(kResourceFlags[1]);
+        const std::uint64_t size = out_.size();
+        for (int i = 0; i < 4; ++i)
+            file += static_cast<char>(static_cast<std::uint8_t>(size >> (8 * i)));
+        return file + out_;
     }
 
 private:
+    // Names the object and the property the value belongs to.
     [[noreturn]] void Fail(const std::string& message) const {
-        throw EFilerError(fileName_, FormPlace{}, message);
+        std::string where;
+        if (!objects_.empty()) where = "object " + objects_.back();
+        if (!properties_.empty()) {
+            std::string path;
+            for (const std::string& name : properties_) path += (path.empty() ? "" : ".") + name;
+            where += (where.empty() ? "" : ", ") + std::string("property '") + path + "'";
+        }
+        throw EFilerError(fileName_, FormPlace{}, where.empty() ? message : where + ": " + message);
     }
 
     void Byte(std::uint8_t b) { out_ += static_cast<char>(b); }
@@ -336,6 +383,7 @@ private:
     }
 
     void Object(const FormObject& obj) {
+        objects_.push_back(obj.Name.empty() ? obj.ClassName : obj.Name + ": " + obj.ClassName);
         std::uint8_t flags = 0;
         if (obj.Kind == FormObject::TKind::Inherited) flags |= ffInherited;
         if (obj.Kind == FormObject::TKind::Inline) flags |= ffInline;
@@ -356,135 +404,144 @@ private:
             Object(child);
         }
         Byte(0);
+        objects_.pop_back();
     }
 
     void Properties(const std::vector<FormProperty>& props) {
         for (const FormProperty& p : props) {
+            properties_.push_back(p.Name);
             if (p.Name.empty()) {
                 Fail("a property without a name");
             }
             ShortString(p.Name, "property name");
-            Value(p.Value);
+            std::visit([&](const auto& v) { Write(v); }, p.Value.V);
+            properties_.pop_back();
         }
         Byte(0);
     }
 
     void Value(const FormValue& v) {
-        using K = FormValue::TKind;
-        using V = TValueType;
-        switch (v.Kind) {
-            case K::Null:
-                Tag(V::vaNull);
-                return;
-            case K::Nil:
-                Tag(V::vaNil);
-                return;
-            case K::Boolean:
-                Tag(v.Bool ? V::vaTrue : V::vaFalse);
-                return;
-            case K::Integer:
-                Integer(v.Int);
-                return;
-            case K::Extended: {
-                Tag(V::vaExtended);
-                for (std::uint8_t b : DoubleToExtended(v.Float)) Byte(b);
-                return;
-            }
-            case K::Single:
-                Tag(V::vaSingle);
-                Little(std::bit_cast<std::uint32_t>(static_cast<float>(v.Float)), 4);
-                return;
-            case K::Date:
-                Tag(V::vaDate);
-                Little(std::bit_cast<std::uint64_t>(v.Float), 8);
-                return;
-            case K::Currency:
-                Tag(V::vaCurrency);
-                Little(static_cast<std::uint64_t>(v.Int), 8);
-                return;
-            case K::String:
-                if (v.Text.size() <= 255) {
-                    Tag(V::vaString);
-                    ShortString(v.Text, "string");
-                } else {
-                    Tag(V::vaLString);
-                    Length(v.Text.size());
-                    out_ += v.Text;
-                }
-                return;
-            case K::UTF8String:
-                Tag(V::vaUTF8String);
-                Length(v.Text.size());
-                out_ += v.Text;
-                return;
-            case K::WString: {
-                std::vector<std::uint16_t> units;
-                try {
-                    units = CodePointsToUtf16(Utf8ToCodePoints(v.Text));
-                } catch (const std::invalid_argument& e) {
-                    Fail(std::string("a wide string that is not valid UTF-8: ") + e.what());
-                }
-                Tag(V::vaWString);
-                Length(units.size());
-                for (std::uint16_t u : units) Little(u, 2);
-                return;
-            }
-            case K::Ident:
-                if (v.Text.empty()) {
-                    Fail("an empty identifier");
-                }
-                Tag(V::vaIdent);
-                ShortString(v.Text, "identifier");
-                return;
-            case K::Set:
-                Tag(V::vaSet);
-                for (const std::string& name : v.Names) {
-                    if (name.empty()) {
-                        Fail("an empty set element");
-                    }
-                    ShortString(name, "set element");
-                }
-                Byte(0);
-                return;
-            case K::List:
-                Tag(V::vaList);
-                for (const FormValue& item : v.Items) Value(item);
-                Byte(0);
-                return;
-            case K::Collection:
-                Tag(V::vaCollection);
-                for (const FormCollectionItem& item : v.Collection) {
-                    if (item.Order) {
-                        Integer(*item.Order);
-                    }
-                    Tag(V::vaList);
-                    Properties(item.Properties);
-                }
-                Byte(0);
-                return;
-            case K::Binary:
-                Tag(V::vaBinary);
-                Length(v.Bytes.size());
-                out_.append(reinterpret_cast<const char*>(v.Bytes.data()), v.Bytes.size());
-                return;
+        std::visit([&](const auto& x) { Write(x); }, v.V);
+    }
+
+    using V = TValueType;
+
+    void Write(const FormValue::Null&) { Tag(V::vaNull); }
+    void Write(const FormValue::Nil&) { Tag(V::vaNil); }
+    void Write(const FormValue::Boolean& v) { Tag(v.Value ? V::vaTrue : V::vaFalse); }
+    void Write(const FormValue::Integer& v) { Integer(v.Value); }
+
+    void Write(const FormValue::Extended& v) {
+        Tag(V::vaExtended);
+        for (std::uint8_t b : v.Bytes) Byte(b);
+    }
+
+    void Write(const FormValue::Single& v) {
+        Tag(V::vaSingle);
+        Little(v.Bits, 4);
+    }
+
+    void Write(const FormValue::Date& v) {
+        Tag(V::vaDate);
+        Little(v.Bits, 8);
+    }
+
+    void Write(const FormValue::Currency& v) {
+        Tag(V::vaCurrency);
+        Little(static_cast<std::uint64_t>(v.Raw), 8);
+    }
+
+    void Write(const FormValue::String& v) {
+        if (v.Bytes.size() <= 255) {
+            Tag(V::vaString);
+            ShortString(v.Bytes, "string");
+        } else {
+            Tag(V::vaLString);
+            Length(v.Bytes.size());
+            out_ += v.Bytes;
         }
-        Fail("a value of unknown kind");
+    }
+
+    void Write(const FormValue::UTF8String& v) {
+        Tag(V::vaUTF8String);
+        Length(v.Utf8.size());
+        out_ += v.Utf8;
+    }
+
+    void Write(const FormValue::WString& v) {
+        std::vector<std::uint16_t> units;
+        try {
+            units = CodePointsToUtf16(Utf8ToCodePoints(v.Utf8));
+        } catch (const std::invalid_argument& e) {
+            Fail(std::string("a wide string that is not valid UTF-8: ") + e.what());
+        }
+        Tag(V::vaWString);
+        Length(units.size());
+        for (std::uint16_t u : units) Little(u, 2);
+    }
+
+    void Write(const FormValue::Ident& v) {
+        if (v.Name.empty()) {
+            Fail("an empty identifier");
+        }
+        Tag(V::vaIdent);
+        ShortString(v.Name, "identifier");
+    }
+
+    void Write(const FormValue::Set& v) {
+        Tag(V::vaSet);
+        for (const std::string& name : v.Names) {
+            if (name.empty()) {
+                Fail("an empty set element");
+            }
+            ShortString(name, "set element");
+        }
+        Byte(0);
+    }
+
+    void Write(const FormValue::List& v) {
+        Tag(V::vaList);
+        for (const FormValue& item : v.Items) Value(item);
+        Byte(0);
+    }
+
+    void Write(const FormValue::Collection& v) {
+        Tag(V::vaCollection);
+        for (const FormCollectionItem& item : v.Items) {
+            if (item.Order) {
+                Integer(*item.Order);
+            }
+            Tag(V::vaList);
+            Properties(item.Properties);
+        }
+        Byte(0);
+    }
+
+    void Write(const FormValue::Binary& v) {
+        Tag(V::vaBinary);
+        Length(v.Bytes.size());
+        out_.append(reinterpret_cast<const char*>(v.Bytes.data()), v.Bytes.size());
     }
 
     const std::string& fileName_;
     std::string out_;
+    std::vector<std::string> objects_;
+    std::vector<std::string> properties_;
 };
 
 }  // namespace
 
-bool IsBinaryForm(std::string_view data) { return data.substr(0, kSignature.size()) == kSignature; }
+bool IsBinaryForm(std::string_view data) {
+    return data.substr(0, kSignature.size()) == kSignature ||
+           data.substr(0, kResourceStart.size()) == kResourceStart;
+}
 
 FormTree ParseBinaryForm(std::string_view data, const std::string& fileName) {
     return BinaryReader(data, fileName).Parse();
 }
 
-std::string WriteBinaryForm(const FormTree& tree) {
-    return BinaryWriter(tree.FileName).Write(tree.Root);
+std::string WriteBinaryForm(const FormTree& tree, TBinaryLayout layout) {
+    return BinaryWriter(tree.FileName).Write(tree.Root, layout);
 }
 
 }  // namespace platform::vcl

@@ -1,6 +1,8 @@
 #pragma once
 // The binary form of form files: signature TPF0, then the root object in the host's
-// value-type encoding.
+// value-type encoding. The designer saves a binary form file as a resource would hold it: a
+// 16-bit resource header (FF 0A 00, the form's class name in upper case and 00, the flags
+// 30 10, the stream's size in 4 bytes) before the stream. Resources hold the bare stream.
 
 #include <platform/vcl/FormTree.h>
 
@@ -20,14 +22,20 @@ enum class TValueType : std::uint8_t {
 // Filer flags of an object header, written as one byte 0xF0 | flags when any is set.
 enum TFilerFlag : std::uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
 
-// True when the data starts with the binary signature.
+enum class TBinaryLayout : std::uint8_t {
+    Stream,        // the bare stream, as a resource holds it
+    ResourceFile,  // the resource header, then the stream: the file the designer opens
+};
+
+// True when the data starts with the binary signature, bare or behind the resource header.
 bool IsBinaryForm(std::string_view data);
 
-// Throws EFilerError naming fileName and the byte offset of the fault.
+// Either layout. Throws EFilerError naming fileName and the byte offset (in data) of the fault.
 FormTree ParseBinaryForm(std::string_view data, const std::string& fileName);
 
-// Integers in their smallest form, strings of up to 255 bytes as vaString. Throws EFilerError
-// for what the format cannot hold (a name longer than 255 bytes).
-std::string WriteBinaryForm(const FormTree& tree);
+// Integers in their smallest form, strings of up to 255 bytes as vaString. Throws EFilerError,
+// naming the object and the property, for what the format cannot hold (a name longer than 255
+// bytes).
+std::string WriteBinaryForm(const FormTree& tree, TBinaryLayout layout = TBinaryLayout::Stream);
 
 }  // namespace platform::vcl

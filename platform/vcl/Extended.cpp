@@ -1,6 +1,13 @@
 #include <platform/vcl/Extended.h>
 
 #include <bit>
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform::vcl {
 
@@ -115,6 +122,71 @@ double ExtendedToDouble(const TExtendedBytes& bytes) {
     const int shift = -(unbiased + 1011);
     const std::uint64_t fraction = ShiftRightRounded(mantissa, shift);
     return std::bit_cast<double>(sign | fraction);
+}
+
+namespace {
+
+constexpr bool kLongDoubleIsExtended = LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384;
+
+long double ToLongDouble(const TExtendedBytes& bytes) {
+    long double v = 0;
+    std::memcpy(&v, bytes.data(), bytes.size());
+    return v;
+}
+
+TExtendedBytes FromLongDouble(long double v) {
+    TExtendedBytes bytes{};
+    std::memcpy(bytes.data(), &v, bytes.size());
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<TExtendedBytes> ParseExtended(std::string_view text) {
+    // strtold reads the locale's decimal point; the text has '.', so it is put in the locale's.
+    std::string copy(text);
+    const char point = *std::localeconv()->decimal_point;
+    for (char& c : copy) {
+        if (c == '.') c = point;
+    }
+    if constexpr (kLongDoubleIsExtended) {
+        char* end = nullptr;
+        errno = 0;
+        const long double v = std::strtold(copy.c_str(), &end);
+        if (end != copy.c_str() + copy.size() || !std::isfinite(v) || copy.empty()) {
+            return std::nullopt;
+        }
+        return FromLongDouble(v);
+    } else {
+        char* end = nullptr;
+        const double v = std::strtod(copy.c_str(), &end);
+        if (end != copy.c_str() + copy.size() || !std::isfinite(v) || copy.empty()) {
+            return std::nullopt;
+        }
+        return DoubleToExtended(v);
+    }
+}
+
+std::optional<std::string> FormatExtended(const TExtendedBytes& bytes) {
+    char buffer[128];
+    std::string text;
+    if constexpr (kLongDoubleIsExtended) {
+        const long double v = ToLongDouble(bytes);
+        if (!std::isfinite(v)) return std::nullopt;
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+        if (r.ec != std::errc()) return std::nullopt;
+        text.assign(buffer, r.ptr);
+    } else {
+        const double v = ExtendedToDouble(bytes);
+        if (!std::isfinite(v)) return std::nullopt;
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+        if (r.ec != std::errc()) return std::nullopt;
+        text.assign(buffer, r.ptr);
+    }
+    // Only what reads back to the same bytes is written (the sign of zero included).
+    const std::optional<TExtendedBytes> back = ParseExtended(text);
+    if (!back || *back != bytes) return std::nullopt;
+    return text;
 }
 
 }  // namespace platform::vcl

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace platform::vcl {
 
@@ -13,5 +16,14 @@ using TExtendedBytes = std::array<std::uint8_t, 10>;
 TExtendedBytes DoubleToExtended(double value);
 // Rounds to nearest, ties to even; too large becomes infinity, too small a subnormal or zero.
 double ExtendedToDouble(const TExtendedBytes& bytes);
+
+// Where the platform's long double is the x87 extended (both builds of this project), text and
+// extended convert exactly; elsewhere through double, and a value double cannot hold is refused.
+// The shortest decimal text that reads back as the same ten bytes; null for infinity, NaN and
+// encodings that are no number (unnormals).
+std::optional<std::string> FormatExtended(const TExtendedBytes& bytes);
+// A decimal number ("1.5", "-2e400") as the nearest extended; null when the text is no number
+// or beyond the extended's range.
+std::optional<TExtendedBytes> ParseExtended(std::string_view text);
 
 }  // namespace platform::vcl

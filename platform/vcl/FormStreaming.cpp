@@ -1,5 +1,6 @@
 #include <platform/vcl/FormStreaming.h>
 
+#include <platform/vcl/FormCharacters.h>
 #include <platform/vcl/TypInfo.h>
 
 #include <limits>
@@ -87,6 +88,13 @@ private:
         }
         component->SetLoading(true);
         if (!obj.Name.empty()) {
+            // Names are unique among what one owner holds, as the host insists.
+            if (const TComponent* same = SameName(owner, obj.Name, component)) {
+                Fail(obj.Place, "a component named " + obj.Name + " already exists" +
+                                    (PlaceOf(same).Unit == FormPlace::TUnit::None
+                                         ? std::string()
+                                         : " (" + PlaceOf(same).Describe() + ")"));
+            }
             component->SetName(obj.Name);
         }
         for (const FormProperty& prop : obj.Properties) {
@@ -95,6 +103,23 @@ private:
         for (const FormObject& child : obj.Children) {
             Load(child, component);
         }
+    }
+
+    // Another component of that name beside this one: under the same owner, or among the
+    // top-level components of this load when there is no owner.
+    const TComponent* SameName(const TComponent* owner, const std::string& name,
+                               const TComponent* self) const {
+        if (owner != nullptr) {
+            for (int i = 0; i < owner->ComponentCount(); ++i) {
+                const TComponent* other = owner->Components(i);
+                if (other != self && detail::SameText(other->GetName(), name)) return other;
+            }
+            return nullptr;
+        }
+        for (const TComponent* other : roots_) {
+            if (other != self && detail::SameText(other->GetName(), name)) return other;
+        }
+        return nullptr;
     }
 
     bool IsOwnedByThisLoad(const TComponent* owner) const {
@@ -116,9 +141,8 @@ private:
         }
         const TPropInfo* info = cls.FindProperty(prop.Name);
         if (info == nullptr) {
-            if (options_.Lenient) {
-                return;
-            }
+            // Even leniently: on a class this library knows, an unknown name is a typo, and
+            // passing over it could leave a setting silently undone.
             Fail(prop.Place, "class " + cls.ClassName() + " has no property '" + prop.Name + "'");
         }
         TPropValue value = Convert(*info, prop);
@@ -137,10 +161,11 @@ private:
     }
 
     std::int32_t ToInteger(const FormProperty& prop, const std::string& typeName) const {
-        if (prop.Value.Kind != FormValue::TKind::Integer) {
+        const auto* integer = prop.Value.If<FormValue::Integer>();
+        if (integer == nullptr) {
             WrongType(prop, "an Integer");
         }
-        const std::int64_t v = prop.Value.Int;
+        const std::int64_t v = integer->Value;
         if (v < std::numeric_limits<std::int32_t>::min() ||
             v > std::numeric_limits<std::int32_t>::max()) {
             Fail(prop.Place, "property '" + typeName + "': " + std::to_string(v) +
@@ -155,22 +180,26 @@ private:
             case TTypeKind::tkInteger:
                 return ToInteger(prop, info.Name);
             case TTypeKind::tkBoolean:
-                if (v.Kind != FormValue::TKind::Boolean) WrongType(prop, "True or False");
-                return v.Bool;
+                if (const auto* b = v.If<FormValue::Boolean>()) return b->Value;
+                WrongType(prop, "True or False");
             case TTypeKind::tkString:
                 if (!v.IsString()) WrongType(prop, "a string");
-                return v.Text;
+                try {
+                    return FormStringToSystemText(v);
+                } catch (const ECharacterError& e) {
+                    Fail(prop.Place, "property '" + info.Name + "': " + e.what());
+                }
             case TTypeKind::tkEnumeration: {
-                if (v.Kind != FormValue::TKind::Ident)
-                    WrongType(prop, "an enumerator of " + info.TypeName);
-                if (auto ordinal = info.EnumOrdinal(v.Text)) {
+                const auto* ident = v.If<FormValue::Ident>();
+                if (ident == nullptr) WrongType(prop, "an enumerator of " + info.TypeName);
+                if (auto ordinal = info.EnumOrdinal(ident->Name)) {
                     return *ordinal;
                 }
-                Fail(prop.Place, "property '" + info.Name + "': '" + v.Text +
+                Fail(prop.Place, "property '" + info.Name + "': '" + ident->Name +
                                      "' is not an enumerator of " + info.TypeName);
             }
             case TTypeKind::tkClass:
-                if (v.Kind != FormValue::TKind::Nil) WrongType(prop, "nil (an object reference)");
+                if (v.Kind() != FormValue::TKind::Nil) WrongType(prop, "nil (an object reference)");
                 return TObjectRef{nullptr};
         }
         WrongType(prop, "a value of its type");
@@ -190,7 +219,13 @@ FormValue ToFormValue(const TPropInfo& info, const TPropValue& value, const TCom
         case TTypeKind::tkBoolean:
             return FormValue::MakeBoolean(std::get<bool>(value));
         case TTypeKind::tkString:
-            return FormValue::MakeString(std::get<std::string>(value));
+            try {
+                return SystemTextToFormString(std::get<std::string>(value));
+            } catch (const ECharacterError& e) {
+                throw EFilerError({}, {},
+                                  "component " + component.GetName() + ": property '" + info.Name +
+                                      "': " + e.what());
+            }
         case TTypeKind::tkEnumeration: {
             const std::int32_t ordinal = std::get<std::int32_t>(value);
             if (const std::string* name = info.EnumName(ordinal)) {

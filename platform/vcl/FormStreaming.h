@@ -11,10 +11,10 @@
 namespace platform::vcl {
 
 struct LoadOptions {
-    // Strict: an object of an unknown class, or a property its class does not publish, is an
-    // error. Lenient: such objects are passed over (their known descendants still load, owned by
-    // the nearest loaded ancestor) and such properties are ignored. Lenient serves forms the
-    // designer wrote that hold other controls.
+    // Strict: an object of an unknown class is an error. Lenient: such objects are passed over
+    // with their properties (their known descendants still load, owned by the nearest loaded
+    // ancestor). Lenient serves forms the designer wrote that hold other controls. Either way a
+    // property that a known class does not publish is an error: it is a typo, not a control.
     bool Lenient = false;
     // Load as the designer does: the new components are designing from the start.
     bool Designing = false;
@@ -23,6 +23,8 @@ struct LoadOptions {
 // Every object in the tree becomes a component owned by the object it is nested in; a top-level
 // one has the given owner or none. Each is csLoading while its properties are assigned (in file
 // order, through the setters); Loaded runs on each, in creation order, once all are assigned.
+// Two components of one name under the same owner are refused. String values become the
+// components' text by the rule of FormCharacters.h.
 // On any error (EFilerError naming the file and the line or offset) every component made by
 // this load is freed again and the owner is as it was.
 std::vector<std::unique_ptr<TComponent>> LoadComponents(const FormTree& tree, const LoadOptions& options = {});

@@ -2,166 +2,68 @@
 
 #include <platform/vcl/TypInfo.h>
 
-#include <cstring>
+#include <bit>
 #include <utility>
 
 namespace platform::vcl {
 
+float FormValue::Single::Value() const { return std::bit_cast<float>(Bits); }
+double FormValue::Date::Value() const { return std::bit_cast<double>(Bits); }
+
 FormValue FormValue::MakeNull() { return {}; }
-
-FormValue FormValue::MakeNil() {
-    FormValue v;
-    v.Kind = TKind::Nil;
-    return v;
-}
-
-FormValue FormValue::MakeInteger(std::int64_t value) {
-    FormValue v;
-    v.Kind = TKind::Integer;
-    v.Int = value;
-    return v;
-}
+FormValue FormValue::MakeNil() { return {Nil{}}; }
+FormValue FormValue::MakeInteger(std::int64_t value) { return {Integer{value}}; }
 
 FormValue FormValue::MakeFloat(TKind kind, double value) {
-    FormValue v;
-    v.Kind = kind;
-    v.Float = value;
-    return v;
+    switch (kind) {
+        case TKind::Single:
+            return {Single{std::bit_cast<std::uint32_t>(static_cast<float>(value))}};
+        case TKind::Date:
+            return {Date{std::bit_cast<std::uint64_t>(value)}};
+        default:
+            return {Extended{DoubleToExtended(value)}};
+    }
 }
 
-FormValue FormValue::MakeCurrency(std::int64_t raw) {
-    FormValue v;
-    v.Kind = TKind::Currency;
-    v.Int = raw;
-    return v;
-}
+FormValue FormValue::MakeExtended(const TExtendedBytes& bytes) { return {Extended{bytes}}; }
+FormValue FormValue::MakeCurrency(std::int64_t raw) { return {Currency{raw}}; }
 
 FormValue FormValue::MakeString(std::string value, TKind kind) {
-    FormValue v;
-    v.Kind = kind;
-    v.Text = std::move(value);
-    return v;
+    switch (kind) {
+        case TKind::WString:
+            return {WString{std::move(value)}};
+        case TKind::UTF8String:
+            return {UTF8String{std::move(value)}};
+        default:
+            return {String{std::move(value)}};
+    }
 }
 
-FormValue FormValue::MakeIdent(std::string name) {
-    FormValue v;
-    v.Kind = TKind::Ident;
-    v.Text = std::move(name);
-    return v;
-}
-
-FormValue FormValue::MakeBoolean(bool value) {
-    FormValue v;
-    v.Kind = TKind::Boolean;
-    v.Bool = value;
-    return v;
-}
-
-FormValue FormValue::MakeSet(std::vector<std::string> names) {
-    FormValue v;
-    v.Kind = TKind::Set;
-    v.Names = std::move(names);
-    return v;
-}
-
-FormValue FormValue::MakeList(std::vector<FormValue> items) {
-    FormValue v;
-    v.Kind = TKind::List;
-    v.Items = std::move(items);
-    return v;
-}
+FormValue FormValue::MakeIdent(std::string name) { return {Ident{std::move(name)}}; }
+FormValue FormValue::MakeBoolean(bool value) { return {Boolean{value}}; }
+FormValue FormValue::MakeSet(std::vector<std::string> names) { return {Set{std::move(names)}}; }
+FormValue FormValue::MakeList(std::vector<FormValue> items) { return {List{std::move(items)}}; }
 
 FormValue FormValue::MakeCollection(std::vector<FormCollectionItem> items) {
-    FormValue v;
-    v.Kind = TKind::Collection;
-    v.Collection = std::move(items);
-    return v;
+    return {Collection{std::move(items)}};
 }
 
 FormValue FormValue::MakeBinary(std::vector<std::uint8_t> bytes) {
-    FormValue v;
-    v.Kind = TKind::Binary;
-    v.Bytes = std::move(bytes);
-    return v;
+    return {Binary{std::move(bytes)}};
+}
+
+const std::string* FormValue::StringBytes() const {
+    if (const auto* s = If<String>()) return &s->Bytes;
+    if (const auto* w = If<WString>()) return &w->Utf8;
+    if (const auto* u = If<UTF8String>()) return &u->Utf8;
+    return nullptr;
 }
 
 const char* FormValue::KindName() const {
-    switch (Kind) {
-        case TKind::Null:
-            return "Null";
-        case TKind::Nil:
-            return "nil";
-        case TKind::Integer:
-            return "integer";
-        case TKind::Extended:
-            return "floating-point number";
-        case TKind::Single:
-            return "single";
-        case TKind::Currency:
-            return "currency";
-        case TKind::Date:
-            return "date";
-        case TKind::String:
-        case TKind::WString:
-        case TKind::UTF8String:
-            return "string";
-        case TKind::Ident:
-            return "identifier";
-        case TKind::Boolean:
-            return "Boolean";
-        case TKind::Set:
-            return "set";
-        case TKind::List:
-            return "list";
-        case TKind::Collection:
-            return "collection";
-        case TKind::Binary:
-            return "binary data";
-    }
-    return "value";
+    return std::visit([](const auto& v) { return std::decay_t<decltype(v)>::kName; }, V);
 }
 
-namespace {
-
-// Floats compare by bits, so that a NaN read from a file equals itself.
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-}  // namespace
-
-bool operator==(const FormValue& a, const FormValue& b) {
-    if (a.Kind != b.Kind) {
-        return false;
-    }
-    using K = FormValue::TKind;
-    switch (a.Kind) {
-        case K::Null:
-        case K::Nil:
-            return true;
-        case K::Integer:
-        case K::Currency:
-            return a.Int == b.Int;
-        case K::Extended:
-        case K::Single:
-        case K::Date:
-            return SameBits(a.Float, b.Float);
-        case K::String:
-        case K::WString:
-        case K::UTF8String:
-        case K::Ident:
-            return a.Text == b.Text;
-        case K::Boolean:
-            return a.Bool == b.Bool;
-        case K::Set:
-            return a.Names == b.Names;
-        case K::List:
-            return a.Items == b.Items;
-        case K::Collection:
-            return a.Collection == b.Collection;
-        case K::Binary:
-            return a.Bytes == b.Bytes;
-    }
-    return false;
-}
+bool operator==(const FormValue& a, const FormValue& b) { return a.V == b.V; }
 
 bool operator==(const FormCollectionItem& a, const FormCollectionItem& b) {
     return a.Order == b.Order && a.Properties == b.Properties;

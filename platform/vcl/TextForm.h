@@ -11,7 +11,9 @@
 // integers (decimal, negative, $hex), floats (1.5, 1e3; suffix s single, c currency in
 // ten-thousandths, d date), True/False, nil, Null, identifiers (dotted too), sets [a, b],
 // lists ( ... ), collections < item ... end >, binary data { hex }, nested objects, and
-// `inherited`/`inline` objects with an optional child position `[n]`.
+// `inherited`/`inline` objects with an optional child position `[n]`. A file may start with the
+// UTF-8 mark; how strings hold characters is the rule of FormCharacters.h. Objects and values
+// nest at most kMaxFormNesting deep (FormLimits.h).
 
 #include <platform/vcl/FormTree.h>
 
@@ -24,8 +26,10 @@ namespace platform::vcl {
 FormTree ParseTextForm(std::string_view text, const std::string& fileName);
 
 // Two spaces per level, LF line ends; strings longer than 64 characters are split with "+",
-// characters outside printable ASCII are written as #nn. Throws EFilerError for a value text
-// cannot hold (an infinite or NaN float).
+// characters outside printable ASCII are written as #nn. The UTF-8 mark leads the file when a
+// Unicode string needs it to read back as one (FormCharacters.h). Throws EFilerError, naming
+// the object and the property, for a value text cannot hold (an infinite or NaN number, a name
+// that is no identifier).
 std::string WriteTextForm(const FormTree& tree);
 
 }  // namespace platform::vcl

@@ -59,6 +59,14 @@ std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text) {
             }
             cp = (cp << 6) | (next & 0x3Fu);
         }
+        // The shortest form only: a longer one could smuggle a character past a check.
+        static constexpr std::uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kSmallest[extra]) {
+            throw std::invalid_argument("overlong UTF-8 sequence");
+        }
+        if (cp > 0x10FFFF) {
+            throw std::invalid_argument("UTF-8 sequence beyond U+10FFFF");
+        }
         out.push_back(cp);
         i += static_cast<std::size_t>(extra) + 1;
     }
@@ -70,6 +78,8 @@ std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& p
     for (std::uint32_t cp : points) {
         if (cp < 0x10000) {
             out.push_back(static_cast<std::uint16_t>(cp));
+        } else if (cp > 0x10FFFF) {
+            throw std::invalid_argument("character code beyond U+10FFFF");
         } else {
             const std::uint32_t v = cp - 0x10000;
             out.push_back(static_cast<std::uint16_t>(0xD800 + (v >> 10)));

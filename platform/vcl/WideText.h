@@ -10,10 +10,14 @@
 
 namespace platform::vcl {
 
+// Throws std::invalid_argument for a code beyond U+10FFFF.
 std::string CodePointsToUtf8(const std::vector<std::uint32_t>& points);
-// Throws std::invalid_argument on a malformed sequence.
+// Throws std::invalid_argument on a malformed sequence: a stray or missing continuation byte,
+// an overlong form, or a code beyond U+10FFFF. Encoded surrogates are read as the points they
+// encode (see above).
 std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text);
 
+// Throws std::invalid_argument for a code beyond U+10FFFF.
 std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& points);
 std::vector<std::uint32_t> Utf16ToCodePoints(const std::vector<std::uint16_t>& units);
 

@@ -83,11 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
 // Form files the command must refuse as a whole, before the first component runs.
 struct BadFormCase {
     const char* label;
-    const char* text;
+    std::string text;
     const char* errorHolds;
 };
 
 std::ostream& operator<<(std::ostream& out, const BadFormCase& c) { return out << c.label; }
+
+std::string DeepObjects(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "object A: TComponent\n";
+    for (int i = 0; i < levels; ++i) text += "end\n";
+    return text;
+}
 
 class BadFormFile : public CliOnDoubles, public ::testing::WithParamInterface<BadFormCase> {};
 
@@ -125,9 +132,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "    DSNNameOrAlias = 'Or=ders'\n    DatabaseFile = '/d/o.mdb'\n  end\n"
                     "end\n",
                     "AccessDSNCreator2: the DSN name 'Or=ders' is refused"},
+        BadFormCase{"TypoInAPropertyOfTheComponent",
+                    "object Form1: TForm1\n  Caption = 'Setup'\n"
+                    "  object AccessDSNCreator1: TAccessDSNCreator\n"
+                    "    DSNNameOrAlias = 'Sales'\n    DatabaseFile = '/d/s.mdb'\n"
+                    "    optDSNReadOnyl = True\n  end\nend\n",
+                    "line 6: class TAccessDSNCreator has no property 'optDSNReadOnyl'"},
+        BadFormCase{"TwoComponentsOfOneName",
+                    "object Form1: TForm1\n"
+                    "  object AccessDSNCreator1: TAccessDSNCreator\n  end\n"
+                    "  object AccessDSNCreator1: TAccessDSNCreator\n  end\nend\n",
+                    "line 4: a component named AccessDSNCreator1 already exists"},
+        BadFormCase{"ValueMissingBeforeEnd",
+                    "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias =\nend\n",
+                    "line 2: expected a value for 'DSNNameOrAlias'"},
+        BadFormCase{"DeeplyNestedObjects", DeepObjects(20000), "nested too deeply"},
         BadFormCase{"AddWithoutDatabase",
                     "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Sales'\nend\n",
                     "AccessDSNCreator1: adding a DSN needs the database file"}));
+
+TEST_F(CliOnDoubles, RunOfAFileThatCannotBeReadGivesThePathAndTheReason) {
+    ScratchFolder folder;
+    const std::string missing = (folder.Path() / "missing.dfm").string();
+    const std::string directory = folder.Path().string();
+    for (const auto& [path, reason] : {std::pair{missing, "No such file or directory"},
+                                       std::pair{directory, "is a directory"}}) {
+        SCOPED_TRACE(path);
+        CliResult result = Run({"run", path});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(fake_.installer.calls.empty());
+        EXPECT_THAT(result.err, HasSubstr(path));
+        EXPECT_THAT(result.err, HasSubstr(reason));
+    }
+}
 
 TEST_F(CliOnDoubles, SaveOfARefusedNameWritesNoFile) {
     ScratchFolder folder;

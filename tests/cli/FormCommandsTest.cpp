@@ -155,7 +155,10 @@ TEST_P(SaveThenRun, GivesTheRequestThatTheOptionsGiveDirectly) {
     if (binary) save.push_back("--binary");
     CliResult saved = Run(save);
     ASSERT_EQ(saved.status, 0) << saved.err;
-    EXPECT_EQ(ReadBytes(file).rfind("TPF0", 0) == 0, binary);
+    // --binary writes the file the designer opens: the resource header, then the stream.
+    EXPECT_EQ(
+        ReadBytes(file).rfind(std::string("\xFF\x0A\x00TACCESSDSNCREATOR\x00\x30\x10", 23), 0) == 0,
+        binary);
 
     std::vector<std::string> direct{"config", "--system"};
     direct.insert(direct.end(), options.begin(), options.end());
@@ -173,6 +176,37 @@ INSTANTIATE_TEST_SUITE_P(BothForms, SaveThenRun, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Binary" : "Text";
                          });
+
+#ifdef _WIN32
+const std::string kCafe = "Caf\xE9";  // the ANSI code page's (Windows-1252 in the tests' prefix)
+#else
+const std::string kCafe = "Caf\xC3\xA9";  // UTF-8
+#endif
+
+// The saved file is the same on both platforms; this project's older Linux files, which hold
+// UTF-8 bytes as codes, still give the name they were saved with.
+TEST_F(CliOnDoubles, ANameBeyondAsciiIsSavedAsItsCharactersAndRunsAsTheSameName) {
+    ScratchFolder folder;
+    const std::string saved = (folder.Path() / "saved.dfm").string();
+    CliResult save = Run({"save", saved, "--name", kCafe, "--database", "/d/s.mdb"});
+    ASSERT_EQ(save.status, 0) << save.err;
+    EXPECT_THAT(ReadBytes(saved), HasSubstr("  DSNNameOrAlias = 'Caf'#233\n"));
+
+    const std::string older =
+        folder
+            .Write("older.dfm",
+                   "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Caf'#195#169\n"
+                   "  DatabaseFile = '/d/s.mdb'\nend\n")
+            .string();
+    for (const std::string& file : {saved, older}) {
+        SCOPED_TRACE(file);
+        fake_.installer.calls.clear();
+        CliResult run = Run({"run", file});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(fake_.installer.calls.size(), 1u);
+        EXPECT_EQ(Dsn(fake_.installer.calls[0]), "DSN=" + kCafe);
+    }
+}
 
 TEST_F(CliOnDoubles, SaveLeavesOutDefaultsAndTheOptionsNotGiven) {
     ScratchFolder folder;

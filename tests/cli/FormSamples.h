@@ -54,4 +54,17 @@ inline std::string HandWrittenForm(FormKind kind, const std::string& dsn,
            "end\n";
 }
 
+// Characters beyond ASCII. The description "Caf\u00E9 \u20AC" is an 8-bit string in Windows-1252's
+// codes, as this project's writer saves it on either platform; the user "J\u00FCrgen" holds UTF-8
+// bytes as codes, as this project's older Linux files did. Both read as those characters on
+// both platforms.
+inline std::string CharactersForm(const std::string& dsn, const std::string& database) {
+    return "object AccessDSNCreator1: TAccessDSNCreator\n"
+           "  DSNNameOrAlias = '" + dsn + "'\n"
+           "  DSNUserDescription = 'Caf'#233' '#128\n"
+           "  DatabaseFile = '" + database + "'\n"
+           "  UserID = 'J'#195#188'rgen'\n"
+           "end\n";
+}
+
 }  // namespace clitest

@@ -197,6 +197,21 @@ TEST_P(RunOfAFormFile, AddsItsDsnsThatThenOpen) {
     EXPECT_EQ(linuxtest::HasSection(DsnStore::System, "Stock"), GetParam() == FormKind::Designer);
 }
 
+// Through the real program into unixODBC's files, which hold UTF-8.
+TEST_F(DunmereOnUnixOdbc, AFormsCharactersReachTheDsnAsUtf8) {
+    InstallDriver();
+    std::string database = sandbox_.CopyTestData("nwind.mdb").string();
+    fs::path form = sandbox_.Dir() / "characters.dfm";
+    std::ofstream(form) << clitest::CharactersForm("Northwind", database);
+
+    ProcessResult result = Dunmere({"run", form.string()});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(linuxtest::Value(DsnStore::User, "Northwind", "Description"),
+              "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(linuxtest::Value(DsnStore::User, "Northwind", "UID"), "J\xC3\xBCrgen");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, RunOfAFormFile,
                          ::testing::Values(FormKind::Text, FormKind::Binary, FormKind::Designer),
                          clitest::FormKindName);

@@ -153,6 +153,19 @@ TEST_P(RunOfAFormFile, AddsItsDsns) {
               GetParam() == FormKind::Designer);
 }
 
+// Through the real program into Wine's registry, in the ANSI code page (Windows-1252 here).
+TEST_F(DunmereOnWine, AFormsCharactersReachTheDsnInTheCodePage) {
+    fs::path form = fs::temp_directory_path() / "dunmere-cli-characters.dfm";
+    std::ofstream(form) << clitest::CharactersForm(kDsn, "C:\\Data\\nwind.mdb");
+
+    ProcessResult result = Dunmere({"run", form.string()});
+    fs::remove(form);
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Description"), "Caf\xE9 \x80");
+    EXPECT_EQ(Value(RootKey::CurrentUser, "UID"), "J\xFCrgen");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, RunOfAFormFile,
                          ::testing::Values(FormKind::Text, FormKind::Binary, FormKind::Designer),
                          clitest::FormKindName);

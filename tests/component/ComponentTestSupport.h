@@ -30,9 +30,13 @@ inline const std::string kAccessDriverLibrary = "odbcjt32.dll";
 #ifdef _WIN32
 inline const std::string kSalesFolder = "C:\\Data\\Sales\\";
 inline const std::string kArchiveFolder = "D:\\Archive\\";
+// "été" as the system's text: the ANSI code page (Windows-1252 in the tests' Wine prefix).
+inline const std::string kSystemEte = "\xE9t\xE9";
 #else
 inline const std::string kSalesFolder = "/srv/data/sales/";
 inline const std::string kArchiveFolder = "/var/archive/";
+// "été" as the system's text: UTF-8.
+inline const std::string kSystemEte = "\xC3\xA9t\xC3\xA9";
 #endif
 inline const std::string kSalesDatabase = kSalesFolder + "orders.mdb";
 inline const std::string kArchiveDatabase = kArchiveFolder + "old.mdb";

@@ -90,7 +90,8 @@ protected:
         creator.SetName("AccessDSNCreator1");
         creator.SetAction(CONFIG_SYS_DSN);
         creator.SetDSNNameOrAlias("Sales");
-        creator.SetDSNUserDescription("It's \"quoted\", \xE9t\xE9 and a line\r\nbreak");
+        creator.SetDSNUserDescription("It's \"quoted\", " + component_tests::kSystemEte +
+                                      " and a line\r\nbreak");
         creator.SetDatabaseFile(component_tests::kSalesDatabase);
         creator.SetUserID("clerk");
         creator.SetWorkGroupFile(component_tests::kSalesFolder + "system.mdw");

@@ -2,6 +2,7 @@
 #include "TestPrinting.h"
 
 #include <platform/vcl/BinaryForm.h>
+#include <platform/vcl/FormLimits.h>
 #include <platform/vcl/TextForm.h>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,21 @@ TEST(BinaryFormTest, TextToBinaryToTextGivesTheSameTextAndBinaryIsByteStable) {
     EXPECT_EQ(WriteTextForm(ParseTextForm(text, "form.dfm")), text);
 }
 
+// Each string keeps its kind, 8-bit or wide, through binary and back to text.
+TEST(BinaryFormTest, TextToBinaryToTextKeepsEachStringsKind) {
+    const std::string texts[] = {
+        "object T\n  A = 'caf'#233\n  B = 'x'#1234\n  C = #55357\nend\n",
+        "\xEF\xBB\xBFobject T\n  A = 'caf'#233\n  B = 'plain'\nend\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const FormTree tree = ParseTextForm(text, "kinds.dfm");
+        const FormTree back = ParseBinaryForm(WriteBinaryForm(tree), "kinds.dfm");
+        EXPECT_EQ(back.Root, tree.Root);
+        EXPECT_EQ(WriteTextForm(back), text);
+    }
+}
+
 TEST(BinaryFormTest, EveryTruncationIsReportedAtTheEndOfTheData) {
     const std::string binary = WriteBinaryForm(ParseTextForm(kDesignerForm, "form.dfm"));
     for (std::size_t length = 0; length < binary.size(); ++length) {
@@ -158,6 +174,10 @@ TEST(BinaryFormTest, CorruptDataGivesOneErrorNamingTheOffset) {
          "flags"},
         {"negative length", head + Bytes({1}) + "P" + Bytes({12, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}), 10,
          "length"},
+        {"longer than a value may be", head + Bytes({1}) + "P" + Bytes({12, 1, 0, 0x80, 0}), 10,
+         "more than the 8388608 a form value may hold"},
+        {"wide string longer than a value may be",
+         head + Bytes({1}) + "P" + Bytes({18, 1, 0, 0x40, 0}), 10, "more than a form value"},
         {"item without a property list", head + Bytes({1}) + "P" + Bytes({14, 6, 0, 0, 0, 0}), 10,
          "item"},
         {"child position not an integer",
@@ -186,6 +206,115 @@ TEST(BinaryFormTest, DeepNestingIsRefusedNotOverflowed) {
     std::string data = kOneValueHead;
     for (int i = 0; i < 100000; ++i) data += Bytes({1});
     EXPECT_THROW(ParseBinaryForm(data, "deep.dfm"), EFilerError);
+}
+
+// The designer's file: the resource header, naming the form's class in upper case and giving
+// the stream's size, then the stream that resources hold bare.
+TEST(BinaryFormTest, TheDesignersFileLayoutAndTheBareStreamBothRead) {
+    FormTree tree = OneValue(FormValue::MakeInteger(5));
+    tree.Root.ClassName = "TSetupForm";
+    const std::string stream = WriteBinaryForm(tree);
+    ASSERT_EQ(stream.rfind("TPF0", 0), 0u);
+    const std::string header = Bytes({0xFF, 0x0A, 0x00}) + "TSETUPFORM" +
+                               Bytes({0x00, 0x30, 0x10}) +
+                               Bytes({static_cast<int>(stream.size()), 0, 0, 0});
+    EXPECT_EQ(WriteBinaryForm(tree, TBinaryLayout::ResourceFile), header + stream);
+
+    struct Case {
+        const char* what;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"bare stream", stream},
+        {"designer's file", header + stream},
+        {"resource named by number", Bytes({0xFF, 0x0A, 0x00, 0xFF, 0x01, 0x00, 0x30, 0x10,
+                                            static_cast<int>(stream.size()), 0, 0, 0}) +
+                                         stream},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(IsBinaryForm(c.data));
+        EXPECT_EQ(ParseBinaryForm(c.data, "f.dfm").Root, tree.Root);
+    }
+}
+
+TEST(BinaryFormTest, ABadResourceHeaderGivesOneErrorNamingTheOffset) {
+    const std::string stream = WriteBinaryForm(OneValue(FormValue::MakeInteger(5)));
+    const std::string start = Bytes({0xFF, 0x0A, 0x00}) + "T" + Bytes({0x00, 0x30, 0x10});
+    auto size = [](std::size_t n) { return Bytes({static_cast<int>(n), 0, 0, 0}); };
+    struct Case {
+        const char* what;
+        std::string data;
+        std::size_t offset;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"size beyond the data", start + size(stream.size() + 1) + stream, 7, "gives the form"},
+        {"data beyond the size", start + size(stream.size() - 1) + stream, 7, "follow"},
+        {"no stream behind it", start + size(4) + "ABCD", 11, "signature TPF0"},
+        {"name without its end", Bytes({0xFF, 0x0A, 0x00}) + "TSETUP", 9, "truncated"},
+        {"cut in the flags", start.substr(0, 6), 6, "truncated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ParseBinaryForm(c.data, "bad.dfm");
+            ADD_FAILURE() << "parsed";
+        } catch (const EFilerError& e) {
+            EXPECT_EQ(e.Place(), FormPlace::AtOffset(c.offset)) << e.what();
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// What the binary form holds comes back from the tree as it was, and through text too.
+TEST(BinaryFormTest, ExactValuesSurviveTreeAndText) {
+    struct Case {
+        const char* what;
+        std::string bytes;  // the value's tag and data
+        FormValue::TKind kind;
+    };
+    const Case cases[] = {
+        {"extended nearest 0.1",
+         Bytes({5, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F}), K::Extended},
+        {"extended 1e400", Bytes({5, 0xE6, 0xF9, 0x9F, 0xCB, 0xC8, 0x3F, 0x76, 0xDA, 0x2F, 0x45}),
+         K::Extended},
+        {"largest extended", Bytes({5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0x7F}),
+         K::Extended},
+        {"single 0x15AE43FD", Bytes({15, 0xFD, 0x43, 0xAE, 0x15}), K::Single},
+        {"largest currency", Bytes({16, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),
+         K::Currency},
+        {"smallest currency", Bytes({16, 0, 0, 0, 0, 0, 0, 0, 0x80}), K::Currency},
+        {"date", Bytes({17, 0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F}), K::Date},
+        {"set of a numeric range", Bytes({11, 1, '1', 1, '2', 2, '1', '0', 0}), K::Set},
+        {"wide string within Latin-1", Bytes({18, 4, 0, 0, 0, 'c', 0, 'a', 0, 'f', 0, 0xE9, 0}),
+         K::WString},
+        {"wide string with a pair", Bytes({18, 2, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE}), K::WString},
+        {"wide string with a lone surrogate", Bytes({18, 2, 0, 0, 0, 0x3D, 0xD8, 'x', 0}),
+         K::WString},
+        {"8-bit string of code page bytes", Bytes({6, 4, 'c', 'a', 'f', 0xE9}), K::String},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = kOneValueHead + c.bytes + kOneValueTail;
+        const FormTree tree = ParseBinaryForm(data, "exact.dfm");
+        EXPECT_EQ(tree.Root.Properties.at(0).Value.Kind(), c.kind);
+        EXPECT_EQ(WriteBinaryForm(tree), data);
+        const std::string text = WriteTextForm(tree);
+        EXPECT_EQ(WriteBinaryForm(ParseTextForm(text, "exact.dfm")), data) << text;
+    }
+}
+
+TEST(BinaryFormTest, DeeplyNestedObjectsAreRefusedNotOverflowed) {
+    std::string data = "TPF0";
+    for (int i = 0; i < 100000; ++i) data += Bytes({1}) + "A" + Bytes({0, 0});
+    try {
+        ParseBinaryForm(data, "deep.dfm");
+        ADD_FAILURE() << "parsed";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(e.Place(), FormPlace::AtOffset(4 + 4 * kMaxFormNesting)) << e.what();
+        EXPECT_NE(e.Message().find("nested too deeply"), std::string::npos) << e.what();
+    }
 }
 
 TEST(BinaryFormTest, NamesLongerThanAShortStringAreRefusedOnWriting) {

@@ -1,6 +1,7 @@
 #include "TestComponent.h"
 
 #include <platform/vcl/FormFiles.h>
+#include <platform/vcl/FormLimits.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vcltest {
 namespace {
@@ -44,7 +46,10 @@ TEST_F(FormFilesTest, SavedFilesOfEitherFormLoadBack) {
     for (TFormFormat format : {TFormFormat::Text, TFormFormat::Binary}) {
         const std::string path = PathOf(format == TFormFormat::Text ? "g.txt.dfm" : "g.bin.dfm");
         SaveFormFile(path, g, format);
-        EXPECT_EQ(Contents(path).rfind("TPF0", 0) == 0, format == TFormFormat::Binary);
+        // The binary form in the designer's file layout: the resource header, then the stream.
+        EXPECT_EQ(Contents(path).rfind(std::string("\xFF\x0A\x00TGAUGECOMPONENT\x00\x30\x10", 21),
+                                       0) == 0,
+                  format == TFormFormat::Binary);
         const auto loaded = LoadFormFile(path);
         ASSERT_EQ(loaded.size(), 1u);
         const auto& back = dynamic_cast<const TGaugeComponent&>(*loaded[0]);
@@ -72,6 +77,62 @@ TEST_F(FormFilesTest, AMissingOrBadFileIsNamedInTheError) {
         EXPECT_EQ(std::string(e.what()).rfind(bad + ": line 2: ", 0), 0u) << e.what();
     }
 }
+
+// Each gives the path and the reason, and none is read past the size limit.
+TEST_F(FormFilesTest, AFileThatCannotBeReadIsRefusedWithThePathAndTheReason) {
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* reason;
+    };
+    const std::string big = PathOf("big.dfm");
+    { std::ofstream(big) << "object G: TGaugeComponent\nend\n"; }
+    fs::resize_file(big, kMaxFormFileSize + 1);
+    std::vector<Case> cases = {
+        {"missing", PathOf("missing.dfm"), "No such file or directory"},
+        {"a directory", dir_.string(), "is a directory"},
+        {"over the size limit", big, "larger than 16 MiB"},
+    };
+#ifndef _WIN32
+    cases.push_back({"a device without end", "/dev/zero", "larger than 16 MiB"});
+    const std::string locked = PathOf("locked.dfm");
+    std::ofstream(locked) << "object G: TGaugeComponent\nend\n";
+    fs::permissions(locked, fs::perms::none);
+    // Only where permissions bind: a superuser reads the file anyway.
+    if (!std::ifstream(locked)) cases.push_back({"unreadable", locked, "Permission denied"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ReadFormFile(c.path);
+            ADD_FAILURE() << "read";
+        } catch (const EFilerError& e) {
+            EXPECT_EQ(e.FileName(), c.path);
+            EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+#ifndef _WIN32
+TEST_F(FormFilesTest, SavingThroughALinkReplacesItsTargetAndKeepsTheMode) {
+    const std::string target = PathOf("target.dfm");
+    const std::string link = PathOf("link.dfm");
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("target.dfm", link);
+
+    TGaugeComponent g(nullptr);
+    g.SetName("Gauge1");
+    SaveFormFile(link, g, TFormFormat::Text);
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "target.dfm");
+    EXPECT_EQ(Contents(target).rfind("object Gauge1: TGaugeComponent\n", 0), 0u);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+#endif
 
 class TUnlisted : public TComponent {
 public:

@@ -1,4 +1,5 @@
 #include "FormSamples.h"
+#include "SystemTextSamples.h"
 #include "TestComponent.h"
 #include "TestPrinting.h"
 
@@ -173,7 +174,7 @@ TEST_F(FormStreamingTest, SavingOmitsDefaultsAndNeverStoredPropertiesButKeepsThe
 TEST_F(FormStreamingTest, WriteReadWriteIsStableInBothForms) {
     TGaugeGroup group(nullptr);
     group.SetName("Group1");
-    group.Title = std::string("tab\there \xE9 and ''quotes''") + std::string(80, 'x');
+    group.Title = "tab\there " + kSystemEAcute + " and ''quotes''" + std::string(80, 'x');
     group.SetBlockSize(-1024);
     group.Count = 2147483647;
     group.Offset = -2147483647 - 1;
@@ -228,15 +229,42 @@ TEST_F(FormStreamingTest, ADesignerFormIsRefusedStrictlyAndItsKnownComponentsLoa
     EXPECT_EQ(As<TGaugeComponent>(*loaded[1]).GetGauge(), TGauge::gkSmall);
 }
 
-TEST_F(FormStreamingTest, LenientLoadingIgnoresUnknownPropertiesButNotBadValues) {
+// Lenient loading passes over classes it does not know, never over a property of one it knows:
+// there an unknown name is a typo.
+TEST_F(FormStreamingTest,
+       LenientLoadingPassesOverUnknownClassesButNotUnknownPropertiesOrBadValues) {
     const LoadOptions lenient{true, false};
-    const auto loaded =
-        LoadText("object G: TGaugeComponent\n  Font.Name = 'Arial'\n  Count = 4\nend\n", lenient);
+    const auto loaded = LoadText(
+        "object G: TGaugeComponent\n  Count = 4\n  object P: TPanel\n    Font.Name = 'Arial'\n"
+        "  end\nend\n",
+        lenient);
     EXPECT_EQ(As<TGaugeComponent>(*loaded).Count, 4);
+    try {
+        LoadText("object G: TGaugeComponent\n  Font.Name = 'Arial'\n  Count = 4\nend\n", lenient);
+        ADD_FAILURE() << "an unknown property of a known class was passed over";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "test.dfm: line 2: class TGaugeComponent has no property 'Font.Name'");
+    }
     EXPECT_THROW(LoadText("object G: TGaugeComponent\n  Count = 'four'\nend\n", lenient),
                  EFilerError);
     EXPECT_THROW(LoadComponent(ParseTextForm("object F: TForm1\nend\n", "f.dfm"), lenient),
                  EFilerError);
+}
+
+// Leniently, a component inside an unknown control belongs to the nearest known one: there it
+// meets its siblings' names.
+TEST_F(FormStreamingTest, NamesAreUniqueUnderTheOwnerALenientLoadGives) {
+    const std::string text =
+        "object Group1: TGaugeGroup\n  object Gauge1: TGaugeComponent\n  end\n"
+        "  object Panel1: TPanel\n    object gauge1: TGaugeComponent\n    end\n  end\nend\n";
+    try {
+        LoadText(text, LoadOptions{true, false});
+        ADD_FAILURE() << "loaded";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "test.dfm: line 5: a component named gauge1 already exists (line 2)");
+    }
 }
 
 // Each bad file is loaded into an owner that already holds a component; the failed load must
@@ -282,6 +310,9 @@ TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothin
         {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6",
          "needs nil"},
         {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5", "has no 'end'"},
+        {"two siblings of one name", good + "  object GAUGE1: TGaugeComponent\n  end\nend\n",
+         "line 5", "a component named GAUGE1 already exists (line 2)"},
+
         {"syntax", second("    Count == 1\n"), "line 6", "expected a value"},
         {"binary out of range", binaryOutOfRange,
          "offset " + std::to_string(binaryOutOfRange.find("Count", 60) - 1), "out of range"},

@@ -2,10 +2,14 @@
 
 #include "TestPrinting.h"
 
+#include <platform/vcl/FormLimits.h>
 #include <platform/vcl/TextForm.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,12 +87,13 @@ TEST(TextFormTest, TheWritersLayoutReadsBackAndWritesTheSame) {
 
     const FormProperty* items = root.FindProperty("items");
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->Value.Kind, K::Collection);
-    ASSERT_EQ(items->Value.Collection.size(), 2u);
-    EXPECT_EQ(items->Value.Collection[1].Order, 2);
-    EXPECT_EQ(items->Value.Collection[1].Properties[0].Value, FormValue::MakeString("Ready"));
+    ASSERT_EQ(items->Value.Kind(), K::Collection);
+    const auto& collection = items->Value.As<FormValue::Collection>().Items;
+    ASSERT_EQ(collection.size(), 2u);
+    EXPECT_EQ(collection[1].Order, 2);
+    EXPECT_EQ(collection[1].Properties[0].Value, FormValue::MakeString("Ready"));
     EXPECT_EQ(root.FindProperty("Font.Style")->Value, FormValue::MakeSet({"fsBold", "fsItalic"}));
-    EXPECT_EQ(root.FindProperty("Data")->Value.Bytes.size(), 33u);
+    EXPECT_EQ(root.FindProperty("Data")->Value.As<FormValue::Binary>().Bytes.size(), 33u);
     EXPECT_EQ(root.FindProperty("Ref")->Value, FormValue::MakeIdent("Form2.Button1"));
     EXPECT_EQ(root.FindProperty("Wide")->Value, FormValue::MakeString("x\xD3\x92", K::WString));
 }
@@ -184,13 +189,13 @@ TEST(TextFormTest, ADesignerWrittenFormParsesInFull) {
     EXPECT_EQ(form.Children[1].FindProperty("Picture.Data")->Value,
               FormValue::MakeBinary({0x07, 'T', 'B', 'i', 't', 'm', 'a', 'p', 0x0A, 0x0B, 0x0C}));
     const FormObject& bar = form.Children[2];
-    EXPECT_EQ(bar.FindProperty("Panels")->Value.Collection.size(), 2u);
+    EXPECT_EQ(bar.FindProperty("Panels")->Value.As<FormValue::Collection>().Items.size(), 2u);
     EXPECT_EQ(bar.FindProperty("Ratio")->Value, FormValue::MakeFloat(K::Extended, 1.5));
     EXPECT_EQ(bar.FindProperty("Scale")->Value, FormValue::MakeFloat(K::Extended, 1000.0));
     EXPECT_EQ(bar.FindProperty("Weight")->Value, FormValue::MakeFloat(K::Single, 2.5));
     EXPECT_EQ(bar.FindProperty("Price")->Value, FormValue::MakeCurrency(15000));
     EXPECT_EQ(bar.FindProperty("When")->Value, FormValue::MakeFloat(K::Date, 45000.5));
-    EXPECT_EQ(bar.FindProperty("Memo.Strings")->Value.Items.size(), 2u);
+    EXPECT_EQ(bar.FindProperty("Memo.Strings")->Value.As<FormValue::List>().Items.size(), 2u);
     EXPECT_EQ(bar.FindProperty("Empty")->Value, FormValue::MakeList({}));
     EXPECT_EQ(bar.FindProperty("NoItems")->Value, FormValue::MakeCollection({}));
     EXPECT_EQ(bar.FindProperty("Nothing")->Value, FormValue::MakeNil());
@@ -228,6 +233,17 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
         {"object T [x]\nend\n", 1, "expected a child position"},
         {"", 1, "expected 'object'"},
         {"object T\n  = 1\nend\n", 2, "expected a property, an object or 'end'"},
+        {"object T\n  A =\nend\n", 2, "expected a value for 'A' but found 'end'"},
+        {"object T\n  A = \n  object U\n  end\nend\n", 2, "expected a value for 'A'"},
+        {"object T\n  A =", 2, "expected a value for 'A' but the file ends"},
+        {"object T\n  P = 1e39s\nend\n", 2, "single out of range"},
+        {"object T\n  P = 1e5000\nend\n", 2, "floating-point number out of range"},
+        {"object T\n  P = 9223372036854775808c\nend\n", 2, "currency out of range"},
+        {"object T\n  P = -9223372036854775809c\nend\n", 2, "currency out of range"},
+        {"object T\n  P = 1e19c\nend\n", 2, "currency out of range"},
+        {"object T\n  P = [1, a, -]\nend\n", 2, "'-' without a number"},
+        {"\xEF\xBB\xBFobject T\n  P = 'caf\xE9'\nend\n", 2, "not UTF-8"},
+        {"\xFF\xFEo\0b\0", 1, "invalid character #255"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -246,12 +262,179 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
     }
 }
 
-TEST(TextFormTest, FloatsTextCannotHoldAreRefusedOnWriting) {
-    FormTree tree;
-    tree.Root.ClassName = "T";
-    tree.Root.Properties.push_back(
-        {"P", FormValue::MakeFloat(K::Extended, std::numeric_limits<double>::infinity()), {}});
-    EXPECT_THROW(WriteTextForm(tree), EFilerError);
+// Values text cannot hold are refused, and the error names the object and the property.
+TEST(TextFormTest, ValuesTextCannotHoldAreRefusedNamingObjectAndProperty) {
+    struct Case {
+        const char* what;
+        FormValue value;
+        const char* message;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"infinite extended", FormValue::MakeFloat(K::Extended, inf), "infinite or NaN number"},
+        {"NaN single", FormValue::MakeFloat(K::Single, std::nan("")), "NaN single"},
+        {"infinite date", FormValue::MakeFloat(K::Date, -inf), "NaN date"},
+        {"unnormal extended", FormValue::MakeExtended({0, 0, 0, 0, 0, 0, 0, 0x40, 0xFF, 0x3F}),
+         "infinite or NaN number"},
+        {"identifier with a space", FormValue::MakeIdent("two words"), "no identifier"},
+        {"set element with a sign", FormValue::MakeSet({"-1"}), "neither an identifier"},
+        {"wide string of bad UTF-8", FormValue::MakeString("\xC0\xAF", K::WString),
+         "not valid UTF-8"},
+        {"in a list", FormValue::MakeList({FormValue::MakeFloat(K::Extended, inf)}), "NaN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormTree tree;
+        tree.FileName = "ext.dfm";
+        tree.Root.ClassName = "TForm1";
+        tree.Root.Name = "Form1";
+        FormObject child;
+        child.ClassName = "TRuler";
+        child.Name = "Ruler1";
+        child.Properties.push_back({"Scale", c.value, {}});
+        tree.Root.Children.push_back(child);
+        try {
+            WriteTextForm(tree);
+            ADD_FAILURE() << "written";
+        } catch (const EFilerError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(
+                          "ext.dfm: object Ruler1: TRuler, property 'Scale': ", 0),
+                      0u)
+                << e.what();
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(TextFormTest, ValuesLongerThanTheLimitAreRefusedAtTheirLine) {
+    const std::string half(kMaxFormValueLength / 2 + 1, 'a');
+    try {
+        ParseTextForm("object T\n  P = '" + half + "' +\n '" + half + "'\nend\n", "long.dfm");
+        ADD_FAILURE() << "parsed";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(e.Place(), FormPlace::AtLine(2)) << e.Message().substr(0, 100);
+        EXPECT_NE(e.Message().find("a form value may hold"), std::string::npos);
+    }
+}
+
+// Deeper than the readers allow: a clear error at the first level too many, never a crash.
+TEST(TextFormTest, DeepNestingIsRefusedAtItsLineNotOverflowed) {
+    std::string objects;
+    for (int i = 0; i < 20000; ++i) objects += "object A: TComponent\n";
+    for (int i = 0; i < 20000; ++i) objects += "end\n";
+    std::string lists = "object T\n  P = ";
+    for (int i = 0; i < 20000; ++i) lists += "(";
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t line;
+    } cases[] = {{"objects", objects, kMaxFormNesting + 1}, {"lists", lists, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ParseTextForm(c.text, "deep.dfm");
+            ADD_FAILURE() << "parsed";
+        } catch (const EFilerError& e) {
+            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line)) << e.what();
+            EXPECT_NE(e.Message().find("nested too deeply"), std::string::npos) << e.what();
+        }
+    }
+    // As deep as allowed still reads.
+    std::string deepest;
+    for (int i = 0; i < kMaxFormNesting; ++i) deepest += "object A: TComponent\n";
+    for (int i = 0; i < kMaxFormNesting; ++i) deepest += "end\n";
+    EXPECT_NO_THROW(ParseTextForm(deepest, "deep.dfm"));
+}
+
+// Each string's kind and characters as the text holds them (the code points, as UTF-8, of the
+// wide ones; the bytes of the 8-bit ones).
+TEST(TextFormTest, StringsReadByTheCharacterRule) {
+    struct Case {
+        const char* what;
+        std::string text;  // the file, or after "P = " when it has no "object"
+        FormValue value;
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    const Case cases[] = {
+        {"codes up to 255 are bytes", "'Caf'#233", FormValue::MakeString("Caf\xE9")},
+        {"UTF-8 bytes as codes stay bytes", "'Caf'#195#169", FormValue::MakeString("Caf\xC3\xA9")},
+        {"a code above 255 makes the string Unicode", "'Caf'#233#8364",
+         FormValue::MakeString("Caf\xC3\xA9\xE2\x82\xAC", K::WString)},
+        {"in a Unicode string each code is a code point", "'Caf'#195#169#8364",
+         FormValue::MakeString("Caf\xC3\x83\xC2\xA9\xE2\x82\xAC", K::WString)},
+        {"quoted bytes of a Unicode string are the code page's", "'Caf\xE9'#8364",
+         FormValue::MakeString("Caf\xC3\xA9\xE2\x82\xAC", K::WString)},
+        {"a surrogate pair is one character", "#55357#56832",
+         FormValue::MakeString("\xF0\x9F\x98\x80", K::WString)},
+        {"a lone surrogate is kept", "'a'#55357'b'",
+         FormValue::MakeString("a\xED\xA0\xBD"
+                               "b",
+                               K::WString)},
+        {"marked file: UTF-8 text is Unicode", mark + "object T\n  P = 'Caf\xC3\xA9'\nend\n",
+         FormValue::MakeString("Caf\xC3\xA9", K::WString)},
+        {"marked file: codes are code points", mark + "object T\n  P = 'Caf'#233\nend\n",
+         FormValue::MakeString("Caf\xC3\xA9", K::WString)},
+        {"marked file: ASCII stays 8-bit", mark + "object T\n  P = 'Cafe'\nend\n",
+         FormValue::MakeString("Cafe")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.text.find("object") == std::string::npos) {
+            EXPECT_EQ(ParseValue(c.text), c.value);
+        } else {
+            const FormTree tree = ParseTextForm(c.text, "chars.dfm");
+            ASSERT_EQ(tree.Root.Properties.size(), 1u);
+            EXPECT_EQ(tree.Root.Properties[0].Value, c.value);
+            EXPECT_EQ(tree.Root.Properties[0].Place, FormPlace::AtLine(2));
+        }
+    }
+}
+
+// Each value written reads back as the same kind and the same bits.
+TEST(TextFormTest, ExactValuesSurviveTextBothWays) {
+    struct Case {
+        const char* what;
+        FormValue value;
+        std::string text;
+    };
+    const auto single = [](std::uint32_t bits) { return FormValue{FormValue::Single{bits}}; };
+    const TExtendedBytes tenthNearest = {0xCD, 0xCC, 0xCC, 0xCC, 0xCC,
+                                         0xCC, 0xCC, 0xCC, 0xFB, 0x3F};
+    const TExtendedBytes tenthOfDouble = {0x00, 0xD0, 0xCC, 0xCC, 0xCC,
+                                          0xCC, 0xCC, 0xCC, 0xFB, 0x3F};
+    const TExtendedBytes e400 = {0xE6, 0xF9, 0x9F, 0xCB, 0xC8, 0x3F, 0x76, 0xDA, 0x2F, 0x45};
+    const Case cases[] = {
+        {"currency beyond a double's digits", FormValue::MakeCurrency(1234567890123456789),
+         "1234567890123456789c"},
+        {"largest currency", FormValue::MakeCurrency(INT64_MAX), "9223372036854775807c"},
+        {"smallest currency", FormValue::MakeCurrency(INT64_MIN), "-9223372036854775808c"},
+        {"single whose shortest text a double would round", single(0x15AE43FD), "7.038531e-26s"},
+        {"largest single", single(0x7F7FFFFF), "3.4028235e+38s"},
+        {"smallest single", single(0x00000001), "1e-45s"},
+        {"extended nearest 0.1", FormValue::MakeExtended(tenthNearest), "0.1"},
+        {"the double 0.1 as an extended", FormValue::MakeExtended(tenthOfDouble),
+         "0.10000000000000000555"},
+        {"extended beyond a double", FormValue::MakeExtended(e400), "1e+400"},
+        {"negative zero", FormValue::MakeFloat(K::Extended, -0.0), "-0.0"},
+        {"numeric set", FormValue::MakeSet({"0", "7", "255"}), "[0, 7, 255]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormTree tree;
+        tree.Root.ClassName = "T";
+        tree.Root.Properties.push_back({"P", c.value, {}});
+        const std::string text = WriteTextForm(tree);
+        EXPECT_EQ(text, "object T\n  P = " + c.text + "\nend\n");
+        EXPECT_EQ(ParseValue(c.text), c.value);
+    }
+    // Text that is no writer's: rounded to the kind's nearest value.
+    EXPECT_EQ(ParseValue("1.5c"), FormValue::MakeCurrency(2));
+    EXPECT_EQ(ParseValue("2.5c"), FormValue::MakeCurrency(2));
+    EXPECT_EQ(ParseValue("-2.50001c"), FormValue::MakeCurrency(-3));
+    EXPECT_EQ(ParseValue("1.5e4c"), FormValue::MakeCurrency(15000));
+    EXPECT_EQ(ParseValue("0.1"), FormValue::MakeExtended(tenthNearest));
+    EXPECT_EQ(ParseValue("$1F"), FormValue::MakeInteger(31));
+    EXPECT_EQ(ParseValue("[$1F, fsBold]"), FormValue::MakeSet({"31", "fsBold"}));
 }
 
 }  // namespace

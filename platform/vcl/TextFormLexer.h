@@ -1,0 +1,58 @@
+#pragma once
+// The tokens of text form files, for the text form's parser.
+
+#include <platform/vcl/FilerError.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::vcl::textform {
+
+enum class TTok : std::uint8_t { Eof, Ident, Integer, Float, String, Binary, Char };
+
+// A piece of a string token: a quoted run of the file's bytes, or a #nn code.
+struct StringPiece {
+    bool IsCode = false;
+    std::uint32_t Code = 0;
+    std::string Run;
+};
+
+struct Token {
+    TTok Kind = TTok::Eof;
+    std::string Text;                 // Ident; the char of Char; a Float's number as written
+    std::int64_t Int = 0;             // Integer
+    char Suffix = 0;                  // Float: 0, 's', 'c' or 'd'
+    std::vector<StringPiece> Pieces;  // String
+    std::vector<std::uint8_t> Bytes;  // Binary
+    std::size_t Line = 1;
+
+    bool Is(char c) const { return Kind == TTok::Char && Text.size() == 1 && Text[0] == c; }
+    bool IsWord(std::string_view word) const;
+};
+
+class Lexer {
+public:
+    // A UTF-8 mark at the start is passed over, and makes IsUtf8() true.
+    Lexer(std::string_view text, const std::string& fileName);
+
+    [[noreturn]] void Fail(std::size_t line, const std::string& message) const;
+    Token Next();
+    bool IsUtf8() const { return utf8_; }
+
+private:
+    void SkipSpace();
+    void Number(Token& t);
+    void CheckNumberEnd();
+    void String(Token& t);
+    void Binary(Token& t);
+
+    std::string_view text_;
+    const std::string& fileName_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+    bool utf8_ = false;
+};
+
+}  // namespace platform::vcl::textform
