@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbtools
           googletest libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev)
-win32_packages=(mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth)
+win32_packages=(mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth fonts-liberation)
 
 want_win32=0
 [[ "${1:-}" == "--win32" ]] && want_win32=1
