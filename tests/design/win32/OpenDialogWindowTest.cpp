@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace design_window_tests {
 namespace {
@@ -101,6 +103,78 @@ TEST(OpenDialogWindow, ConfirmStoresTheFullPathAndCancelLeavesThePropertyAsItWas
         EXPECT_EQ(stored, c.after);
         EXPECT_EQ(platform::forms::Application().ComponentCount(), 0);
     }
+}
+
+struct DialogSearch {
+    HWND dialog;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOtherDialog(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<DialogSearch*>(param);
+    char cls[16] = {};
+    DWORD process = 0;
+    ::GetClassNameA(window, cls, sizeof cls);
+    ::GetWindowThreadProcessId(window, &process);
+    if (window != search.dialog && std::string(cls) == "#32770" &&
+        process == ::GetCurrentProcessId() && ::IsWindowVisible(window)) {
+        search.found.push_back(window);
+    }
+    return TRUE;
+}
+
+// The dialogs of this process other than the one given.
+std::vector<HWND> OtherDialogs(HWND dialog) {
+    DialogSearch search{dialog, {}};
+    ::EnumWindows(&CollectOtherDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(OpenDialogWindow, TheRealDialogAcceptsOnlyAFileThatExists) {
+    platform::designer::TDesignRegistry registry;
+    platform::designer::ScopedDesigner bound(registry);
+    AccessDSNCreateUnit::Register();
+    ScratchFolder folder;
+    AccessDSNCreateUnit::TAccessDSNCreator creator(nullptr);
+    auto editor = registry.CreateEditor({&creator}, "DatabaseFile");
+    ASSERT_NE(editor, nullptr);
+    HWND dialog = nullptr;
+    bool stayedOpen = false;
+    bool warned = false;
+    const DWORD mainThread = ::GetCurrentThreadId();
+    {
+        UserThread user([&] {
+            dialog = WaitForWindow("#32770", nullptr);
+            if (dialog == nullptr) {
+                ::PostThreadMessageA(mainThread, WM_QUIT, 0, 0);
+                return;
+            }
+            ::Sleep(500);
+            HWND name = ::GetDlgItem(dialog, kFileNameCombo);
+            if (name == nullptr) name = ::GetDlgItem(dialog, kFileNameEdit);
+            const std::string missing = folder.Path() + "missing.mdb";
+            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(missing.c_str()));
+            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+            // The dialog answers with a warning of its own and stays open.
+            for (int i = 0; i < 100 && !warned; ++i) {
+                ::Sleep(50);
+                for (HWND other : OtherDialogs(dialog)) {
+                    warned = true;
+                    ::PostMessageA(other, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                }
+            }
+            ::Sleep(300);
+            stayedOpen = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+        });
+        editor->Edit();
+    }
+    ASSERT_NE(dialog, nullptr) << "no file dialog was shown";
+    EXPECT_TRUE(warned) << "no warning about the missing file";
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(creator.GetDatabaseFile(), "");
 }
 
 }  // namespace
