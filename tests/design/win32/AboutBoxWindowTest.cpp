@@ -183,8 +183,10 @@ TEST(AboutBoxWindow, EnterEndsTheShowWithOKTheCloseCommandWithCancelAndTheLinkOp
         SCOPED_TRACE(c.what);
         shell.requests.clear();
         TavixAbout::TTavixAboutForm form(&Application());
-        form.SetLabels("TAccessDSNCreator", "1.0.2", "me", "\xA9 me", "https://link.example.org/");
+        form.SetLabels("TAccessDSNCreator", "1.0.2", "Tom && Jerry", "\xA9 me",
+                       "https://link.example.org/");
         HWND box = nullptr;
+        LONG authorWidth = -1;
         const DWORD mainThread = ::GetCurrentThreadId();
         TModalResult result = mrNone;
         {
@@ -195,6 +197,9 @@ TEST(AboutBoxWindow, EnterEndsTheShowWithOKTheCloseCommandWithCancelAndTheLinkOp
                     return;
                 }
                 for (const ShownChild& child : ChildrenOf(box)) {
+                    if (child.text == "by Tom && Jerry") {
+                        authorWidth = child.rect.right - child.rect.left;
+                    }
                     if (child.text == "https://link.example.org/") {
                         ::PostMessageA(child.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
                         ::PostMessageA(child.window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
@@ -215,6 +220,8 @@ TEST(AboutBoxWindow, EnterEndsTheShowWithOKTheCloseCommandWithCancelAndTheLinkOp
         }
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(result, c.result);
+        // "&&" is drawn, and measured, as one ampersand.
+        EXPECT_EQ(authorWidth, MeasuredWidth("by Tom && Jerry", "Arial", -13, ANSI_CHARSET));
         ASSERT_EQ(shell.requests.size(), 1u) << "the link was not clicked";
         EXPECT_EQ(shell.requests[0].owner, reinterpret_cast<platform::TWindowHandle>(box));
         EXPECT_EQ(shell.requests[0].verb, "open");
