@@ -101,7 +101,10 @@ TEST(AboutBoxWindow, TheAboutEditorShowsTheBoxWithEveryTextCentredAndEnterCloses
                 ::PostThreadMessageA(mainThread, WM_QUIT, 0, 0);
                 return;
             }
-            ::Sleep(500);  // let it paint
+            // Painted in full before it is read and captured, however busy the machine is.
+            ::RedrawWindow(seen.box, nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+            ::Sleep(200);
             ::GetClientRect(seen.box, &seen.client);
             seen.children = ChildrenOf(seen.box);
             try {
