@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kFileNameCombo = 0x47C;  // cmb13, the Explorer-style file name box
 constexpr int kFileNameEdit = 0x480;   // edt1, the old style's
+constexpr int kFileTypeCombo = 0x470;  // cmb1, the file types
 
 // A scratch folder with two files in it, removed again afterwards.
 class ScratchFolder {
@@ -130,7 +131,7 @@ std::vector<HWND> OtherDialogs(HWND dialog) {
     return search.found;
 }
 
-TEST(OpenDialogWindow, TheRealDialogAcceptsOnlyAFileThatExists) {
+TEST(OpenDialogWindow, TheRealDialogShowsTheFilterAndAcceptsOnlyAFileThatExists) {
     platform::designer::TDesignRegistry registry;
     platform::designer::ScopedDesigner bound(registry);
     AccessDSNCreateUnit::Register();
@@ -141,6 +142,7 @@ TEST(OpenDialogWindow, TheRealDialogAcceptsOnlyAFileThatExists) {
     HWND dialog = nullptr;
     bool stayedOpen = false;
     bool warned = false;
+    std::vector<std::string> fileTypes;
     const DWORD mainThread = ::GetCurrentThreadId();
     {
         UserThread user([&] {
@@ -150,6 +152,13 @@ TEST(OpenDialogWindow, TheRealDialogAcceptsOnlyAFileThatExists) {
                 return;
             }
             ::Sleep(500);
+            HWND types = ::GetDlgItem(dialog, kFileTypeCombo);
+            const LRESULT count = ::SendMessageA(types, CB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                char text[256] = {};
+                ::SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                fileTypes.push_back(text);
+            }
             HWND name = ::GetDlgItem(dialog, kFileNameCombo);
             if (name == nullptr) name = ::GetDlgItem(dialog, kFileNameEdit);
             const std::string missing = folder.Path() + "missing.mdb";
@@ -175,6 +184,9 @@ TEST(OpenDialogWindow, TheRealDialogAcceptsOnlyAFileThatExists) {
     EXPECT_TRUE(warned) << "no warning about the missing file";
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(creator.GetDatabaseFile(), "");
+    // The filter's descriptions, and no empty entry for its closing "|".
+    EXPECT_EQ(fileTypes,
+              (std::vector<std::string>{"MS Access Databases (*.mdb)", "Any File (*.*)"}));
 }
 
 }  // namespace
