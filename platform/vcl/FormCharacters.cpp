@@ -1,6 +1,6 @@
 #include <platform/vcl/FormCharacters.h>
 
-#include <platform/forms/FormCodePage.h>
+#include <platform/codepage/FormCodePage.h>
 #include <platform/vcl/WideText.h>
 
 #include <cstdio>
@@ -23,7 +23,7 @@ std::u32string FromUtf8(const std::string& utf8) {
 // The first character that the system's encoding cannot hold, for the message.
 char32_t FirstUnheld(const std::u32string& characters) {
     for (char32_t c : characters) {
-        if (!forms::CharactersToSystemText(std::u32string_view(&c, 1))) return c;
+        if (!codepage::CharactersToSystemText(std::u32string_view(&c, 1))) return c;
     }
     return characters.empty() ? 0 : characters.front();
 }
@@ -54,7 +54,7 @@ bool LooksLikeUtf8(std::string_view bytes) {
 std::u32string FormStringCharacters(const FormValue& value) {
     if (const auto* s = value.If<FormValue::String>()) {
         if (LooksLikeUtf8(s->Bytes)) return FromUtf8(s->Bytes);
-        return forms::AnsiToCharacters(s->Bytes);
+        return codepage::AnsiToCharacters(s->Bytes);
     }
     if (const auto* w = value.If<FormValue::WString>()) return FromUtf8(w->Utf8);
     if (const auto* u = value.If<FormValue::UTF8String>()) return FromUtf8(u->Utf8);
@@ -65,17 +65,17 @@ std::string FormStringToSystemText(const FormValue& value) {
     // An 8-bit string that is not taken for UTF-8 is already in the system's code page on
     // Windows; the round trip through characters gives the same bytes there.
     const std::u32string characters = FormStringCharacters(value);
-    if (std::optional<std::string> text = forms::CharactersToSystemText(characters)) return *text;
+    if (std::optional<std::string> text = codepage::CharactersToSystemText(characters)) return *text;
     throw ECharacterError("the character " + DescribeCharacter(FirstUnheld(characters)) +
                           " cannot be held in the system's text encoding");
 }
 
 FormValue SystemTextToFormString(std::string_view text) {
-    const std::optional<std::u32string> characters = forms::SystemTextToCharacters(text);
+    const std::optional<std::u32string> characters = codepage::SystemTextToCharacters(text);
     if (!characters) {
         throw ECharacterError("the text is not valid in the system's text encoding");
     }
-    if (std::optional<std::string> bytes = forms::CharactersToAnsi(*characters)) {
+    if (std::optional<std::string> bytes = codepage::CharactersToAnsi(*characters)) {
         if (!LooksLikeUtf8(*bytes)) return FormValue::MakeString(std::move(*bytes));
     }
     std::vector<std::uint32_t> points(characters->begin(), characters->end());

@@ -4,7 +4,7 @@
 // A form file holds characters. Its string values are of two sorts:
 //  - An 8-bit string (a binary vaString or vaLString; in a text file, a string whose codes are
 //    all up to 255) is bytes in the form's ANSI code page: on Windows the system's, on Linux
-//    Windows-1252 (see platform/forms/FormCodePage.h). One exception keeps the files this
+//    Windows-1252 (see platform/codepage/FormCodePage.h). One exception keeps the files this
 //    project saved on Linux before reading as they were meant: they hold UTF-8 bytes as #nn
 //    codes, so an 8-bit string whose bytes are valid UTF-8 with at least one multi-byte
 //    sequence is taken as UTF-8 (plain text in a code page hardly ever looks so).

@@ -3,7 +3,7 @@
 
 #include <platform/vcl/TextForm.h>
 
-#include <platform/forms/FormCodePage.h>
+#include <platform/codepage/FormCodePage.h>
 #include <platform/vcl/FormLimits.h>
 #include <platform/vcl/TextFormLexer.h>
 #include <platform/vcl/TypInfo.h>
@@ -369,7 +369,7 @@ private:
             if (piece.IsCode) {
                 points.push_back(piece.Code);
             } else {
-                for (char32_t c : forms::AnsiToCharacters(piece.Run)) points.push_back(c);
+                for (char32_t c : codepage::AnsiToCharacters(piece.Run)) points.push_back(c);
             }
         }
         return FormValue::MakeString(CodePointsToUtf8(JoinSurrogatePairs(points)),

@@ -1,11 +1,11 @@
-#include <platform/forms/FormCodePage.h>
+#include <platform/codepage/FormCodePage.h>
 
 #include <platform/vcl/WideText.h>
 
 #include <array>
 #include <stdexcept>
 
-namespace platform::forms {
+namespace platform::codepage {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::optional<std::string> CharactersToSystemText(std::u32string_view characters
     return vcl::CodePointsToUtf8(points);
 }
 
-}  // namespace platform::forms
+}  // namespace platform::codepage

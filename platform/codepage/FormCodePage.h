@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::forms {
+namespace platform::codepage {
 
 // Every byte has a character here (Windows-1252's five unassigned bytes, and the code page's
 // own gaps on Windows, become the control characters Windows maps them to).
@@ -25,4 +25,4 @@ std::optional<std::u32string> SystemTextToCharacters(std::string_view text);
 // Windows a character the code page lacks).
 std::optional<std::string> CharactersToSystemText(std::u32string_view characters);
 
-}  // namespace platform::forms
+}  // namespace platform::codepage

@@ -1,10 +1,10 @@
-#include <platform/forms/FormCodePage.h>
+#include <platform/codepage/FormCodePage.h>
 
 #include <windows.h>
 
 #include <limits>
 
-namespace platform::forms {
+namespace platform::codepage {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::optional<std::string> CharactersToSystemText(std::u32string_view characters
     return CharactersToAnsi(characters);
 }
 
-}  // namespace platform::forms
+}  // namespace platform::codepage

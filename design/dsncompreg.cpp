@@ -1,0 +1,9 @@
+#include <design/dsncompreg.h>
+
+#include <design/AccessDSNCreateDesign.h>
+
+namespace dsncompreg {
+
+void Register() { AccessDSNCreateUnit::Register(); }
+
+}  // namespace dsncompreg
