@@ -21,7 +21,8 @@ grep -q -- '--password-stdin' <<<"${rendered}" || { echo "the manual page lacks 
 mkdir -p "${work}/bin" "${work}/home"
 ln -s "${program}" "${work}/bin/dunmere"
 export PATH="${work}/bin:${PATH}" ODBCSYSINI="${work}" ODBCINI="${work}/home/.odbc.ini" HOME="${work}/home"
-printf '[Northwind]\nDriver=Microsoft Access Driver (*.mdb)\n[North Sales]\nDriver=x\n' > "${ODBCINI}"
+printf '[Northwind]\nDriver=Microsoft Access Driver (*.mdb)\n[North Sales]\nDriver=x\n[Nor`touch %s`]\nDriver=x\n' \
+  "${work}/expanded" > "${ODBCINI}"
 printf '[Stock]\nDriver=Microsoft Access Driver (*.mdb)\n' > "${work}/odbc.ini"
 : > "${work}/odbcinst.ini"
 
@@ -39,7 +40,9 @@ expect $'drivers\ndriver' dunmere dri
 expect 'install' dunmere driver ins
 expect '--read-only' dunmere add --read
 expect '--password-stdin' dunmere check NW --pass
-expect $'Northwind\nNorth Sales' dunmere show Nor
+# Offered quoted, and a name is never expanded.
+expect $'Northwind\nNorth\\ Sales\nNor\\`touch\\ '"${work}"$'/expanded\\`' dunmere show Nor
+[[ ! -e "${work}/expanded" ]] || { echo "completing a DSN name ran a command in it" >&2; exit 1; }
 expect 'Stock' dunmere export --system ''
 expect 'Northwind' dunmere remove --name Northw
 expect 'Stock' dunmere config --system --name S
