@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 namespace clitest {
@@ -150,6 +152,36 @@ TEST_F(DsnCommandsOnUnixOdbc, CheckOfADsnWhoseDatabaseIsMissingExitsOneWithTheDr
     // MDB Tools posts no diagnostic record; it writes its reason to standard error itself.
     EXPECT_THAT(checked.err, HasSubstr("Unable to locate database " + missing));
     EXPECT_THAT(checked.err, HasSubstr("the user DSN 'Gone' does not open through the driver manager"));
+}
+
+TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
+    ASSERT_EQ(Dunmere({"driver", "remove"}).status, 0);
+
+    ProcessResult result = Dunmere({"add", "--name", "Northwind", "--database", database_});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, HasSubstr("the driver \"Microsoft Access Driver (*.mdb)\" is not "
+                                      "registered: register it with 'dunmere driver install'"));
+    EXPECT_FALSE(linuxtest::HasSection(DsnStore::User, "Northwind"));
+}
+
+// The driver file as a user who may not write it sees it: run as nobody, which only root
+// can arrange.
+TEST_F(DsnCommandsOnUnixOdbc, ADriverFileThatMayNotBeWrittenIsNamedWithTheSystemsReason) {
+    const char* setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || !fs::exists(setpriv)) GTEST_SKIP() << "needs root and setpriv";
+    for (const fs::path& dir : {sandbox_.Dir(), sandbox_.Dir() / "home"})
+        fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const linuxtest::IniSnapshot before = linuxtest::Snapshot(sandbox_);
+
+    for (const char* command : {"install", "remove"}) {
+        ProcessResult result = RunProcess(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                    DUNMERE_PROGRAM, "driver", command});
+        EXPECT_EQ(result.status, 1) << command << ": " << result.err;
+        EXPECT_THAT(result.err, HasSubstr(sandbox_.DriverFile().string() + ": Permission denied"));
+        EXPECT_THAT(result.err, HasSubstr(std::string("run 'sudo dunmere driver ") + command + "'"));
+    }
+    EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
 }
 
 }  // namespace
