@@ -19,6 +19,7 @@ struct ProbeResult {
     std::string driverName;     // SQL_DRIVER_NAME
     std::string driverVersion;  // SQL_DRIVER_VER
     std::string dbmsName;       // SQL_DBMS_NAME
+    std::string dbmsVersion;    // SQL_DBMS_VER
     int32_t tables = 0;         // the rows SQLTables gives for the type TABLE
     // The driver manager's and the driver's records for the step that failed.
     std::vector<DriverDiagnostic> diagnostics;

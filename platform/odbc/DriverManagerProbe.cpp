@@ -130,6 +130,7 @@ public:
         result.driverName = Info(connection.Get(), SQL_DRIVER_NAME);
         result.driverVersion = Info(connection.Get(), SQL_DRIVER_VER);
         result.dbmsName = Info(connection.Get(), SQL_DBMS_NAME);
+        result.dbmsVersion = Info(connection.Get(), SQL_DBMS_VER);
 
         Handle statement(SQL_HANDLE_STMT, connection.Get());
         if (!statement) {

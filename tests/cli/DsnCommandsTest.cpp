@@ -181,7 +181,8 @@ TEST_F(DsnCommandsOnDoubles, ExportRefusesADsnOfAnotherDriverOrWithoutADatabase)
 
 TEST_F(DsnCommandsOnDoubles, CheckReportsTheDriverAndTheTablesItSees) {
     Store(DsnScope::User, "Northwind", {{"DBQ", kDatabase}});
-    probe_.answer = {true, "libaccess.so", "01.02", "ACCESS", 8, {}};
+    Store(DsnScope::User, "Unlisted driver", {{"DBQ", kDatabase}}, "Some Other Driver");
+    probe_.answer = {true, "libaccess.so", "01.02", "ACCESS", "4.0", 8, {}};
 
     CliResult text = Run({"check", "Northwind"});
     CliResult json = Run({"check", "Northwind", "--json"});
@@ -189,10 +190,16 @@ TEST_F(DsnCommandsOnDoubles, CheckReportsTheDriverAndTheTablesItSees) {
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_THAT(Lines(text.out), ElementsAre("dunmere: the user DSN 'Northwind' opens",
                                              "driver: libaccess.so", "driver version: 01.02",
-                                             "dbms: ACCESS", "tables: 8"));
+                                             std::string("driver library: ") + kAccessDriverLibrary,
+                                             "dbms: ACCESS", "dbms version: 4.0", "tables: 8"));
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(nlohmann::json::parse(json.out)["tables"], 8);
     EXPECT_THAT(probe_.opened, ElementsAre("DSN=Northwind;", "DSN=Northwind;"));
+    probe_.answer.driverName.clear();
+    CliResult unnamed = Run({"check", "Unlisted driver"});
+    ASSERT_EQ(unnamed.status, 0) << unnamed.err;
+    EXPECT_THAT(unnamed.out, HasSubstr("driver: (not given by the driver)\n"));
+    EXPECT_THAT(unnamed.out, HasSubstr("driver library: (not registered)\n"));
 }
 
 TEST_F(DsnCommandsOnDoubles, CheckPassesThePasswordBracedSoItCannotAddKeywords) {

@@ -130,6 +130,7 @@ TEST_F(DsnCommandsOnUnixOdbc, CheckOpensNorthwindAndCountsItsTables) {
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_THAT(text.out, HasSubstr("dunmere: the user DSN 'Northwind' opens\n"));
     EXPECT_THAT(text.out, HasSubstr("dbms: MDBTOOLS\n"));
+    EXPECT_THAT(text.out, HasSubstr("driver library: " + linuxtest::MdbToolsDriver() + "\n"));
     ASSERT_EQ(json.status, 0) << json.err;
     nlohmann::json report = nlohmann::json::parse(json.out);
     EXPECT_TRUE(report["opened"].get<bool>());

@@ -5,6 +5,8 @@
 #include "CliErrors.h"
 #include "StreamMessages.h"
 
+#include <dsn/AccessDSNCodeUnit.h>
+#include <platform/Binding.h>
 #include <platform/DsnProbe.h>
 #include <platform/TextEncoding.h>
 
@@ -30,6 +32,17 @@ std::string Braced(const std::string& value) {
 // Some drivers (MDB Tools' among them) answer no SQLGetInfo about themselves.
 std::string Given(const std::string& info) { return info.empty() ? "(not given by the driver)" : info; }
 
+// The driver library the DSN's driver is registered with: what an application loads, and all
+// there is to say of a driver that does not name itself.
+std::string RegisteredLibrary(const std::string& name, DsnScope scope) {
+    platform::IDataSourceList& list = *platform::Current().dataSources;
+    for (const platform::DataSourceEntry& entry :
+         scope == DsnScope::System ? list.SystemDataSources() : list.UserDataSources())
+        if (entry.name == name && !entry.driver.empty())
+            return AccessDSNCodeUnit::GetODBCInfo(entry.driver).Driver.Str();
+    return "";
+}
+
 }  // namespace
 
 int CheckCommand(const std::string& name, DsnScope scope, bool json,
@@ -46,6 +59,7 @@ int CheckCommand(const std::string& name, DsnScope scope, bool json,
     if (password) connection += "PWD=" + Braced(*password) + ";";
     const platform::ProbeResult result = platform::CurrentDsnProbe().Open(connection);
     std::fill(connection.begin(), connection.end(), '\0');
+    const std::string library = RegisteredLibrary(name, scope);
 
     if (json) {
         using nlohmann::ordered_json;
@@ -60,7 +74,9 @@ int CheckCommand(const std::string& name, DsnScope scope, bool json,
         if (result.opened) {
             report["driver"] = utf8(result.driverName);
             report["driverVersion"] = utf8(result.driverVersion);
+            report["driverLibrary"] = utf8(library);
             report["dbms"] = utf8(result.dbmsName);
+            report["dbmsVersion"] = utf8(result.dbmsVersion);
             report["tables"] = result.tables;
         }
         report["diagnostics"] = std::move(diagnostics);
@@ -69,7 +85,9 @@ int CheckCommand(const std::string& name, DsnScope scope, bool json,
         io.out << "dunmere: the " << ScopeName(scope) << " DSN '" << name << "' opens\n"
                << "driver: " << Given(result.driverName) << '\n'
                << "driver version: " << Given(result.driverVersion) << '\n'
+               << "driver library: " << (library.empty() ? "(not registered)" : library) << '\n'
                << "dbms: " << Given(result.dbmsName) << '\n'
+               << "dbms version: " << Given(result.dbmsVersion) << '\n'
                << "tables: " << result.tables << '\n';
     }
     if (result.opened) return kSuccess;
