@@ -17,7 +17,8 @@ namespace {
 // Depth first, each component before those it owns: the file's order.
 void Collect(platform::vcl::TComponent& component, std::vector<TAccessDSNCreator*>& creators) {
     if (auto* creator = dynamic_cast<TAccessDSNCreator*>(&component)) creators.push_back(creator);
-    for (int i = 0; i < component.ComponentCount(); ++i) Collect(*component.Components(i), creators);
+    for (int i = 0; i < component.ComponentCount(); ++i)
+        Collect(*component.Components(i), creators);
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ std::vector<DriverDiagnostic> Diagnostics(const Handle& handle) {
     }
     if (records.empty()) records = Odbc2Diagnostics(handle);
     if (records.empty())
-        records.push_back({"", 0, "neither the driver nor the driver manager posted a diagnostic record"});
+        records.push_back(
+            {"", 0, "neither the driver nor the driver manager posted a diagnostic record"});
     return records;
 }
 
@@ -115,10 +116,9 @@ public:
         std::string in = connectionString;
         SQLCHAR out[1024] = {};
         SQLSMALLINT outLength = 0;
-        SQLRETURN rc = SQLDriverConnect(connection.Get(), nullptr,
-                                        reinterpret_cast<SQLCHAR*>(in.data()),
-                                        static_cast<SQLSMALLINT>(in.size()), out, sizeof out,
-                                        &outLength, SQL_DRIVER_NOPROMPT);
+        SQLRETURN rc = SQLDriverConnect(
+            connection.Get(), nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
+            static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
         // The completed string may echo the password: it is dropped unread.
         std::fill(std::begin(out), std::end(out), SQLCHAR{0});
         std::fill(in.begin(), in.end(), '\0');

@@ -2,8 +2,8 @@
 
 namespace platform::testing {
 
-std::optional<std::vector<DsnAttribute>> RecordingDsnAttributes::Attributes(DsnScope scope,
-                                                                            const std::string& name) {
+std::optional<std::vector<DsnAttribute>> RecordingDsnAttributes::Attributes(
+    DsnScope scope, const std::string& name) {
     asked.emplace_back(scope, name);
     auto found = stored.find({scope, name});
     if (found == stored.end()) return std::nullopt;

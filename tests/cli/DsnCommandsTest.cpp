@@ -27,20 +27,30 @@ protected:
     void Store(DsnScope scope, const std::string& name, std::vector<DsnAttribute> attributes,
                const std::string& driver = kAccessDriver) {
         store_.stored[{scope, name}] = std::move(attributes);
-        (scope == DsnScope::System ? dataSources_.system : dataSources_.user).push_back({name, driver});
+        (scope == DsnScope::System ? dataSources_.system : dataSources_.user)
+            .push_back({name, driver});
     }
 
     // A DSN as `dunmere add` leaves it, with options away from their defaults.
     std::vector<DsnAttribute> Tuned() const {
-        return {{"Driver", kAccessDriver},   {"DBQ", kDatabase},
-                {"DefaultDir", kDatabaseDir}, {"Description", "Sales, tuned"},
-                {"FIL", "MS Access"},         {"UID", "clerk"},
-                {"PWD", "s3cret"},            {"ExtendedAnsiSQL", "-1"},
-                {"ImplicitCommitSync", "Yes"}, {"MaxBufferSize", "4096"},
-                {"MaxScanRows", "16"},        {"PageTimeout", "9"},
-                {"ReadOnly", "1"},            {"Exclusive", "1"},
-                {"SafeTransactions", "2"},    {"Threads", "7"},
-                {"UserCommitSync", "No"},     {"SystemDB", "/srv/data/secured.mdw"}};
+        return {{"Driver", kAccessDriver},
+                {"DBQ", kDatabase},
+                {"DefaultDir", kDatabaseDir},
+                {"Description", "Sales, tuned"},
+                {"FIL", "MS Access"},
+                {"UID", "clerk"},
+                {"PWD", "s3cret"},
+                {"ExtendedAnsiSQL", "-1"},
+                {"ImplicitCommitSync", "Yes"},
+                {"MaxBufferSize", "4096"},
+                {"MaxScanRows", "16"},
+                {"PageTimeout", "9"},
+                {"ReadOnly", "1"},
+                {"Exclusive", "1"},
+                {"SafeTransactions", "2"},
+                {"Threads", "7"},
+                {"UserCommitSync", "No"},
+                {"SystemDB", "/srv/data/secured.mdw"}};
     }
 
     // The one component of a form file.
@@ -61,16 +71,20 @@ private:
 };
 
 TEST_F(DsnCommandsOnDoubles, ShowListsEveryAttributeInStoreOrderWithThePasswordMasked) {
-    Store(DsnScope::User, "Sales", {{"Driver", kAccessDriver}, {"DBQ", kDatabase}, {"PWD", "s3cret"},
-                                    {"pwd", ""}, {"Odd Key", "a=b"}});
+    Store(DsnScope::User, "Sales",
+          {{"Driver", kAccessDriver},
+           {"DBQ", kDatabase},
+           {"PWD", "s3cret"},
+           {"pwd", ""},
+           {"Odd Key", "a=b"}});
 
     CliResult text = Run({"show", "Sales"});
     CliResult json = Run({"show", "Sales", "--json"});
 
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_THAT(Lines(text.out), ElementsAre(std::string("Driver=") + kAccessDriver,
-                                             std::string("DBQ=") + kDatabase, "PWD=********",
-                                             "pwd=", "Odd Key=a=b"));
+    EXPECT_THAT(Lines(text.out),
+                ElementsAre(std::string("Driver=") + kAccessDriver, std::string("DBQ=") + kDatabase,
+                            "PWD=********", "pwd=", "Odd Key=a=b"));
     EXPECT_THAT(text.out + json.out, Not(HasSubstr("s3cret")));
     ASSERT_EQ(json.status, 0) << json.err;
     nlohmann::json parsed = nlohmann::json::parse(json.out);
@@ -85,9 +99,9 @@ TEST_F(DsnCommandsOnDoubles, ADsnThatIsNotThereExitsOneAndPointsToTheOtherScope)
     ScratchFolder none;
     const auto file = none.Path() / "stock.dfm";
 
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"show", "Stock"}, {"export", "Stock", file.string()},
-          {"check", "Stock"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"show", "Stock"},
+                                                      {"export", "Stock", file.string()},
+                                                      {"check", "Stock"}}) {
         CliResult result = Run(arguments);
         EXPECT_EQ(result.status, 1) << arguments[0];
         EXPECT_THAT(result.err, HasSubstr("there is no user DSN 'Stock'")) << arguments[0];
@@ -142,9 +156,14 @@ TEST_F(DsnCommandsOnDoubles, ExportSetsEachPropertyFromItsAttributeAndNeverThePa
 
 TEST_F(DsnCommandsOnDoubles, ExportNamesWhatNoPropertyHoldsAndStillWritesTheFile) {
     Store(DsnScope::User, "Sales",
-          {{"Driver", kAccessDriver}, {"DBQ", kDatabase}, {"Threads", "many"},
-           {"MaxBufferSize", "1000"}, {"ReadOnly", "maybe"}, {"FIL", "MS Excel"},
-           {"Trace", "Yes"}, {"Database", "/elsewhere.mdb"}});
+          {{"Driver", kAccessDriver},
+           {"DBQ", kDatabase},
+           {"Threads", "many"},
+           {"MaxBufferSize", "1000"},
+           {"ReadOnly", "maybe"},
+           {"FIL", "MS Excel"},
+           {"Trace", "Yes"},
+           {"Database", "/elsewhere.mdb"}});
     const auto file = scratch_.Path() / "sales.dfm";
 
     CliResult result = Run({"export", "Sales", file.string(), "--binary"});
@@ -164,7 +183,8 @@ TEST_F(DsnCommandsOnDoubles, ExportNamesWhatNoPropertyHoldsAndStillWritesTheFile
 }
 
 TEST_F(DsnCommandsOnDoubles, ExportRefusesADsnOfAnotherDriverOrWithoutADatabase) {
-    Store(DsnScope::User, "Sheet", {{"DBQ", "/srv/data/book.xls"}}, "Microsoft Excel Driver (*.xls)");
+    Store(DsnScope::User, "Sheet", {{"DBQ", "/srv/data/book.xls"}},
+          "Microsoft Excel Driver (*.xls)");
     Store(DsnScope::User, "Empty", {{"Driver", kAccessDriver}, {"Description", "no file"}});
     const auto file = scratch_.Path() / "out.dfm";
 
@@ -252,7 +272,8 @@ TEST_F(DsnCommandsOnDoubles, AddWithCheckOpensTheNewDsnWithTheGivenPassword) {
     EXPECT_EQ(fake_.installer.calls.size(), 1u);
     EXPECT_THAT(probe_.opened, ElementsAre("DSN=Fresh;PWD={pw};"));
     EXPECT_THAT(result.err, HasSubstr("[28000] wrong password"));
-    EXPECT_EQ(Run({"add", "--name", "Fresh", "--database", kDatabase, "--check", "--dry-run"}).status, 2);
+    EXPECT_EQ(
+        Run({"add", "--name", "Fresh", "--database", kDatabase, "--check", "--dry-run"}).status, 2);
 }
 
 TEST_F(DsnCommandsOnDoubles, AddAndConfigWarnOfAMissingDatabaseAndStillSucceed) {
@@ -262,7 +283,8 @@ TEST_F(DsnCommandsOnDoubles, AddAndConfigWarnOfAMissingDatabaseAndStillSucceed) 
     for (const char* command : {"add", "config"}) {
         CliResult warned = Run({command, "--name", "Later", "--database", missing});
         EXPECT_EQ(warned.status, 0) << command << warned.err;
-        EXPECT_THAT(warned.err, HasSubstr("warning: the database file '" + missing + "' does not exist"));
+        EXPECT_THAT(warned.err,
+                    HasSubstr("warning: the database file '" + missing + "' does not exist"));
         CliResult quiet = Run({command, "--name", "Now", "--database", present});
         EXPECT_EQ(quiet.status, 0) << command << quiet.err;
         EXPECT_EQ(quiet.err, "") << command;
@@ -279,7 +301,8 @@ TEST_F(DsnCommandsOnDoubles, AnUnregisteredDriverIsNamedWithHowToRegisterIt) {
 
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("General installer error"));
-    EXPECT_THAT(result.err, HasSubstr("the driver \"Microsoft Access Driver (*.mdb)\" is not registered"));
+    EXPECT_THAT(result.err,
+                HasSubstr("the driver \"Microsoft Access Driver (*.mdb)\" is not registered"));
 #ifndef _WIN32
     EXPECT_THAT(result.err, HasSubstr("dunmere driver install"));
 #endif

@@ -28,7 +28,8 @@ protected:
         database_ = sandbox_.CopyTestData("nwind.mdb").string();
     }
 
-    ProcessResult Dunmere(const std::vector<std::string>& arguments, const std::string& input = "") {
+    ProcessResult Dunmere(const std::vector<std::string>& arguments,
+                          const std::string& input = "") {
         return RunProcess(DUNMERE_PROGRAM, arguments, input);
     }
 
@@ -46,11 +47,30 @@ protected:
 };
 
 // Options away from their defaults, and a workgroup file: each must survive the trip.
-const std::vector<std::string> kTuned = {
-    "--description", "Sales, tuned", "--user", "clerk", "--workgroup", "/srv/data/secured.mdw",
-    "--extended-ansi-sql", "-1", "--implicit-commit-sync", "Yes", "--max-buffer-size", "4096",
-    "--max-scan-rows", "16", "--page-timeout", "9", "--read-only", "--exclusive",
-    "--safe-transactions", "2", "--threads", "7", "--user-commit-sync", "no"};
+const std::vector<std::string> kTuned = {"--description",
+                                         "Sales, tuned",
+                                         "--user",
+                                         "clerk",
+                                         "--workgroup",
+                                         "/srv/data/secured.mdw",
+                                         "--extended-ansi-sql",
+                                         "-1",
+                                         "--implicit-commit-sync",
+                                         "Yes",
+                                         "--max-buffer-size",
+                                         "4096",
+                                         "--max-scan-rows",
+                                         "16",
+                                         "--page-timeout",
+                                         "9",
+                                         "--read-only",
+                                         "--exclusive",
+                                         "--safe-transactions",
+                                         "2",
+                                         "--threads",
+                                         "7",
+                                         "--user-commit-sync",
+                                         "no"};
 
 class ExportRoundTrip : public DsnCommandsOnUnixOdbc,
                         public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
@@ -102,11 +122,12 @@ TEST_F(DsnCommandsOnUnixOdbc, ShowMasksAPasswordWrittenByHand) {
     ProcessResult exported = Dunmere({"export", "Handmade", (sandbox_.Dir() / "h.dfm").string()});
 
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_EQ(shown.out, "Driver=Microsoft Access Driver (*.mdb)\nDBQ=" + database_ +
-                             "\nPWD=********\n");
+    EXPECT_EQ(shown.out,
+              "Driver=Microsoft Access Driver (*.mdb)\nDBQ=" + database_ + "\nPWD=********\n");
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_THAT(exported.err, HasSubstr("password (PWD) is never written"));
-    EXPECT_THAT(linuxtest::FileBytes(sandbox_.Dir() / "h.dfm").value_or(""), Not(HasSubstr("s3cret")));
+    EXPECT_THAT(linuxtest::FileBytes(sandbox_.Dir() / "h.dfm").value_or(""),
+                Not(HasSubstr("s3cret")));
 }
 
 TEST_F(DsnCommandsOnUnixOdbc, ExportRefusesADsnOfAnotherDriver) {
@@ -136,7 +157,8 @@ TEST_F(DsnCommandsOnUnixOdbc, CheckOpensNorthwindAndCountsItsTables) {
     EXPECT_TRUE(report["opened"].get<bool>());
     // Northwind's own tables, Customers among them, and the catalogue's system tables.
     EXPECT_GE(report["tables"].get<int>(), 8) << json.out;
-    EXPECT_THAT(text.out, HasSubstr("tables: " + std::to_string(report["tables"].get<int>()) + "\n"));
+    EXPECT_THAT(text.out,
+                HasSubstr("tables: " + std::to_string(report["tables"].get<int>()) + "\n"));
 }
 
 TEST_F(DsnCommandsOnUnixOdbc, CheckOfADsnWhoseDatabaseIsMissingExitsOneWithTheDriversWords) {
@@ -147,12 +169,14 @@ TEST_F(DsnCommandsOnUnixOdbc, CheckOfADsnWhoseDatabaseIsMissingExitsOneWithTheDr
 
     EXPECT_EQ(added.status, 1);
     EXPECT_THAT(added.out, HasSubstr("added user DSN 'Gone'"));
-    EXPECT_THAT(added.err, HasSubstr("warning: the database file '" + missing + "' does not exist"));
+    EXPECT_THAT(added.err,
+                HasSubstr("warning: the database file '" + missing + "' does not exist"));
     EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Gone"));
     EXPECT_EQ(checked.status, 1);
     // MDB Tools posts no diagnostic record; it writes its reason to standard error itself.
     EXPECT_THAT(checked.err, HasSubstr("Unable to locate database " + missing));
-    EXPECT_THAT(checked.err, HasSubstr("the user DSN 'Gone' does not open through the driver manager"));
+    EXPECT_THAT(checked.err,
+                HasSubstr("the user DSN 'Gone' does not open through the driver manager"));
 }
 
 TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
@@ -172,15 +196,18 @@ TEST_F(DsnCommandsOnUnixOdbc, ADriverFileThatMayNotBeWrittenIsNamedWithTheSystem
     const char* setpriv = "/usr/bin/setpriv";
     if (geteuid() != 0 || !fs::exists(setpriv)) GTEST_SKIP() << "needs root and setpriv";
     for (const fs::path& dir : {sandbox_.Dir(), sandbox_.Dir() / "home"})
-        fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
     const linuxtest::IniSnapshot before = linuxtest::Snapshot(sandbox_);
 
     for (const char* command : {"install", "remove"}) {
-        ProcessResult result = RunProcess(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                                    DUNMERE_PROGRAM, "driver", command});
+        ProcessResult result =
+            RunProcess(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                 DUNMERE_PROGRAM, "driver", command});
         EXPECT_EQ(result.status, 1) << command << ": " << result.err;
         EXPECT_THAT(result.err, HasSubstr(sandbox_.DriverFile().string() + ": Permission denied"));
-        EXPECT_THAT(result.err, HasSubstr(std::string("run 'sudo dunmere driver ") + command + "'"));
+        EXPECT_THAT(result.err,
+                    HasSubstr(std::string("run 'sudo dunmere driver ") + command + "'"));
     }
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
 }

@@ -30,7 +30,9 @@ std::string Braced(const std::string& value) {
 }
 
 // Some drivers (MDB Tools' among them) answer no SQLGetInfo about themselves.
-std::string Given(const std::string& info) { return info.empty() ? "(not given by the driver)" : info; }
+std::string Given(const std::string& info) {
+    return info.empty() ? "(not given by the driver)" : info;
+}
 
 // The driver library the DSN's driver is registered with: what an application loads, and all
 // there is to say of a driver that does not name itself.
@@ -50,7 +52,8 @@ int CheckCommand(const std::string& name, DsnScope scope, bool json,
     ReadDsn(name, scope);
     // The driver manager looks a name up among the user DSNs first: with a user DSN of the
     // same name it would open that one, not the system DSN asked about.
-    if (scope == DsnScope::System && platform::CurrentDsnAttributes().Attributes(DsnScope::User, name))
+    if (scope == DsnScope::System &&
+        platform::CurrentDsnAttributes().Attributes(DsnScope::User, name))
         throw CliError("there is a user DSN '" + name +
                        "' too, and the driver manager opens that one first: check it without "
                        "--system, or remove it");
@@ -69,8 +72,8 @@ int CheckCommand(const std::string& name, DsnScope scope, bool json,
             diagnostics.push_back({{"sqlState", utf8(d.sqlState)},
                                    {"nativeError", d.nativeError},
                                    {"message", utf8(d.message)}});
-        ordered_json report = {{"name", utf8(name)}, {"scope", ScopeName(scope)},
-                               {"opened", result.opened}};
+        ordered_json report = {
+            {"name", utf8(name)}, {"scope", ScopeName(scope)}, {"opened", result.opened}};
         if (result.opened) {
             report["driver"] = utf8(result.driverName);
             report["driverVersion"] = utf8(result.driverVersion);

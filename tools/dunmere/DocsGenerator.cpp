@@ -41,9 +41,12 @@ std::string Roff(const std::string& text) {
     bool lineStart = true;
     for (char c : text) {
         if (lineStart && (c == '.' || c == '\'')) out += "\\&";
-        if (c == '\\') out += "\\e";
-        else if (c == '-') out += "\\-";
-        else out += c;
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
         lineStart = c == '\n';
     }
     return out;
@@ -64,7 +67,8 @@ void WriteMan(std::ostream& out, const CommandLine& line, const std::vector<Comm
         << ".SH SYNOPSIS\n"
         << ".B dunmere\n.I command\n[\\fIoptions\\fR]\n.br\n"
         << ".B dunmere\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR\n"
-        << ".SH DESCRIPTION\n" << Roff(line.app.get_description()) << "\n"
+        << ".SH DESCRIPTION\n"
+        << Roff(line.app.get_description()) << "\n"
         << ".PP\nEvery command takes \\fB\\-\\-help\\fR. Passwords are read only from standard "
            "input (\\fB\\-\\-password\\-stdin\\fR), never from the command line.\n"
         << ".SH COMMANDS\n";
@@ -72,7 +76,9 @@ void WriteMan(std::ostream& out, const CommandLine& line, const std::vector<Comm
         out << ".SS \"dunmere " << Roff(command.path) << "\"\n"
             << Roff(command.app->get_description()) << "\n";
         for (const CLI::Option* option : OptionsOf(*command.app))
-            out << ".TP\n" << OptionSynopsis(*option) << "\n" << Roff(option->get_description()) << "\n";
+            out << ".TP\n"
+                << OptionSynopsis(*option) << "\n"
+                << Roff(option->get_description()) << "\n";
         std::string footer = command.app->get_footer();
         if (!footer.empty() && footer.front() == '\n') footer.erase(0, 1);
         if (!footer.empty()) out << ".PP\n.nf\n" << Roff(footer) << "\n.fi\n";
@@ -85,7 +91,8 @@ void WriteMan(std::ostream& out, const CommandLine& line, const std::vector<Comm
         << ".SH FILES\n"
         << ".TP\n\\fI~/.odbc.ini\\fR, \\fI/etc/odbc.ini\\fR\nunixODBC's user and system DSNs "
            "(ODBCINI and ODBCSYSINI choose others)\n"
-        << ".TP\n\\fI/etc/odbcinst.ini\\fR\nunixODBC's drivers, where \\fBdunmere driver install\\fR "
+        << ".TP\n\\fI/etc/odbcinst.ini\\fR\nunixODBC's drivers, where \\fBdunmere driver "
+           "install\\fR "
            "registers the Access driver\n"
         << ".SH \"SEE ALSO\"\n\\fBisql\\fR(1), \\fBodbcinst\\fR(1)\n";
 }
@@ -104,14 +111,16 @@ void WriteBash(std::ostream& out, const CommandLine& line, const std::vector<Com
         if (command.path.find(' ') == std::string::npos) top.push_back(command.path);
 
     out << "# bash completion for dunmere, made from the command's own definitions.\n\n"
-        << "# The DSN names of one scope (user or system) that begin with $2, as dunmere list gives\n"
+        << "# The DSN names of one scope (user or system) that begin with $2, as dunmere list "
+           "gives\n"
         << "# them. A name is matched as plain text and offered quoted: compgen -W would expand\n"
         << "# a $ or ` in a name written into a DSN file by hand.\n"
         << "_dunmere_dsns() {\n"
         << "    local scope name rest\n"
         << "    COMPREPLY=()\n"
         << "    while IFS=$'\\t' read -r scope name rest; do\n"
-        << "        [[ $scope == \"$1\" && $name == \"$2\"* ]] && COMPREPLY+=(\"$(printf '%q' \"$name\")\")\n"
+        << "        [[ $scope == \"$1\" && $name == \"$2\"* ]] && COMPREPLY+=(\"$(printf '%q' "
+           "\"$name\")\")\n"
         << "    done < <(dunmere list 2>/dev/null)\n"
         << "}\n\n"
         << "_dunmere() {\n"
@@ -125,13 +134,15 @@ void WriteBash(std::ostream& out, const CommandLine& line, const std::vector<Com
         << "            *)\n"
         << "                if [[ -z $command ]]; then command=$word\n"
         << "                elif [[ $command == driver ]]; then command=\"driver $word\"\n"
-        << "                elif [[ \" $(_dunmere_values \"$command\") \" != *\" ${COMP_WORDS[i-1]} \"* ]]; then\n"
+        << "                elif [[ \" $(_dunmere_values \"$command\") \" != *\" "
+           "${COMP_WORDS[i-1]} \"* ]]; then\n"
         << "                    ((positionals++))\n"
         << "                fi ;;\n"
         << "        esac\n"
         << "    done\n"
         << "    if [[ -z $command ]]; then\n"
-        << "        COMPREPLY=($(compgen -W \"" << Words(top) << " --help --version\" -- \"$cur\"))\n"
+        << "        COMPREPLY=($(compgen -W \"" << Words(top)
+        << " --help --version\" -- \"$cur\"))\n"
         << "        return\n"
         << "    fi\n"
         << "    values=$(_dunmere_values \"$command\")\n"
@@ -141,7 +152,8 @@ void WriteBash(std::ostream& out, const CommandLine& line, const std::vector<Com
         << "            *' --database' | *' --workgroup' | *' --driver' | *' --setup') "
            "COMPREPLY=($(compgen -f -- \"$cur\")) ;;\n"
         << "            *' --dir') COMPREPLY=($(compgen -d -- \"$cur\")) ;;\n"
-        << "            *' --action') COMPREPLY=($(compgen -W 'add config remove' -- \"$cur\")) ;;\n"
+        << "            *' --action') COMPREPLY=($(compgen -W 'add config remove' -- \"$cur\")) "
+           ";;\n"
         << "            *' --user-commit-sync') COMPREPLY=($(compgen -W 'yes no' -- \"$cur\")) ;;\n"
         << "        esac\n"
         << "        return\n"
@@ -154,7 +166,8 @@ void WriteBash(std::ostream& out, const CommandLine& line, const std::vector<Com
     for (const Command& command : commands) {
         std::vector<std::string> subs;
         for (const Command& other : commands)
-            if (other.path.rfind(command.path + " ", 0) == 0) subs.push_back(other.path.substr(command.path.size() + 1));
+            if (other.path.rfind(command.path + " ", 0) == 0)
+                subs.push_back(other.path.substr(command.path.size() + 1));
         if (!subs.empty()) {
             out << "        '" << command.path << " 0') COMPREPLY=($(compgen -W '" << Words(subs)
                 << "' -- \"$cur\")) ;;\n";
@@ -165,8 +178,10 @@ void WriteBash(std::ostream& out, const CommandLine& line, const std::vector<Com
             if (!option->get_lnames().empty()) continue;
             const std::string name = option->get_name();
             out << "        '" << command.path << " " << index++ << "') ";
-            if (name == "NAME") out << "_dunmere_dsns \"$scope\" \"$cur\" ;;\n";
-            else out << "COMPREPLY=($(compgen -f -- \"$cur\")) ;;\n";
+            if (name == "NAME")
+                out << "_dunmere_dsns \"$scope\" \"$cur\" ;;\n";
+            else
+                out << "COMPREPLY=($(compgen -f -- \"$cur\")) ;;\n";
         }
     }
     out << "    esac\n"
@@ -202,7 +217,9 @@ int main(int argc, char** argv) {
     CommandLine line;
     std::vector<Command> commands;
     Collect(line.app, "", commands);
-    if (mode == "man") WriteMan(std::cout, line, commands);
-    else WriteBash(std::cout, line, commands);
+    if (mode == "man")
+        WriteMan(std::cout, line, commands);
+    else
+        WriteBash(std::cout, line, commands);
     return 0;
 }

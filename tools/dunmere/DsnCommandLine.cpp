@@ -36,14 +36,16 @@ void DsnCommandLine::AddTo(CLI::App& app) {
     show->footer("\nExample:\n  dunmere show Northwind --json");
 
     exportCommand = app.add_subcommand(
-        "export", "write a form file whose TAccessDSNCreator adds an existing Access DSN again "
-                  "(never its password)");
+        "export",
+        "write a form file whose TAccessDSNCreator adds an existing Access DSN again "
+        "(never its password)");
     AddName(*exportCommand, *this);
     exportCommand->add_option("FILE", file, "the form file to write")->required();
     AddSystem(*exportCommand, *this);
     exportCommand->add_flag("--binary", binary, "write the binary form (default: text)");
-    exportCommand->footer("\nExample:\n  dunmere export Northwind northwind.dfm\n"
-                          "  dunmere run northwind.dfm");
+    exportCommand->footer(
+        "\nExample:\n  dunmere export Northwind northwind.dfm\n"
+        "  dunmere run northwind.dfm");
 
     check = app.add_subcommand(
         "check", "open a DSN through the ODBC driver manager and report its driver and tables");
@@ -57,7 +59,8 @@ void DsnCommandLine::AddTo(CLI::App& app) {
 
 bool DsnCommandLine::Dispatch(Io& io, int& status) const {
     const platform::DsnScope scope = system ? platform::DsnScope::System : platform::DsnScope::User;
-    if (show && show->parsed()) status = ShowCommand(name, scope, json, io);
+    if (show && show->parsed())
+        status = ShowCommand(name, scope, json, io);
     else if (exportCommand && exportCommand->parsed())
         status = ExportCommand(name, file, scope, binary, io);
     else if (check && check->parsed()) {

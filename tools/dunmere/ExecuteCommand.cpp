@@ -43,18 +43,20 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
 
     if (settings.dryRun) {
         std::vector<DryRunReport> reports{ExecuteDryRun(creator)};
-        if (settings.json) WriteDryRunJson(io.out, reports, false);
-        else WriteDryRunText(io.out, reports, false);
+        if (settings.json)
+            WriteDryRunJson(io.out, reports, false);
+        else
+            WriteDryRunText(io.out, reports, false);
         return reports.front().result ? kSuccess : kRefused;
     }
     if (!ExecuteForReal(creator, "", io)) return kRefused;
     if (!settings.check) return kSuccess;
     std::optional<std::string> password;
     if (settings.passwordStdin) password = creator.Password;
-    return CheckCommand(creator.GetDSNNameOrAlias(),
-                        IsSystemAction(settings.action) ? platform::DsnScope::System
-                                                        : platform::DsnScope::User,
-                        false, password, io);
+    return CheckCommand(
+        creator.GetDSNNameOrAlias(),
+        IsSystemAction(settings.action) ? platform::DsnScope::System : platform::DsnScope::User,
+        false, password, io);
 }
 
 }  // namespace dunmere::cli

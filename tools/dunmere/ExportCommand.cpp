@@ -36,7 +36,8 @@ bool SameKey(std::string_view a, std::string_view b) {
 std::optional<int32_t> WholeNumber(const std::string& text) {
     int32_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
     return value;
 }
 
@@ -73,11 +74,14 @@ public:
         for (const auto& [name, assign] : texts)
             if (SameKey(key, name)) return assign(), true;
         const std::pair<const char*, int32_t*> numbers[] = {
-            {"ExtendedAnsiSQL", &c.optExtendedAnsiSQL}, {"MaxScanRows", &c.optMaxScanRows},
-            {"PageTimeout", &c.optPageTimeout},         {"SafeTransactions", &c.optSafeTransactions},
+            {"ExtendedAnsiSQL", &c.optExtendedAnsiSQL},
+            {"MaxScanRows", &c.optMaxScanRows},
+            {"PageTimeout", &c.optPageTimeout},
+            {"SafeTransactions", &c.optSafeTransactions},
             {"Threads", &c.optThreads}};
         for (const auto& [name, field] : numbers)
-            if (SameKey(key, name)) return Number(key, value, [field](int32_t n) { *field = n; }), true;
+            if (SameKey(key, name))
+                return Number(key, value, [field](int32_t n) { *field = n; }), true;
         if (SameKey(key, "MaxBufferSize")) {
             Number(key, value, [&](int32_t n) { BufferSize(n); });
             return true;
@@ -86,24 +90,30 @@ public:
                                                        {"Exclusive", &c.optExclusive}};
         for (const auto& [name, field] : flags)
             if (SameKey(key, name)) return Flag(key, value, "1", "0", *field), true;
-        if (SameKey(key, "UserCommitSync")) return Flag(key, value, "Yes", "No", c.optUserCommitSync), true;
+        if (SameKey(key, "UserCommitSync"))
+            return Flag(key, value, "Yes", "No", c.optUserCommitSync), true;
         return false;
     }
 
 private:
     void Number(const std::string& key, const std::string& value,
                 const std::function<void(int32_t)>& assign) {
-        if (auto number = WholeNumber(value)) assign(*number);
-        else warnings_.push_back(key + "=" + OneLine(value) +
-                                 " is not a whole number: the property keeps its default");
+        if (auto number = WholeNumber(value))
+            assign(*number);
+        else
+            warnings_.push_back(key + "=" + OneLine(value) +
+                                " is not a whole number: the property keeps its default");
     }
 
     void Flag(const std::string& key, const std::string& value, const char* on, const char* off,
               bool& field) {
-        if (SameKey(value, on)) field = true;
-        else if (SameKey(value, off)) field = false;
-        else warnings_.push_back(key + "=" + OneLine(value) + " is neither " + on + " nor " + off +
-                                 ": the property keeps its default");
+        if (SameKey(value, on))
+            field = true;
+        else if (SameKey(value, off))
+            field = false;
+        else
+            warnings_.push_back(key + "=" + OneLine(value) + " is neither " + on + " nor " + off +
+                                ": the property keeps its default");
     }
 
     // Through the component's own rule: a size it refuses is told, and it keeps 2048.
@@ -171,16 +181,17 @@ int ExportCommand(const std::string& name, const std::string& file, DsnScope sco
                        "' has no database file (DBQ): a form file that could never run is not "
                        "written");
 
-    for (const std::string& warning : warnings) io.err << "dunmere export: warning: " << warning << '\n';
+    for (const std::string& warning : warnings)
+        io.err << "dunmere export: warning: " << warning << '\n';
     if (!unheld.empty()) {
         io.err << "dunmere export: warning: no property holds ";
         for (std::size_t i = 0; i < unheld.size(); ++i) io.err << (i ? ", " : "") << unheld[i];
         io.err << ": left out of the file\n";
     }
     try {
-        platform::vcl::SaveFormFile(file, creator,
-                                    binary ? platform::vcl::TFormFormat::Binary
-                                           : platform::vcl::TFormFormat::Text);
+        platform::vcl::SaveFormFile(
+            file, creator,
+            binary ? platform::vcl::TFormFormat::Binary : platform::vcl::TFormFormat::Text);
     } catch (const platform::vcl::EFilerError& error) {
         throw CliError(error.what());
     }

@@ -22,8 +22,8 @@ int ShowCommand(const std::string& name, platform::DsnScope scope, bool json, Io
     for (const platform::DsnAttribute& attribute : attributes)
         list.push_back({{"key", utf8(attribute.key)},
                         {"value", utf8(ShownValue(attribute.key, attribute.value))}});
-    ordered_json report = {{"name", utf8(name)}, {"scope", ScopeName(scope)},
-                           {"attributes", std::move(list)}};
+    ordered_json report = {
+        {"name", utf8(name)}, {"scope", ScopeName(scope)}, {"attributes", std::move(list)}};
     io.out << report.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
     return kSuccess;
 }
