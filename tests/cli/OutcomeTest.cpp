@@ -56,8 +56,8 @@ TEST_F(CliOnDoubles, AWorkgroupStepThatFindsNoKeyExitsOne) {
     ScratchFolder scratch;
     const std::string database = scratch.Write("s.mdb", "").string();
     // The installer answers true but leaves no key behind.
-    CliResult result = Run({"add", "--name", "Sales", "--database", database, "--workgroup",
-                            "/d/secured.mdw"});
+    CliResult result =
+        Run({"add", "--name", "Sales", "--database", database, "--workgroup", "/d/secured.mdw"});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(fake_.installer.calls.size(), 1u);
@@ -73,8 +73,8 @@ TEST_F(CliOnDoubles, ARegistryErrorExitsOneWithItsText) {
     InstallerCreatesKeys();
     fake_.registry.FailWritesWith("Failed to set data for 'SystemDB': access denied");
 
-    CliResult result = Run({"add", "--name", "Sales", "--database", database, "--workgroup",
-                            "/d/secured.mdw"});
+    CliResult result =
+        Run({"add", "--name", "Sales", "--database", database, "--workgroup", "/d/secured.mdw"});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(Lines(result.err),

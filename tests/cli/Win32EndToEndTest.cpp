@@ -261,8 +261,9 @@ TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
     std::vector<std::string> lines = Lines(result.err);
     ASSERT_EQ(lines.size(), 3u) << result.err;
     // The sample path is not on the Wine prefix's drive: the warning comes first.
-    EXPECT_EQ(lines[0], "dunmere: warning: the database file 'C:\\Data\\nwind.mdb' does not "
-                        "exist: the DSN will not open until it does");
+    EXPECT_EQ(lines[0],
+              "dunmere: warning: the database file 'C:\\Data\\nwind.mdb' does not "
+              "exist: the DSN will not open until it does");
     EXPECT_EQ(lines[1].rfind("dunmere: installer error ", 0), 0u) << lines[1];
     EXPECT_GT(lines[1].size(), lines[1].find(": ", 9) + 2) << lines[1];
     EXPECT_EQ(lines[2], "dunmere: the ODBC installer refused to configure user DSN 'Dunmere CLI'");
@@ -273,11 +274,24 @@ TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
 TEST_F(DunmereOnWine, ExportRemoveRunGivesTheSameRegistryValues) {
     for (RootKey root : {RootKey::CurrentUser, RootKey::LocalMachine}) {
         const bool system = root == RootKey::LocalMachine;
-        std::vector<std::string> add = {"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb",
-                                        "--description", "Sales, tuned", "--user", "clerk",
-                                        "--workgroup", "C:\\Data\\secured.mdw", "--threads", "7",
-                                        "--read-only", "--max-buffer-size", "4096",
-                                        "--user-commit-sync", "no"};
+        std::vector<std::string> add = {"add",
+                                        "--name",
+                                        kDsn,
+                                        "--database",
+                                        "C:\\Data\\nwind.mdb",
+                                        "--description",
+                                        "Sales, tuned",
+                                        "--user",
+                                        "clerk",
+                                        "--workgroup",
+                                        "C:\\Data\\secured.mdw",
+                                        "--threads",
+                                        "7",
+                                        "--read-only",
+                                        "--max-buffer-size",
+                                        "4096",
+                                        "--user-commit-sync",
+                                        "no"};
         if (system) add.push_back("--system");
         ASSERT_EQ(Dunmere(add).status, 0);
         const auto before = win32test::TakeSnapshot(root, DsnKey(kDsn));
@@ -302,7 +316,8 @@ TEST_F(DunmereOnWine, ExportRemoveRunGivesTheSameRegistryValues) {
         fs::remove(form);
 
         ASSERT_EQ(ran.status, 0) << ran.err;
-        EXPECT_EQ(win32test::TakeSnapshot(root, DsnKey(kDsn)), before) << (system ? "system" : "user");
+        EXPECT_EQ(win32test::TakeSnapshot(root, DsnKey(kDsn)), before)
+            << (system ? "system" : "user");
         EXPECT_EQ(Dunmere(show).out, shownBefore.out);
         Forget();
     }

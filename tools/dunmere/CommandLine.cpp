@@ -32,8 +32,9 @@ void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) 
                          "the password is empty");
     CLI::Option* dry = AddDryRunFlags(command, flags.settings.dryRun, flags.settings.json);
     if (withPassword)
-        command.add_flag("--check", flags.settings.check,
-                         "then open the DSN through the driver manager, as dunmere check does")
+        command
+            .add_flag("--check", flags.settings.check,
+                      "then open the DSN through the driver manager, as dunmere check does")
             ->excludes(dry);
 }
 

@@ -31,11 +31,12 @@ void CheckLibrary(const std::string& path, const char* what) {
 std::string WhyNotWritable(const char* command) {
     const std::string file = platform::unixodbc::DriverFile();
     std::string probe = file;
-    if (access(probe.c_str(), F_OK) != 0) probe = std::filesystem::path(file).parent_path().string();
+    if (access(probe.c_str(), F_OK) != 0)
+        probe = std::filesystem::path(file).parent_path().string();
     if (access(probe.c_str(), W_OK) == 0) return "";
     const std::string reason = std::strerror(errno);
-    return "; " + file + ": " + reason + ": the driver file is the system's, run 'sudo dunmere driver " +
-           command + "'";
+    return "; " + file + ": " + reason +
+           ": the driver file is the system's, run 'sudo dunmere driver " + command + "'";
 }
 
 }  // namespace
