@@ -113,6 +113,12 @@ public:
             result.diagnostics = Diagnostics(environment);
             return result;
         }
+        // Its length travels as a 16-bit count: a longer text would be cut, not refused.
+        if (connectionString.size() > 32767) {
+            result.diagnostics.push_back(
+                {"", 0, "the connection string is longer than ODBC allows"});
+            return result;
+        }
         std::string in = connectionString;
         SQLCHAR out[1024] = {};
         SQLSMALLINT outLength = 0;

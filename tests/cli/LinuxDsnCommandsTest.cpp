@@ -179,6 +179,17 @@ TEST_F(DsnCommandsOnUnixOdbc, CheckOfADsnWhoseDatabaseIsMissingExitsOneWithTheDr
                 HasSubstr("the user DSN 'Gone' does not open through the driver manager"));
 }
 
+TEST_F(DsnCommandsOnUnixOdbc, APasswordTooLongForTheDriverManagerIsRefusedNotCut) {
+    ASSERT_EQ(Dunmere({"add", "--name", "Northwind", "--database", database_}).status, 0);
+
+    ProcessResult result =
+        Dunmere({"check", "Northwind", "--password-stdin"}, std::string(40000, 'p') + "\n");
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, HasSubstr("the connection string is longer than ODBC allows"));
+    EXPECT_THAT(result.err, Not(HasSubstr("ppp")));
+}
+
 TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
     ASSERT_EQ(Dunmere({"driver", "remove"}).status, 0);
 

@@ -323,5 +323,26 @@ TEST_F(DunmereOnWine, ExportRemoveRunGivesTheSameRegistryValues) {
     }
 }
 
+// odbc32 as an application meets it. Wine's odbc32 hands the connection to the host's
+// unixODBC, which knows no DSN of the Wine registry: the connection is refused, and the
+// driver manager's record (SQLSTATE and text) is what the user reads.
+TEST_F(DunmereOnWine, CheckThatOdbc32RefusesExitsOneWithTheDriverManagersRecord) {
+    ASSERT_EQ(Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"}).status, 0);
+
+    ProcessResult result = Dunmere({"check", kDsn});
+
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_EQ(result.out, "");
+    std::vector<std::string> lines = Lines(result.err);
+    ASSERT_GE(lines.size(), 2u) << result.err;
+    const std::string& record = lines.front();
+    ASSERT_EQ(record.rfind("dunmere check: [", 0), 0u) << record;
+    ASSERT_GT(record.size(), 24u) << record;
+    EXPECT_EQ(record.substr(21, 2), "] ") << record;  // a five-character SQLSTATE
+    EXPECT_NE(record.substr(16, 5), "-----") << record;
+    EXPECT_EQ(lines.back(),
+              "dunmere check: the user DSN 'Dunmere CLI' does not open through the driver manager");
+}
+
 }  // namespace
 }  // namespace clitest
