@@ -4,6 +4,7 @@
 # page and bash completion, installed under /usr. Depends comes from the shared-library
 # dependencies (dpkg-shlibdeps) plus odbc-mdbtools, whose driver the package registers.
 #   scripts/make-deb.sh [BUILD_DIR]      prints the package's path
+# DUNMERE_DIST_DIR chooses another folder than dist/ for the package.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"${root}/build/deb"}
@@ -61,7 +62,8 @@ install -m 755 "${root}/packaging/debian/postinst" "${root}/packaging/debian/pre
 echo "activate-noawait ldconfig" > "${stage}/DEBIAN/triggers"
 (cd "${stage}" && find usr -type f -exec md5sum {} + | sort -k 2) > "${stage}/DEBIAN/md5sums"
 
-mkdir -p "${root}/dist"
-package="${root}/dist/dunmere_${version}_${arch}.deb"
+dist=${DUNMERE_DIST_DIR:-"${root}/dist"}
+mkdir -p "${dist}"
+package="${dist}/dunmere_${version}_${arch}.deb"
 dpkg-deb --root-owner-group -Zxz --build "${stage}" "${package}" >/dev/null
 echo "${package}"

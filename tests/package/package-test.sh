@@ -9,7 +9,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/dunmere-package-XXXXXX")
 trap 'rm -rf "${work}"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
 
-package=$("${source}/scripts/make-deb.sh" "${build}" | tail -n 1)
+package=$(DUNMERE_DIST_DIR="${work}/dist" "${source}/scripts/make-deb.sh" "${build}" | tail -n 1)
 [[ -f "${package}" ]] || fail "make-deb.sh wrote no package"
 [[ $(basename "${package}") =~ ^dunmere_[0-9.]+_$(dpkg --print-architecture)\.deb$ ]] || fail "badly named: ${package}"
 

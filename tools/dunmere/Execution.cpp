@@ -7,6 +7,8 @@
 #include <dsn/AccessDSNCodeUnit.h>
 #include <platform/Binding.h>
 
+#include <exception>
+
 namespace dunmere::cli {
 
 using namespace AccessDSNCreateUnit;
@@ -45,7 +47,12 @@ std::string Done(TDSNExecuteAction action) {
 void AdviseOnUnregisteredDriver(const std::string& head, Io& io) {
     std::string fileType;
     const std::string driver = AccessDSNCodeUnit::GetDSNTypeString(1, fileType);
-    if (!AccessDSNCodeUnit::GetODBCInfo(driver).Driver.Str().empty()) return;
+    try {
+        if (!AccessDSNCodeUnit::GetODBCInfo(driver).Driver.Str().empty()) return;
+    } catch (const std::exception&) {
+        // Advice only: a registry that cannot be read now leaves the installer's words alone.
+        return;
+    }
 #ifdef _WIN32
     io.err << head << "the driver \"" << driver
            << "\" is not registered: install the Microsoft Access ODBC driver\n";
