@@ -113,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(Forms, ExportRoundTrip,
                                     (std::get<1>(info.param) ? "Binary" : "Text");
                          });
 
+TEST_F(DsnCommandsOnUnixOdbc, ExportKeepsTheNameAsStoredWhateverTheCaseAskedFor) {
+    ASSERT_EQ(Dunmere({"add", "--name", "Northwind", "--database", database_}).status, 0);
+    const fs::path form = sandbox_.Dir() / "n.dfm";
+
+    ProcessResult result = Dunmere({"export", "NORTHWIND", form.string()});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(linuxtest::FileBytes(form).value_or(""),
+                HasSubstr("DSNNameOrAlias = 'Northwind'\n"));
+}
+
 TEST_F(DsnCommandsOnUnixOdbc, ShowMasksAPasswordWrittenByHand) {
     std::ofstream(sandbox_.UserDsnFile(), std::ios::app)
         << "[Handmade]\nDriver=Microsoft Access Driver (*.mdb)\nDBQ=" << database_

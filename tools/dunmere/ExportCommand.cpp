@@ -41,16 +41,22 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
     return value;
 }
 
-// The description of the driver the DSN names, as the data source list has it.
-std::string DriverOf(const std::string& name, DsnScope scope,
-                     const std::vector<platform::DsnAttribute>& attributes) {
+struct Listed {
+    std::string name;    // as the store spells it: names match without regard to case
+    std::string driver;  // the description of the driver the DSN names
+};
+
+// The DSN as the data source list has it.
+Listed ListedAs(const std::string& name, DsnScope scope,
+                const std::vector<platform::DsnAttribute>& attributes) {
     platform::IDataSourceList& list = *platform::Current().dataSources;
-    for (const platform::DataSourceEntry& entry :
+    for (platform::DataSourceEntry& entry :
          scope == DsnScope::System ? list.SystemDataSources() : list.UserDataSources())
-        if (SameKey(entry.name, name) && !entry.driver.empty()) return entry.driver;
+        if (SameKey(entry.name, name) && !entry.driver.empty())
+            return {std::move(entry.name), std::move(entry.driver)};
     for (const platform::DsnAttribute& attribute : attributes)
-        if (SameKey(attribute.key, "Driver")) return attribute.value;
-    return "";
+        if (SameKey(attribute.key, "Driver")) return {name, attribute.value};
+    return {name, ""};
 }
 
 class Mapping {
@@ -137,7 +143,8 @@ int ExportCommand(const std::string& name, const std::string& file, DsnScope sco
     const std::vector<platform::DsnAttribute> attributes = ReadDsn(name, scope);
     std::string fileType;
     const std::string access = AccessDSNCodeUnit::GetDSNTypeString(1, fileType);
-    const std::string driver = DriverOf(name, scope, attributes);
+    const Listed listed = ListedAs(name, scope, attributes);
+    const std::string& driver = listed.driver;
     if (driver != access)
         throw CliError("the " + ScopeName(scope) + " DSN '" + name + "' uses the driver \"" +
                        OneLine(driver) + "\", not \"" + access +
@@ -148,7 +155,8 @@ int ExportCommand(const std::string& name, const std::string& file, DsnScope sco
     creator.SetName("AccessDSNCreator1");
     creator.SetAction(scope == DsnScope::System ? AccessDSNCreateUnit::ADD_SYS_DSN
                                                 : AccessDSNCreateUnit::ADD_DSN);
-    creator.SetDSNNameOrAlias(name);
+    // The file recreates the DSN under the name it has, not as the command line spelled it.
+    creator.SetDSNNameOrAlias(listed.name);
     // The component's constructor gives a user name, a description and a working directory
     // of its own; a DSN that stores none of them must not gain them.
     creator.SetUserID("");
