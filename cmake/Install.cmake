@@ -9,15 +9,39 @@ install(TARGETS dunmere EXPORT dunmereTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The public headers: the DSN services, the component, and the platform interfaces they use.
-foreach(dir dsn component platform platform/vcl)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
-      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dunmere/${dir}
-      FILES_MATCHING PATTERN "*.h"
-      PATTERN "testing" EXCLUDE PATTERN "odbcinst" EXCLUDE PATTERN "linux" EXCLUDE PATTERN "win32" EXCLUDE PATTERN "vcl" EXCLUDE)
+# The public headers, and every project header they include, followed to the end: a header
+# that an installed one includes is installed too, and nothing else is (the attribute list,
+# the text rules and the backends stay inside).
+set(publicHeaders
+  dsn/AccessDSNCodeUnit.h
+  component/AccessDSNCreateUnit.h
+  platform/Binding.h
+  platform/vcl/FormFiles.h)
+set(pending ${publicHeaders})
+set(installedHeaders "")
+while(pending)
+  list(POP_FRONT pending header)
+  if(header IN_LIST installedHeaders)
+    continue()
   endif()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+    message(FATAL_ERROR "${header}, included by an installed header, is not in the tree")
+  endif()
+  list(APPEND installedHeaders ${header})
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${header} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(dsn|component|platform)/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" included "${line}")
+    list(APPEND pending ${included})
+  endforeach()
+endwhile()
+set_property(GLOBAL PROPERTY DUNMERE_INSTALLED_HEADERS ${installedHeaders})
+foreach(header IN LISTS installedHeaders)
+  get_filename_component(dir ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dunmere/${dir})
 endforeach()
+# The list, for the install test that compiles each of them on its own.
+string(REPLACE ";" "\n" headerList "${installedHeaders}")
+file(WRITE ${PROJECT_BINARY_DIR}/installed-headers.txt "${headerList}\n")
 
 install(EXPORT dunmereTargets NAMESPACE dunmere:: DESTINATION ${DUNMERE_INSTALL_CMAKEDIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/dunmereConfig.cmake.in
@@ -29,3 +53,15 @@ install(FILES ${PROJECT_BINARY_DIR}/dunmereConfig.cmake ${PROJECT_BINARY_DIR}/du
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/dunmere.pc.in ${PROJECT_BINARY_DIR}/dunmere.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/dunmere.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Windows: a ZIP of the program with the README (cpack -G ZIP in the build tree).
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME dunmere)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_SYSTEM_NAME win32)
+  set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/dist)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+endif()

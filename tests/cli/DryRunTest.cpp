@@ -29,7 +29,9 @@ TEST_F(CliOnDoubles, DryRunShowsTheRequestAndCallsNoInstaller) {
 
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, ExpectedText("", ""));
-    EXPECT_EQ(result.err, "");
+    // The sample path is nowhere on this machine: the one warning says so.
+    EXPECT_EQ(result.err, std::string("dunmere: warning: the database file '") + kDatabase +
+                              "' does not exist: the DSN will not open until it does\n");
     EXPECT_TRUE(fake_.installer.calls.empty());
 }
 

@@ -263,7 +263,9 @@ TEST_F(DryRunOnUnixOdbc, TextReportByteForByteAndNothingChanges) {
               "UserCommitSync=Yes\n"
               "would write SystemDB=/srv/data/secured.mdw in "
               "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\Secured\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err,
+              "dunmere: warning: the database file '/srv/data/nwind.mdb' does not "
+              "exist: the DSN will not open until it does\n");
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before_);
 }
 

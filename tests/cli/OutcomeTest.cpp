@@ -12,7 +12,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST_F(CliOnDoubles, SuccessSaysWhatWasDone) {
-    CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"});
+    // A database that exists: only the outcome speaks on standard error.
+    ScratchFolder scratch;
+    const std::string database = scratch.Write("s.mdb", "").string();
+    CliResult result = Run({"add", "--name", "Sales", "--database", database});
 
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "dunmere: added user DSN 'Sales'\n");
@@ -20,11 +23,14 @@ TEST_F(CliOnDoubles, SuccessSaysWhatWasDone) {
 }
 
 TEST_F(CliOnDoubles, InstallerRefusalExitsOneWithTheInstallersMessages) {
+    // A database that exists: only the outcome speaks on standard error.
+    ScratchFolder scratch;
+    const std::string database = scratch.Write("s.mdb", "").string();
     fake_.installer.answer = false;
     fake_.installer.errors = {{11, "Access driver setup: no DSN \"Sales\" to configure"},
                               {1, "General installer error"}};
 
-    CliResult result = Run({"config", "--name", "Sales", "--database", "/d/s.mdb"});
+    CliResult result = Run({"config", "--name", "Sales", "--database", database});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(fake_.installer.calls.size(), 1u);
@@ -46,9 +52,12 @@ TEST_F(CliOnDoubles, ARefusalWithoutMessagesStillSaysWhatWasRefused) {
 }
 
 TEST_F(CliOnDoubles, AWorkgroupStepThatFindsNoKeyExitsOne) {
+    // A database that exists: only the outcome speaks on standard error.
+    ScratchFolder scratch;
+    const std::string database = scratch.Write("s.mdb", "").string();
     // The installer answers true but leaves no key behind.
-    CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--workgroup",
-                            "/d/secured.mdw"});
+    CliResult result =
+        Run({"add", "--name", "Sales", "--database", database, "--workgroup", "/d/secured.mdw"});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(fake_.installer.calls.size(), 1u);
@@ -58,11 +67,14 @@ TEST_F(CliOnDoubles, AWorkgroupStepThatFindsNoKeyExitsOne) {
 }
 
 TEST_F(CliOnDoubles, ARegistryErrorExitsOneWithItsText) {
+    // A database that exists: only the outcome speaks on standard error.
+    ScratchFolder scratch;
+    const std::string database = scratch.Write("s.mdb", "").string();
     InstallerCreatesKeys();
     fake_.registry.FailWritesWith("Failed to set data for 'SystemDB': access denied");
 
-    CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--workgroup",
-                            "/d/secured.mdw"});
+    CliResult result =
+        Run({"add", "--name", "Sales", "--database", database, "--workgroup", "/d/secured.mdw"});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(Lines(result.err),

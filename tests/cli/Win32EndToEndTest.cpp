@@ -272,11 +272,89 @@ TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
     EXPECT_EQ(result.status, 1);
     // Wine's installer reports the setup's failure in its own words.
     std::vector<std::string> lines = Lines(result.err);
-    ASSERT_EQ(lines.size(), 2u) << result.err;
-    EXPECT_EQ(lines[0].rfind("dunmere: installer error ", 0), 0u) << lines[0];
-    EXPECT_GT(lines[0].size(), lines[0].find(": ", 9) + 2) << lines[0];
-    EXPECT_EQ(lines[1], "dunmere: the ODBC installer refused to configure user DSN 'Dunmere CLI'");
+    ASSERT_EQ(lines.size(), 3u) << result.err;
+    // The sample path is not on the Wine prefix's drive: the warning comes first.
+    EXPECT_EQ(lines[0],
+              "dunmere: warning: the database file 'C:\\Data\\nwind.mdb' does not "
+              "exist: the DSN will not open until it does");
+    EXPECT_EQ(lines[1].rfind("dunmere: installer error ", 0), 0u) << lines[1];
+    EXPECT_GT(lines[1].size(), lines[1].find(": ", 9) + 2) << lines[1];
+    EXPECT_EQ(lines[2], "dunmere: the ODBC installer refused to configure user DSN 'Dunmere CLI'");
     EXPECT_EQ(OdbcKeys(), before);
+}
+
+// export, remove and run bring back the DSN's registry values as they were; show lists them.
+TEST_F(DunmereOnWine, ExportRemoveRunGivesTheSameRegistryValues) {
+    for (RootKey root : {RootKey::CurrentUser, RootKey::LocalMachine}) {
+        const bool system = root == RootKey::LocalMachine;
+        std::vector<std::string> add = {"add",
+                                        "--name",
+                                        kDsn,
+                                        "--database",
+                                        "C:\\Data\\nwind.mdb",
+                                        "--description",
+                                        "Sales, tuned",
+                                        "--user",
+                                        "clerk",
+                                        "--workgroup",
+                                        "C:\\Data\\secured.mdw",
+                                        "--threads",
+                                        "7",
+                                        "--read-only",
+                                        "--max-buffer-size",
+                                        "4096",
+                                        "--user-commit-sync",
+                                        "no"};
+        if (system) add.push_back("--system");
+        ASSERT_EQ(Dunmere(add).status, 0);
+        const auto before = win32test::TakeSnapshot(root, DsnKey(kDsn));
+        ASSERT_EQ(Value(root, "Threads"), "7");
+        std::vector<std::string> show = {"show", kDsn};
+        if (system) show.push_back("--system");
+        const ProcessResult shownBefore = Dunmere(show);
+        ASSERT_EQ(shownBefore.status, 0) << shownBefore.err;
+        EXPECT_THAT(shownBefore.out, HasSubstr(Crlf("Threads=7\n")));
+
+        const fs::path form = fs::temp_directory_path() / "dunmere-export-wine.dfm";
+        std::vector<std::string> exportArguments = {"export", kDsn, form.string()};
+        if (system) exportArguments.push_back("--system");
+        ProcessResult exported = Dunmere(exportArguments);
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        std::vector<std::string> remove = {"remove", "--name", kDsn};
+        if (system) remove.push_back("--system");
+        ASSERT_EQ(Dunmere(remove).status, 0);
+        ASSERT_FALSE(Value(root, "Threads"));
+
+        ProcessResult ran = Dunmere({"run", form.string()});
+        fs::remove(form);
+
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(win32test::TakeSnapshot(root, DsnKey(kDsn)), before)
+            << (system ? "system" : "user");
+        EXPECT_EQ(Dunmere(show).out, shownBefore.out);
+        Forget();
+    }
+}
+
+// odbc32 as an application meets it. Wine's odbc32 hands the connection to the host's
+// unixODBC, which knows no DSN of the Wine registry: the connection is refused, and the
+// driver manager's record (SQLSTATE and text) is what the user reads.
+TEST_F(DunmereOnWine, CheckThatOdbc32RefusesExitsOneWithTheDriverManagersRecord) {
+    ASSERT_EQ(Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"}).status, 0);
+
+    ProcessResult result = Dunmere({"check", kDsn});
+
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_EQ(result.out, "");
+    std::vector<std::string> lines = Lines(result.err);
+    ASSERT_GE(lines.size(), 2u) << result.err;
+    const std::string& record = lines.front();
+    ASSERT_EQ(record.rfind("dunmere check: [", 0), 0u) << record;
+    ASSERT_GT(record.size(), 24u) << record;
+    EXPECT_EQ(record.substr(21, 2), "] ") << record;  // a five-character SQLSTATE
+    EXPECT_NE(record.substr(16, 5), "-----") << record;
+    EXPECT_EQ(lines.back(),
+              "dunmere check: the user DSN 'Dunmere CLI' does not open through the driver manager");
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
                                    line.saveBinary, io);
         if (line.drivers->parsed()) return DriversCommand(line.driversJson, io);
         if (line.list->parsed()) return ListCommand(line.listJson, io);
+        if (int status = 0; line.dsnCommands.Dispatch(io, status)) return status;
 #ifdef DUNMERE_DRIVER_COMMAND
         if (line.driverInstall->parsed()) return DriverInstallCommand(line.driverPaths, io);
         if (line.driverRemove->parsed()) return DriverRemoveCommand(io);

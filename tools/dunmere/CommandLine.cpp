@@ -16,11 +16,12 @@ constexpr const char* kForm = "/srv/setup/northwind.dfm";
 
 std::string Example(const std::string& lines) { return "\nExample:\n" + lines; }
 
-void AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
+CLI::Option* AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
     CLI::Option* dry = command.add_flag(
         "--dry-run", dryRun,
         "show the installer request, its driver and its attributes, and change nothing");
     command.add_flag("--json", json, "with --dry-run: the report as JSON")->needs(dry);
+    return dry;
 }
 
 void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) {
@@ -29,7 +30,12 @@ void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) 
         command.add_flag("--password-stdin", flags.settings.passwordStdin,
                          "read the password (PWD) as one line from standard input; without it "
                          "the password is empty");
-    AddDryRunFlags(command, flags.settings.dryRun, flags.settings.json);
+    CLI::Option* dry = AddDryRunFlags(command, flags.settings.dryRun, flags.settings.json);
+    if (withPassword)
+        command
+            .add_flag("--check", flags.settings.check,
+                      "then open the DSN through the driver manager, as dunmere check does")
+            ->excludes(dry);
 }
 
 }  // namespace
@@ -96,6 +102,8 @@ CommandLine::CommandLine()
     list = app.add_subcommand("list", "list the user and the system DSNs with their drivers");
     list->add_flag("--json", listJson, "as JSON");
     list->footer(Example("  dunmere list"));
+
+    dsnCommands.AddTo(app);
 
 #ifdef DUNMERE_DRIVER_COMMAND
     CLI::App* driver = app.add_subcommand(

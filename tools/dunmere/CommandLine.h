@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "CreatorOptions.h"
+#include "DsnCommandLine.h"
 #ifdef DUNMERE_DRIVER_COMMAND
 #include "DriverCommand.h"
 #endif
@@ -58,6 +59,8 @@ struct CommandLine {
 
     CLI::App* list = nullptr;
     bool listJson = false;
+
+    DsnCommandLine dsnCommands;
 
 #ifdef DUNMERE_DRIVER_COMMAND
     CLI::App* driverInstall = nullptr;

@@ -15,6 +15,7 @@ struct ExecuteSettings {
     bool dryRun = false;
     bool json = false;
     bool passwordStdin = false;
+    bool check = false;  // after a request that succeeded, open the DSN as check does
 };
 
 // add, config, remove: one component from the options, one Execute.

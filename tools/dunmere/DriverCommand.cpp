@@ -4,6 +4,12 @@
 
 #include <AccessDriverRegistration.h>
 
+#include <platform/linux/UnixOdbcFiles.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace dunmere::cli {
@@ -20,6 +26,19 @@ void CheckLibrary(const std::string& path, const char* what) {
                        "' is not an absolute path to an existing file");
 }
 
+// The installer reports a driver file it may not write as a general error: say which file
+// it is, the system's reason, and how to go on.
+std::string WhyNotWritable(const char* command) {
+    const std::string file = platform::unixodbc::DriverFile();
+    std::string probe = file;
+    if (access(probe.c_str(), F_OK) != 0)
+        probe = std::filesystem::path(file).parent_path().string();
+    if (access(probe.c_str(), W_OK) == 0) return "";
+    const std::string reason = std::strerror(errno);
+    return "; " + file + ": " + reason +
+           ": the driver file is the system's, run 'sudo dunmere driver " + command + "'";
+}
+
 }  // namespace
 
 int DriverInstallCommand(const DriverPaths& paths, Io& io) {
@@ -30,7 +49,7 @@ int DriverInstallCommand(const DriverPaths& paths, Io& io) {
     CheckLibrary(chosen.setup, "setup");
     std::string error;
     if (!drivers::access::InstallAccessDriver(chosen, error))
-        throw CliError("driver install: " + error, kRefused);
+        throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
     io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
            << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
     return kSuccess;
@@ -40,7 +59,7 @@ int DriverRemoveCommand(Io& io) {
     const bool wasRegistered = drivers::access::IsAccessDriverInstalled();
     std::string error;
     if (!drivers::access::RemoveAccessDriver(error))
-        throw CliError("driver remove: " + error, kRefused);
+        throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
     io.out << "dunmere: \"" << drivers::access::kAccessDriverName << "\" "
            << (wasRegistered ? "is no longer registered" : "was not registered") << '\n';
     return kSuccess;

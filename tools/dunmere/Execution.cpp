@@ -4,7 +4,10 @@
 #include "ReportingInstaller.h"
 #include "StreamMessages.h"
 
+#include <dsn/AccessDSNCodeUnit.h>
 #include <platform/Binding.h>
+
+#include <exception>
 
 namespace dunmere::cli {
 
@@ -39,6 +42,26 @@ std::string Done(TDSNExecuteAction action) {
     return "executed DSN";
 }
 
+// The installer's own message for a driver it does not know is a general one: name the
+// driver and say how to register it.
+void AdviseOnUnregisteredDriver(const std::string& head, Io& io) {
+    std::string fileType;
+    const std::string driver = AccessDSNCodeUnit::GetDSNTypeString(1, fileType);
+    try {
+        if (!AccessDSNCodeUnit::GetODBCInfo(driver).Driver.Str().empty()) return;
+    } catch (const std::exception&) {
+        // Advice only: a registry that cannot be read now leaves the installer's words alone.
+        return;
+    }
+#ifdef _WIN32
+    io.err << head << "the driver \"" << driver
+           << "\" is not registered: install the Microsoft Access ODBC driver\n";
+#else
+    io.err << head << "the driver \"" << driver
+           << "\" is not registered: register it with 'dunmere driver install' (as root)\n";
+#endif
+}
+
 }  // namespace
 
 bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io) {
@@ -70,6 +93,7 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         for (const platform::InstallerError& error : installer.InstallerErrors())
             io.err << head << "installer error " << error.code << ": " << OneLine(error.message)
                    << '\n';
+        AdviseOnUnregisteredDriver(head, io);
         io.err << head << "the ODBC installer refused to " << subject << '\n';
         return false;
     }

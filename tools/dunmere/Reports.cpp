@@ -5,8 +5,6 @@
 
 namespace dunmere::cli {
 
-namespace {
-
 bool IsPasswordKey(const std::string& key) {
     std::string upper = key;
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -14,7 +12,9 @@ bool IsPasswordKey(const std::string& key) {
     return upper == "PWD";
 }
 
-}  // namespace
+std::string ShownValue(const std::string& key, const std::string& value) {
+    return IsPasswordKey(key) && !value.empty() ? "********" : value;
+}
 
 std::vector<AttributePair> ShownAttributes(const std::string& attributes) {
     std::vector<AttributePair> pairs;
@@ -28,7 +28,7 @@ std::vector<AttributePair> ShownAttributes(const std::string& attributes) {
         std::size_t equals = pair.find('=');
         AttributePair shown{pair.substr(0, equals),
                             equals == std::string::npos ? std::string() : pair.substr(equals + 1)};
-        if (IsPasswordKey(shown.key) && !shown.value.empty()) shown.value = "********";
+        shown.value = ShownValue(shown.key, shown.value);
         pairs.push_back(std::move(shown));
         start = end + 1;
     }

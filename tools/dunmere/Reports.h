@@ -30,6 +30,12 @@ struct AttributePair {
     std::string value;
 };
 
+// PWD in any case: the one key whose value is never shown.
+bool IsPasswordKey(const std::string& key);
+
+// The value as a report shows it: a password "********" when it is not empty.
+std::string ShownValue(const std::string& key, const std::string& value);
+
 // The pairs of an attribute list, the password's value masked: "********" when it is not
 // empty, so that neither it nor its length shows.
 std::vector<AttributePair> ShownAttributes(const std::string& attributes);

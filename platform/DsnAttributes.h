@@ -1,0 +1,45 @@
+#pragma once
+// One data source's attributes as the installer stored them: the values of its section in
+// unixODBC's DSN file on Linux, of its key under ODBC.INI in the registry on Windows.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class DsnScope { User, System };
+
+struct DsnAttribute {
+    std::string key;
+    std::string value;
+};
+
+class IDsnAttributes {
+public:
+    virtual ~IDsnAttributes() = default;
+    // Every attribute in the order the store keeps them; nothing when the store holds no
+    // data source of that name. Reading changes nothing in the store.
+    virtual std::optional<std::vector<DsnAttribute>> Attributes(DsnScope scope,
+                                                                const std::string& name) = 0;
+};
+
+// The native backend of the platform this was built for.
+IDsnAttributes& NativeDsnAttributes();
+
+// The reader in force now: the native one unless a ScopedDsnAttributes replaces it.
+IDsnAttributes& CurrentDsnAttributes();
+
+// Replaces the reader for its lifetime and puts back what it found.
+class ScopedDsnAttributes {
+public:
+    explicit ScopedDsnAttributes(IDsnAttributes& replacement);
+    ~ScopedDsnAttributes();
+    ScopedDsnAttributes(const ScopedDsnAttributes&) = delete;
+    ScopedDsnAttributes& operator=(const ScopedDsnAttributes&) = delete;
+
+private:
+    IDsnAttributes* previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the Debian package dist/dunmere_<version>_<arch>.deb with Debian's own tools: the
+# program, the libraries, the setup library, headers, pkg-config file, CMake package, manual
+# page and bash completion, installed under /usr. Depends comes from the shared-library
+# dependencies (dpkg-shlibdeps) plus odbc-mdbtools, whose driver the package registers.
+#   scripts/make-deb.sh [BUILD_DIR]      prints the package's path
+# DUNMERE_DIST_DIR chooses another folder than dist/ for the package.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"${root}/build/deb"}
+
+cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=Release -DDUNMERE_BUILD_TESTS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "${build}" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "${build}/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+stage="${build}/deb-stage"
+rm -rf "${stage}"
+DESTDIR="${stage}" cmake --install "${build}" >/dev/null
+gzip -9n "${stage}/usr/share/man/man1/dunmere.1"
+install -d "${stage}/usr/share/doc/dunmere"
+install -m 644 "${root}/README.md" "${stage}/usr/share/doc/dunmere/README.md"
+
+# dpkg-shlibdeps reads a debian/control; a scratch one beside the staging tree serves.
+shlibs="${build}/deb-shlibs"
+rm -rf "${shlibs}" && mkdir -p "${shlibs}/debian"
+printf 'Source: dunmere\n\nPackage: dunmere\nArchitecture: any\n' > "${shlibs}/debian/control"
+mapfile -t objects < <(find "${stage}/usr" -type f \( -name '*.so*' -o -path '*/bin/*' \) \
+  -exec sh -c 'file -b "$1" | grep -q ELF' _ {} \; -print)
+# The package's own library is known to dpkg-shlibdeps through the package's shlibs file;
+# the dependency on the package itself is left out.
+install -d -m 755 "${stage}/DEBIAN"
+echo "libdunmere ${version%%.*} dunmere (>= ${version})" > "${stage}/DEBIAN/shlibs"
+depends=$(cd "${shlibs}" && dpkg-shlibdeps -O -S"${stage}" -xdunmere "${objects[@]}" 2>"${shlibs}/log" |
+  sed -n 's/^shlibs:Depends=//p') || true
+if [[ -z "${depends}" ]]; then
+  cat "${shlibs}/log" >&2
+  echo "make-deb.sh: dpkg-shlibdeps gave no dependencies" >&2
+  exit 1
+fi
+depends="${depends}, odbc-mdbtools"
+
+installed_size=$(du -sk --exclude=DEBIAN "${stage}" | cut -f1)
+cat > "${stage}/DEBIAN/control" <<CONTROL
+Package: dunmere
+Version: ${version}
+Architecture: ${arch}
+Maintainer: dunmere developers <dunmere@localhost>
+Installed-Size: ${installed_size}
+Depends: ${depends}
+Section: database
+Priority: optional
+Description: adds, configures and removes ODBC data sources for Microsoft Access databases
+ dunmere adds, configures, shows, exports, checks and removes ODBC data sources (DSNs) for
+ Microsoft Access databases through unixODBC and the MDB Tools driver, as a command and as a
+ C++ library with the TAccessDSNCreator component. Installing the package registers the
+ Access driver with unixODBC; removing it removes the registration and keeps the DSNs.
+CONTROL
+install -m 755 "${root}/packaging/debian/postinst" "${root}/packaging/debian/prerm" "${stage}/DEBIAN/"
+# A shared library in the package: ldconfig runs after install and removal.
+echo "activate-noawait ldconfig" > "${stage}/DEBIAN/triggers"
+(cd "${stage}" && find usr -type f -exec md5sum {} + | sort -k 2) > "${stage}/DEBIAN/md5sums"
+
+dist=${DUNMERE_DIST_DIR:-"${root}/dist"}
+mkdir -p "${dist}"
+package="${dist}/dunmere_${version}_${arch}.deb"
+dpkg-deb --root-owner-group -Zxz --build "${stage}" "${package}" >/dev/null
+echo "${package}"

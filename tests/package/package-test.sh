@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# package-test.sh SOURCE_DIR BUILD_DIR NWIND_MDB
+# Builds the Debian package, checks its control fields, file list and maintainer scripts,
+# then installs, upgrades and removes it with dpkg in a throwaway root (no chroot: the
+# maintainer scripts see DPKG_ROOT) against a unixODBC of the test's own.
+set -euo pipefail
+source=$1 build=$2 nwind=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/dunmere-package-XXXXXX")
+trap 'rm -rf "${work}"' EXIT
+fail() { echo "package test: $*" >&2; exit 1; }
+
+package=$(DUNMERE_DIST_DIR="${work}/dist" "${source}/scripts/make-deb.sh" "${build}" | tail -n 1)
+[[ -f "${package}" ]] || fail "make-deb.sh wrote no package"
+[[ $(basename "${package}") =~ ^dunmere_[0-9.]+_$(dpkg --print-architecture)\.deb$ ]] || fail "badly named: ${package}"
+
+field() { dpkg-deb -f "${package}" "$1"; }
+[[ $(field Package) == dunmere ]] || fail "Package: $(field Package)"
+for dependency in libodbc2 libodbcinst2 odbc-mdbtools; do
+  grep -q "\b${dependency}\b" <<<"$(field Depends)" || fail "Depends lacks ${dependency}: $(field Depends)"
+done
+contents=$(dpkg-deb -c "${package}" | awk '{ print $6 }')
+for file in ./usr/bin/dunmere ./usr/include/dunmere/component/AccessDSNCreateUnit.h \
+            ./usr/include/dunmere/platform/vcl/Classes.h ./usr/share/man/man1/dunmere.1.gz \
+            ./usr/share/bash-completion/completions/dunmere \
+            "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libdunmereaccessS.so" \
+            "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/pkgconfig/dunmere.pc" \
+            "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake/dunmere/dunmereConfig.cmake"; do
+  grep -qxF "${file}" <<<"${contents}" || fail "the package lacks ${file}"
+done
+! grep -q 'AttributeList.h\|/testing/\|/linux/' <<<"${contents}" || fail "the package holds internal headers"
+dpkg-deb -e "${package}" "${work}/control"
+for script in postinst prerm; do
+  sh -n "${work}/control/${script}" || fail "${script} does not parse"
+  [[ -x "${work}/control/${script}" ]] || fail "${script} is not executable"
+done
+
+# A throwaway root with an empty dpkg database, and unixODBC's files in a folder of the test's.
+root="${work}/root"
+mkdir -p "${root}/var/lib/dpkg/info" "${root}/var/lib/dpkg/updates" "${work}/odbc/home"
+: > "${root}/var/lib/dpkg/status"
+export ODBCSYSINI="${work}/odbc" ODBCINI="${work}/odbc/home/.odbc.ini" HOME="${work}/odbc/home"
+: > "${ODBCSYSINI}/odbcinst.ini"
+dpkg_root() {
+  dpkg --root="${root}" --log=/dev/null --force-script-chrootless --force-depends \
+    --force-not-root --path-exclude='/usr/share/doc/*' "$@"
+}
+driver='Microsoft Access Driver (*.mdb)'
+sections() { grep -c "^\[${driver//[()*]/.}\]" "${ODBCSYSINI}/odbcinst.ini" || true; }
+
+dpkg_root -i "${package}" >/dev/null
+[[ -x "${root}/usr/bin/dunmere" ]] || fail "dpkg did not install the program"
+[[ $(sections) == 1 ]] || fail "configure did not register the driver: $(cat "${ODBCSYSINI}/odbcinst.ini")"
+grep -q "^Setup=${root}/usr/lib/.*/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst.ini" ||
+  fail "the registration does not name the package's setup library: $(cat "${ODBCSYSINI}/odbcinst.ini")"
+
+# The installed program adds a DSN that isql opens.
+cp "${nwind}" "${work}/nwind.mdb" && chmod u+w "${work}/nwind.mdb"
+"${root}/usr/bin/dunmere" add --name Northwind --database "${work}/nwind.mdb" >/dev/null
+out=$(echo "SELECT COUNT(*) FROM Customers" | isql -b -v Northwind)
+grep -Eq '^\|?[[:space:]]*91[[:space:]]*\|?' <<<"${out}" || fail "isql did not count 91 customers: ${out}"
+
+# An upgrade (the same package again) leaves one registration with a usage count of one.
+dpkg_root -i "${package}" >/dev/null
+[[ $(sections) == 1 ]] || fail "the upgrade left $(sections) registrations"
+grep -qx 'UsageCount=1' "${ODBCSYSINI}/odbcinst.ini" || fail "usage count after upgrade: $(cat "${ODBCSYSINI}/odbcinst.ini")"
+
+# Removing the package removes the registration and keeps the DSN.
+dpkg_root -r dunmere >/dev/null
+[[ ! -e "${root}/usr/bin/dunmere" ]] || fail "dpkg -r left the program"
+[[ $(sections) == 0 ]] || fail "remove left the registration: $(cat "${ODBCSYSINI}/odbcinst.ini")"
+grep -q '^\[Northwind\]' "${ODBCINI}" || fail "remove took the DSN"
+echo "package: ok"

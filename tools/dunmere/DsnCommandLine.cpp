@@ -1,0 +1,75 @@
+#include "DsnCommandLine.h"
+
+#include "CliErrors.h"
+#include "DsnCommands.h"
+
+#include <istream>
+
+namespace dunmere::cli {
+
+namespace {
+
+void AddName(CLI::App& command, DsnCommandLine& line) {
+    command.add_option("NAME", line.name, "the data source name")->required();
+}
+
+void AddSystem(CLI::App& command, DsnCommandLine& line) {
+    command.add_flag("--system", line.system, "a system DSN (default: a user DSN)");
+}
+
+}  // namespace
+
+std::string ReadPasswordLine(std::istream& in) {
+    std::string line;
+    if (!std::getline(in, line))
+        throw CliError("--password-stdin: there is no line to read on standard input");
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+void DsnCommandLine::AddTo(CLI::App& app) {
+    show = app.add_subcommand(
+        "show", "show every attribute of one DSN as the installer stored it (a password masked)");
+    AddName(*show, *this);
+    AddSystem(*show, *this);
+    show->add_flag("--json", json, "as JSON");
+    show->footer("\nExample:\n  dunmere show Northwind --json");
+
+    exportCommand = app.add_subcommand(
+        "export",
+        "write a form file whose TAccessDSNCreator adds an existing Access DSN again "
+        "(never its password)");
+    AddName(*exportCommand, *this);
+    exportCommand->add_option("FILE", file, "the form file to write")->required();
+    AddSystem(*exportCommand, *this);
+    exportCommand->add_flag("--binary", binary, "write the binary form (default: text)");
+    exportCommand->footer(
+        "\nExample:\n  dunmere export Northwind northwind.dfm\n"
+        "  dunmere run northwind.dfm");
+
+    check = app.add_subcommand(
+        "check", "open a DSN through the ODBC driver manager and report its driver and tables");
+    AddName(*check, *this);
+    AddSystem(*check, *this);
+    check->add_flag("--password-stdin", passwordStdin,
+                    "read the password (PWD) as one line from standard input");
+    check->add_flag("--json", json, "as JSON");
+    check->footer("\nExample:\n  dunmere check Northwind");
+}
+
+bool DsnCommandLine::Dispatch(Io& io, int& status) const {
+    const platform::DsnScope scope = system ? platform::DsnScope::System : platform::DsnScope::User;
+    if (show && show->parsed())
+        status = ShowCommand(name, scope, json, io);
+    else if (exportCommand && exportCommand->parsed())
+        status = ExportCommand(name, file, scope, binary, io);
+    else if (check && check->parsed()) {
+        std::optional<std::string> password;
+        if (passwordStdin) password = ReadPasswordLine(io.in);
+        status = CheckCommand(name, scope, json, password, io);
+    } else
+        return false;
+    return true;
+}
+
+}  // namespace dunmere::cli
