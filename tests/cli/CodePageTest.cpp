@@ -1,0 +1,153 @@
+// dunmere.exe started with a wide command line, as a Unicode shell starts it, under the
+// ANSI code page this program was built to run in (1252 or 932, set through Wine's locale):
+// what the code page holds arrives character for character, what it cannot hold is refused
+// by name, and double-byte characters are never cut up at a trail byte.
+
+#include "AccessDriverRegistration.h"
+#include "ProcessRunner.h"
+#include "RawRegistry.h"
+
+#include <dsn/AccessDSNCodeUnit.h>
+#include <platform/vcl/SysUtils.h>
+
+#include <windows.h>
+
+#include <gmock/gmock.h>
+
+#include <optional>
+
+namespace clitest {
+namespace {
+
+using win32test::DsnKey;
+using win32test::RootKey;
+using win32test::StringValue;
+using ::testing::HasSubstr;
+
+constexpr const char* kAccessDriver = "Microsoft Access Driver (*.mdb)";
+constexpr const char* kDataSources = "Software\\ODBC\\ODBC.INI\\ODBC Data Sources";
+
+// UTF-8 in the ANSI code page, for texts the code page holds; empty when it does not.
+std::optional<std::string> Ansi(const std::string& utf8) {
+    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), wideLength);
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength,
+                                           nullptr, 0, nullptr, &usedDefault);
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, ansi.data(), length,
+                        nullptr, &usedDefault);
+    if (usedDefault) return std::nullopt;
+    return ansi;
+}
+
+TEST(CodePage, IsTheOneThisSuiteWasBuiltFor) { EXPECT_EQ(GetACP(), DUNMERE_EXPECTED_CODE_PAGE); }
+
+struct ArgumentCase {
+    const char* label;
+    std::string name, database, databaseOption;  // UTF-8; the option "--database" or "--database="
+    std::string folder;                          // the DefaultDir derived, UTF-8
+    const char* refusedUnder1252;                // the option named, or nullptr when accepted
+    const char* refusedUnder932;
+};
+
+std::ostream& operator<<(std::ostream& out, const ArgumentCase& c) { return out << c.label; }
+
+const ArgumentCase kArguments[] = {
+    // Best fit made "Dāta" of "Data" and "Данные" of "??????": another file or a name refused
+    // for its "?", both without a word about the real cause.
+    {"LatinAccents", "Dunmere Café", "C:\\Café\\nwind.mdb", "--database", "C:\\Café\\",
+     nullptr, "--name"},
+    {"MacronInTheName", "Dunmere Dāta", "C:\\Data\\nwind.mdb", "--database", "C:\\Data\\",
+     "--name", "--name"},
+    {"MacronInThePath", "Dunmere Data", "C:\\Dāta\\n.mdb", "--database", "C:\\Dāta\\",
+     "--database", "--database"},
+    {"CyrillicPathJoined", "Dunmere Data", "C:\\Данные\\nwind.mdb", "--database=",
+     "C:\\Данные\\", "--database", nullptr},
+    {"CyrillicName", "Дом", "C:\\Data\\nwind.mdb", "--database", "C:\\Data\\", "--name",
+     nullptr},
+    // Under 932 the trail bytes of these are "\", "[" and "{": whole characters all the same.
+    {"KatakanaWithBackslashTrail", "ソフト", "C:\\データ\\表.mdb", "--database", "C:\\データ\\",
+     "--name", nullptr},
+    {"KatakanaWithBracketTrail", "データ", "C:\\Data\\nwind.mdb", "--database", "C:\\Data\\",
+     "--name", nullptr},
+    {"KanjiWithBraceTrail", "日本", "C:\\日本\\表.mdb", "--database", "C:\\日本\\", "--name",
+     nullptr},
+};
+
+class WideArguments : public ::testing::TestWithParam<ArgumentCase> {
+protected:
+    WideArguments() { Forget(); }
+    ~WideArguments() override { Forget(); }
+
+    void Forget() const {
+        if (std::optional<std::string> dsn = Ansi(GetParam().name)) {
+            win32test::DeleteTree(RootKey::CurrentUser, DsnKey(*dsn));
+            win32test::DeleteValue(RootKey::CurrentUser, kDataSources, *dsn);
+        }
+    }
+
+    const char* RefusedOption() const {
+        return GetACP() == 932 ? GetParam().refusedUnder932 : GetParam().refusedUnder1252;
+    }
+
+    win32test::DriverRegistration driver_{kAccessDriver,
+                                          {{"Driver", WindowsPath(DUNMERE_TEST_SETUP)},
+                                           {"Setup", WindowsPath(DUNMERE_TEST_SETUP)},
+                                           {"DriverODBCVer", "02.50"}}};
+};
+
+TEST_P(WideArguments, ArriveWholeOrAreRefusedByName) {
+    const ArgumentCase& c = GetParam();
+    std::vector<std::string> arguments{"add", "--name", c.name};
+    if (c.databaseOption.back() == '=') {
+        arguments.push_back(c.databaseOption + c.database);
+    } else {
+        arguments.push_back(c.databaseOption);
+        arguments.push_back(c.database);
+    }
+    const auto before = win32test::TakeSnapshot(RootKey::CurrentUser, win32test::kOdbcIni);
+
+    ProcessResult result = RunProcessWide(DUNMERE_PROGRAM, arguments);
+
+    if (const char* option = RefusedOption()) {
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        ASSERT_EQ(Lines(result.err).size(), 1u) << result.err;
+        EXPECT_EQ(result.err.rfind(std::string("dunmere: ") + option + ": ", 0), 0u) << result.err;
+        EXPECT_THAT(result.err, HasSubstr("code page " + std::to_string(GetACP()) + " cannot hold"));
+        EXPECT_EQ(win32test::TakeSnapshot(RootKey::CurrentUser, win32test::kOdbcIni), before);
+        return;
+    }
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string dsn = Ansi(c.name).value();
+    EXPECT_EQ(StringValue(RootKey::CurrentUser, kDataSources, dsn), kAccessDriver);
+    EXPECT_EQ(StringValue(RootKey::CurrentUser, DsnKey(dsn), "DBQ"), Ansi(c.database));
+    EXPECT_EQ(StringValue(RootKey::CurrentUser, DsnKey(dsn), "DefaultDir"), Ansi(c.folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WideArguments, ::testing::ValuesIn(kArguments),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The rules themselves, in-process: bytes of this code page.
+TEST(CodePage, NameRuleAndFolderStepOverDoubleByteCharacters) {
+    if (GetACP() != 932) {
+        // One byte a character: a byte that is "\" is one, whatever precedes it.
+        EXPECT_FALSE(AccessDSNCodeUnit::IsValidDSNName("\x83\\"));
+        EXPECT_EQ(platform::vcl::ExtractFilePath("C:\\\x83\\x.mdb"), "C:\\\x83\\");
+        return;
+    }
+    for (const char* name : {"ソフト", "データ", "日本"})
+        EXPECT_TRUE(AccessDSNCodeUnit::IsValidDSNName(Ansi(name).value())) << name;
+    // A reserved character after a double-byte one still counts.
+    EXPECT_FALSE(AccessDSNCodeUnit::IsValidDSNName(Ansi("ソ\\フト").value()));
+    EXPECT_FALSE(AccessDSNCodeUnit::IsValidDSNName(Ansi("日本[").value()));
+    EXPECT_EQ(platform::vcl::ExtractFilePath(Ansi("C:\\データ\\表.mdb").value()),
+              Ansi("C:\\データ\\").value());
+    EXPECT_EQ(platform::vcl::ExtractFilePath(Ansi("C:/ソフト/表.mdb").value()),
+              Ansi("C:/ソフト/").value());
+    EXPECT_EQ(platform::vcl::ExtractFilePath(Ansi("表.mdb").value()), "");
+}
+
+}  // namespace
+}  // namespace clitest
