@@ -149,5 +149,105 @@ TEST(CodePage, NameRuleAndFolderStepOverDoubleByteCharacters) {
     EXPECT_EQ(platform::vcl::ExtractFilePath(Ansi("表.mdb").value()), "");
 }
 
+std::string Utf8(const std::wstring& wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring Wide(const std::string& utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+// A console of this test's own, whose text can be read back as the user would see it.
+class OwnConsole {
+public:
+    OwnConsole() {
+        FreeConsole();
+        if (!AllocConsole()) return;
+        screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    ~OwnConsole() {
+        if (screen_ != INVALID_HANDLE_VALUE) CloseHandle(screen_);
+        FreeConsole();
+    }
+    OwnConsole(const OwnConsole&) = delete;
+    OwnConsole& operator=(const OwnConsole&) = delete;
+
+    bool Usable() const {
+        DWORD mode = 0;
+        return screen_ != INVALID_HANDLE_VALUE && GetConsoleMode(screen_, &mode);
+    }
+
+    // Every character on the screen, each row trimmed and ended by a line feed, in UTF-8.
+    std::string Text() const {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(screen_, &info);
+        std::string text;
+        for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+            std::wstring line(static_cast<std::size_t>(info.dwSize.X), L' ');
+            DWORD read = 0;
+            ReadConsoleOutputCharacterW(screen_, line.data(), static_cast<DWORD>(line.size()),
+                                        COORD{0, row}, &read);
+            line.resize(read);
+            while (!line.empty() && line.back() == L' ') line.pop_back();
+            text += Utf8(line) + "\n";
+        }
+        return text;
+    }
+
+    // Runs the program on this console, its arguments given in UTF-8, and gives its status.
+    static int Run(const std::vector<std::string>& arguments) {
+        std::wstring line = L"\"" + Wide(WindowsPath(DUNMERE_PROGRAM)) + L"\"";
+        for (const std::string& argument : arguments) line += L" \"" + Wide(argument) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process))
+            return -1;
+        WaitForSingleObject(process.hProcess, 60000);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return static_cast<int>(code);
+    }
+
+private:
+    HANDLE screen_ = INVALID_HANDLE_VALUE;
+};
+
+// Bytes of the ANSI code page written to a console of another code page would show as other
+// characters ("CafΘ" under the OEM code page 437): both streams write wide text there.
+TEST(CodePage, AConsoleShowsTheTextWhateverItsOwnCodePage) {
+    OwnConsole console;
+    if (!console.Usable()) GTEST_SKIP() << "Wine gives no console without a display (run with --xvfb)";
+    ASSERT_TRUE(SetConsoleOutputCP(437));
+    const std::string name = GetACP() == 932 ? "ソフト" : "Café";
+
+    EXPECT_EQ(OwnConsole::Run({"remove", "--name", name, "--dry-run"}), 0);
+    EXPECT_EQ(OwnConsole::Run({"remove", "--name", name + ";", "--dry-run"}), 2);
+
+    const std::string text = console.Text();
+    EXPECT_THAT(text, HasSubstr("\nDSN=" + name + "\n"));                 // standard output
+    EXPECT_THAT(text, HasSubstr("the DSN name '" + name + ";' is refused"));  // standard error
+}
+
+// A file gets the code page's own bytes, as before.
+TEST(CodePage, AFileGetsTheAnsiBytes) {
+    const std::string name = GetACP() == 932 ? "ソフト" : "Café";
+    ProcessResult result = RunProcessWide(DUNMERE_PROGRAM, {"remove", "--name", name, "--dry-run"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(Lines(result.out), ::testing::Contains("DSN=" + Ansi(name).value()));
+}
+
 }  // namespace
 }  // namespace clitest
