@@ -1,8 +1,10 @@
 #include <platform/vcl/FormStreaming.h>
 
 #include <platform/vcl/TypInfo.h>
+#include <platform/TextEncoding.h>
 
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace platform::vcl {
@@ -159,6 +161,16 @@ private:
                 return v.Bool;
             case TTypeKind::tkString:
                 if (!v.IsString()) WrongType(prop, "a string");
+                if (v.Kind != FormValue::TKind::String) {
+                    // A wide string (held as UTF-8) goes into the ANSI code page whole or not at
+                    // all: no look-alike and no "?" in a character's place.
+                    std::optional<std::string> ansi = platform::Utf8ToAnsi(v.Text);
+                    if (!ansi)
+                        Fail(prop.Place, "property '" + info.Name +
+                                             "': the text holds a character that the system's " +
+                                             platform::AnsiCodePageName() + " cannot hold");
+                    return *ansi;
+                }
                 return v.Text;
             case TTypeKind::tkEnumeration: {
                 if (v.Kind != FormValue::TKind::Ident)

@@ -8,7 +8,10 @@
 #include "RawRegistry.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
+#include <component/AccessDSNCreateUnit.h>
+#include <platform/vcl/FormStreaming.h>
 #include <platform/vcl/SysUtils.h>
+#include <platform/vcl/TextForm.h>
 
 #include <windows.h>
 
@@ -147,6 +150,26 @@ TEST(CodePage, NameRuleAndFolderStepOverDoubleByteCharacters) {
     EXPECT_EQ(platform::vcl::ExtractFilePath(Ansi("C:/ソフト/表.mdb").value()),
               Ansi("C:/ソフト/").value());
     EXPECT_EQ(platform::vcl::ExtractFilePath(Ansi("表.mdb").value()), "");
+}
+
+// Form files carry such names as character codes; they come in as this code page's bytes.
+TEST(CodePage, AFormFilesWideStringComesInAsTheCodePagesCharacters) {
+    AccessDSNCreateUnit::RegisterClasses();
+    const std::string form = "object AccessDSNCreator1: TAccessDSNCreator\n"
+                             "  DSNNameOrAlias = #12477#12501#12488\n"  // ソフト
+                             "  DatabaseFile = 'C:\\'#12487#12540#12479'\\'#34920'.mdb'\n"
+                             "end\n";
+    auto load = [&] {
+        return platform::vcl::LoadComponent(platform::vcl::ParseTextForm(form, "setup.dfm"));
+    };
+    if (GetACP() != 932) {
+        EXPECT_THROW(load(), platform::vcl::EFilerError);
+        return;
+    }
+    const auto loaded = load();
+    auto& creator = dynamic_cast<AccessDSNCreateUnit::TAccessDSNCreator&>(*loaded);
+    EXPECT_EQ(creator.GetDSNNameOrAlias(), Ansi("ソフト").value());
+    EXPECT_EQ(creator.GetDatabaseFile(), Ansi("C:\\データ\\表.mdb").value());
 }
 
 std::string Utf8(const std::wstring& wide) {
