@@ -71,7 +71,27 @@ private:
     std::string pending_;
 };
 
-// Reads what the user typed, a line at a time, through ReadConsoleW.
+// The console's mode without echo for as long as the object lives.
+class NoEcho {
+public:
+    explicit NoEcho(HANDLE console) : console_(console) {
+        if (GetConsoleMode(console_, &mode_))
+            set_ = SetConsoleMode(console_, mode_ & ~ENABLE_ECHO_INPUT);
+    }
+    ~NoEcho() {
+        if (set_) SetConsoleMode(console_, mode_);
+    }
+    NoEcho(const NoEcho&) = delete;
+    NoEcho& operator=(const NoEcho&) = delete;
+
+private:
+    HANDLE console_;
+    DWORD mode_ = 0;
+    BOOL set_ = FALSE;
+};
+
+// Reads what the user typed, a line at a time, through ReadConsoleW. What the program reads
+// from standard input is a password: it is not echoed.
 class ConsoleInput final : public std::streambuf {
 public:
     explicit ConsoleInput(HANDLE console) : console_(console) {}
@@ -79,6 +99,7 @@ public:
 protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        NoEcho quiet(console_);
         wchar_t chunk[1024];
         DWORD read = 0;
         if (!ReadConsoleW(console_, chunk, 1024, &read, nullptr) || read == 0)

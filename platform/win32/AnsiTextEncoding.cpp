@@ -95,8 +95,7 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
 
 std::size_t CharacterLength(std::string_view text) {
     if (text.empty()) return 0;
-    if (text.size() >= 2 && text[1] != '\0' && IsDBCSLeadByte(static_cast<BYTE>(text[0])))
-        return 2;
+    if (text.size() >= 2 && text[1] != '\0' && IsDBCSLeadByte(static_cast<BYTE>(text[0]))) return 2;
     return 1;
 }
 

@@ -153,7 +153,8 @@ struct UnheldArgumentCase {
 
 std::ostream& operator<<(std::ostream& out, const UnheldArgumentCase& c) { return out << c.label; }
 
-class UnheldArgument : public CliOnDoubles, public ::testing::WithParamInterface<UnheldArgumentCase> {};
+class UnheldArgument : public CliOnDoubles,
+                       public ::testing::WithParamInterface<UnheldArgumentCase> {};
 
 TEST_P(UnheldArgument, StopsWithExitTwoNamingItsOption) {
     std::istringstream in("s3cret\n");
@@ -166,8 +167,9 @@ TEST_P(UnheldArgument, StopsWithExitTwoNamingItsOption) {
     EXPECT_FALSE(AnyRegistryWrite());
     EXPECT_EQ(out.str(), "");
     ASSERT_EQ(Lines(err.str()).size(), 1u) << err.str();
-    EXPECT_EQ(err.str().rfind(std::string("dunmere: ") + GetParam().named + ": the text holds a "
-                                                                            "character that",
+    EXPECT_EQ(err.str().rfind(std::string("dunmere: ") + GetParam().named +
+                                  ": the text holds a "
+                                  "character that",
                               0),
               0u)
         << err.str();
@@ -178,9 +180,11 @@ const std::optional<std::string> kUnheld;
 INSTANTIATE_TEST_SUITE_P(
     Arguments, UnheldArgument,
     ::testing::Values(
-        UnheldArgumentCase{"OptionValue", {"add", "--name", kUnheld, "--database", "/d/s.mdb"}, "--name"},
+        UnheldArgumentCase{
+            "OptionValue", {"add", "--name", kUnheld, "--database", "/d/s.mdb"}, "--name"},
         // Given as "--database=...", the option comes apart from its value.
-        UnheldArgumentCase{"JoinedValue", {"add", "--name", "Sales", "--database", kUnheld}, "--database"},
+        UnheldArgumentCase{
+            "JoinedValue", {"add", "--name", "Sales", "--database", kUnheld}, "--database"},
         UnheldArgumentCase{"PositionalFile", {"run", kUnheld}, "argument 2"},
         // The first one the code page cannot hold is named, even with a sound command after it.
         UnheldArgumentCase{"BeforeTheCommand", {kUnheld, "add", "--name", "Sales"}, "argument 1"}));

@@ -22,19 +22,22 @@
 namespace clitest {
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::Not;
 using win32test::DsnKey;
 using win32test::RootKey;
 using win32test::StringValue;
-using ::testing::HasSubstr;
 
 constexpr const char* kAccessDriver = "Microsoft Access Driver (*.mdb)";
 constexpr const char* kDataSources = "Software\\ODBC\\ODBC.INI\\ODBC Data Sources";
 
 // UTF-8 in the ANSI code page, for texts the code page holds; empty when it does not.
 std::optional<std::string> Ansi(const std::string& utf8) {
-    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    const int wideLength =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), wideLength);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        wideLength);
     BOOL usedDefault = FALSE;
     const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength,
                                            nullptr, 0, nullptr, &usedDefault);
@@ -60,16 +63,15 @@ std::ostream& operator<<(std::ostream& out, const ArgumentCase& c) { return out 
 const ArgumentCase kArguments[] = {
     // Best fit made "Dāta" of "Data" and "Данные" of "??????": another file or a name refused
     // for its "?", both without a word about the real cause.
-    {"LatinAccents", "Dunmere Café", "C:\\Café\\nwind.mdb", "--database", "C:\\Café\\",
-     nullptr, "--name"},
-    {"MacronInTheName", "Dunmere Dāta", "C:\\Data\\nwind.mdb", "--database", "C:\\Data\\",
-     "--name", "--name"},
-    {"MacronInThePath", "Dunmere Data", "C:\\Dāta\\n.mdb", "--database", "C:\\Dāta\\",
-     "--database", "--database"},
-    {"CyrillicPathJoined", "Dunmere Data", "C:\\Данные\\nwind.mdb", "--database=",
-     "C:\\Данные\\", "--database", nullptr},
-    {"CyrillicName", "Дом", "C:\\Data\\nwind.mdb", "--database", "C:\\Data\\", "--name",
-     nullptr},
+    {"LatinAccents", "Dunmere Café", "C:\\Café\\nwind.mdb", "--database", "C:\\Café\\", nullptr,
+     "--name"},
+    {"MacronInTheName", "Dunmere Dāta", "C:\\Data\\nwind.mdb", "--database", "C:\\Data\\", "--name",
+     "--name"},
+    {"MacronInThePath", "Dunmere Data", "C:\\Dāta\\n.mdb", "--database", "C:\\Dāta\\", "--database",
+     "--database"},
+    {"CyrillicPathJoined", "Dunmere Data", "C:\\Данные\\nwind.mdb", "--database=", "C:\\Данные\\",
+     "--database", nullptr},
+    {"CyrillicName", "Дом", "C:\\Data\\nwind.mdb", "--database", "C:\\Data\\", "--name", nullptr},
     // Under 932 the trail bytes of these are "\", "[" and "{": whole characters all the same.
     {"KatakanaWithBackslashTrail", "ソフト", "C:\\データ\\表.mdb", "--database", "C:\\データ\\",
      "--name", nullptr},
@@ -118,7 +120,8 @@ TEST_P(WideArguments, ArriveWholeOrAreRefusedByName) {
         EXPECT_EQ(result.status, 2) << result.out << result.err;
         ASSERT_EQ(Lines(result.err).size(), 1u) << result.err;
         EXPECT_EQ(result.err.rfind(std::string("dunmere: ") + option + ": ", 0), 0u) << result.err;
-        EXPECT_THAT(result.err, HasSubstr("code page " + std::to_string(GetACP()) + " cannot hold"));
+        EXPECT_THAT(result.err,
+                    HasSubstr("code page " + std::to_string(GetACP()) + " cannot hold"));
         EXPECT_EQ(win32test::TakeSnapshot(RootKey::CurrentUser, win32test::kOdbcIni), before);
         return;
     }
@@ -155,10 +158,11 @@ TEST(CodePage, NameRuleAndFolderStepOverDoubleByteCharacters) {
 // Form files carry such names as character codes; they come in as this code page's bytes.
 TEST(CodePage, AFormFilesWideStringComesInAsTheCodePagesCharacters) {
     AccessDSNCreateUnit::RegisterClasses();
-    const std::string form = "object AccessDSNCreator1: TAccessDSNCreator\n"
-                             "  DSNNameOrAlias = #12477#12501#12488\n"  // ソフト
-                             "  DatabaseFile = 'C:\\'#12487#12540#12479'\\'#34920'.mdb'\n"
-                             "end\n";
+    const std::string form =
+        "object AccessDSNCreator1: TAccessDSNCreator\n"
+        "  DSNNameOrAlias = #12477#12501#12488\n"  // ソフト
+        "  DatabaseFile = 'C:\\'#12487#12540#12479'\\'#34920'.mdb'\n"
+        "end\n";
     auto load = [&] {
         return platform::vcl::LoadComponent(platform::vcl::ParseTextForm(form, "setup.dfm"));
     };
@@ -182,9 +186,11 @@ std::string Utf8(const std::wstring& wide) {
 }
 
 std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
     return wide;
 }
 
@@ -194,8 +200,9 @@ public:
     OwnConsole() {
         FreeConsole();
         if (!AllocConsole()) return;
-        screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        screen_ =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     }
     ~OwnConsole() {
         if (screen_ != INVALID_HANDLE_VALUE) CloseHandle(screen_);
@@ -226,6 +233,32 @@ public:
         return text;
     }
 
+    // Types the text (UTF-8) and Enter into the console's input, as a user would.
+    static bool Type(const std::string& utf8) {
+        HANDLE input =
+            CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
+        if (input == INVALID_HANDLE_VALUE) return false;
+        std::vector<INPUT_RECORD> records;
+        for (wchar_t c : Wide(utf8) + L"\r") {
+            for (BOOL down : {TRUE, FALSE}) {
+                INPUT_RECORD record{};
+                record.EventType = KEY_EVENT;
+                record.Event.KeyEvent.bKeyDown = down;
+                record.Event.KeyEvent.wRepeatCount = 1;
+                record.Event.KeyEvent.wVirtualKeyCode = c == L'\r' ? VK_RETURN : 0;
+                record.Event.KeyEvent.uChar.UnicodeChar = c;
+                records.push_back(record);
+            }
+        }
+        DWORD written = 0;
+        const bool typed = WriteConsoleInputW(input, records.data(),
+                                              static_cast<DWORD>(records.size()), &written) &&
+                           written == records.size();
+        CloseHandle(input);
+        return typed;
+    }
+
     // Runs the program on this console, its arguments given in UTF-8, and gives its status.
     static int Run(const std::vector<std::string>& arguments) {
         std::wstring line = L"\"" + Wide(WindowsPath(DUNMERE_PROGRAM)) + L"\"";
@@ -252,7 +285,8 @@ private:
 // characters ("CafΘ" under the OEM code page 437): both streams write wide text there.
 TEST(CodePage, AConsoleShowsTheTextWhateverItsOwnCodePage) {
     OwnConsole console;
-    if (!console.Usable()) GTEST_SKIP() << "Wine gives no console without a display (run with --xvfb)";
+    if (!console.Usable())
+        GTEST_SKIP() << "Wine gives no console without a display (run with --xvfb)";
     ASSERT_TRUE(SetConsoleOutputCP(437));
     const std::string name = GetACP() == 932 ? "ソフト" : "Café";
 
@@ -260,8 +294,29 @@ TEST(CodePage, AConsoleShowsTheTextWhateverItsOwnCodePage) {
     EXPECT_EQ(OwnConsole::Run({"remove", "--name", name + ";", "--dry-run"}), 2);
 
     const std::string text = console.Text();
-    EXPECT_THAT(text, HasSubstr("\nDSN=" + name + "\n"));                 // standard output
+    EXPECT_THAT(text, HasSubstr("\nDSN=" + name + "\n"));                     // standard output
     EXPECT_THAT(text, HasSubstr("the DSN name '" + name + ";' is refused"));  // standard error
+}
+
+// A password typed on the console is read as wide text too: one the code page cannot hold
+// stops the command instead of going out with "?" in it.
+TEST(CodePage, APasswordTypedOnTheConsoleIsHeldByTheCodePageOrRefused) {
+    OwnConsole console;
+    if (!console.Usable())
+        GTEST_SKIP() << "Wine gives no console without a display (run with --xvfb)";
+    const std::string unheld = GetACP() == 932 ? "Dāta" : "Дом";
+
+    ASSERT_TRUE(OwnConsole::Type(unheld));
+    EXPECT_EQ(OwnConsole::Run({"add", "--name", "Dunmere Console", "--database", "C:\\a.mdb",
+                               "--password-stdin", "--dry-run"}),
+              2);
+    std::string screen = console.Text();
+    std::erase(screen, '\n');  // the line is longer than the console is wide
+    EXPECT_THAT(screen, HasSubstr("--password-stdin: the console input holds a character that "
+                                  "code page " +
+                                  std::to_string(GetACP()) + " cannot hold"));
+    // What is typed for a password is not shown.
+    EXPECT_THAT(screen, Not(HasSubstr(unheld)));
 }
 
 // A file gets the code page's own bytes, as before.

@@ -66,28 +66,32 @@ TEST_F(CliOnDoubles, ARegistryErrorExitsOneWithItsText) {
                             "/d/secured.mdw"});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(Lines(result.err),
-                ElementsAre("dunmere: the ODBC installer did add user DSN 'Sales', but its workgroup "
-                            "file was not recorded: Failed to set data for 'SystemDB': access denied"));
+    EXPECT_THAT(
+        Lines(result.err),
+        ElementsAre("dunmere: the ODBC installer did add user DSN 'Sales', but its workgroup "
+                    "file was not recorded: Failed to set data for 'SystemDB': access denied"));
 }
 
 // A failed read of the driver's registration stops the request before the installer: the
 // message says that nothing was sent, not that the installer refused.
 TEST_F(CliOnDoubles, ARegistryErrorBeforeTheInstallerSaysNothingWasSent) {
-    fake_.registry.FailReadsWith("Invalid data type for 'Driver': REG_DWORD where a string value was expected");
+    fake_.registry.FailReadsWith(
+        "Invalid data type for 'Driver': REG_DWORD where a string value was expected");
 
     CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(fake_.installer.calls.empty());
-    EXPECT_THAT(Lines(result.err),
-                ElementsAre("dunmere: could not add user DSN 'Sales': no request was sent to the ODBC "
-                            "installer: Invalid data type for 'Driver': REG_DWORD where a string "
-                            "value was expected"));
+    EXPECT_THAT(
+        Lines(result.err),
+        ElementsAre("dunmere: could not add user DSN 'Sales': no request was sent to the ODBC "
+                    "installer: Invalid data type for 'Driver': REG_DWORD where a string "
+                    "value was expected"));
     EXPECT_THAT(result.err, Not(HasSubstr("refused")));
 }
 
-const std::string kDriverPlace = std::string("HKEY_LOCAL_MACHINE\\") + kAccessDriverKey + kMachineView;
+const std::string kDriverPlace =
+    std::string("HKEY_LOCAL_MACHINE\\") + kAccessDriverKey + kMachineView;
 
 // The installer knows the driver only by its registration: "component not found" alone does
 // not say which driver or where it was looked for.
@@ -99,24 +103,26 @@ TEST_F(CliOnDoubles, ARefusalForAnUnregisteredDriverNamesItAndWhereItWasLookedFo
     CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(Lines(result.err),
-                ElementsAre("dunmere: installer error 6: Component not found",
-                            std::string("dunmere: the ") + kDriverKind + "driver '" + kAccessDriver +
-                                "' is not registered: there is no key " + kDriverPlace,
-                            "dunmere: the ODBC installer refused to add user DSN 'Sales'"));
+    EXPECT_THAT(
+        Lines(result.err),
+        ElementsAre("dunmere: installer error 6: Component not found",
+                    std::string("dunmere: the ") + kDriverKind + "driver '" + kAccessDriver +
+                        "' is not registered: there is no key " + kDriverPlace,
+                    "dunmere: the ODBC installer refused to add user DSN 'Sales'"));
 }
 
 // Access denied is not "not found": the store's reason is given.
 TEST_F(CliOnDoubles, AKeyThatCannotBeOpenedIsToldApartFromAMissingOne) {
-    fake_.registry.DenyOpen(platform::RootKey::LocalMachine, kAccessDriverKey, "Access is denied (5)");
+    fake_.registry.DenyOpen(platform::RootKey::LocalMachine, kAccessDriverKey,
+                            "Access is denied (5)");
     fake_.installer.answer = false;
 
     CliResult refused = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"});
 
     EXPECT_EQ(refused.status, 1);
     EXPECT_THAT(Lines(refused.err),
-                ElementsAre(std::string("dunmere: the ") + kDriverKind + "driver '" + kAccessDriver +
-                                "' could not be read: its key " + kDriverPlace +
+                ElementsAre(std::string("dunmere: the ") + kDriverKind + "driver '" +
+                                kAccessDriver + "' could not be read: its key " + kDriverPlace +
                                 " could not be opened (Access is denied (5))",
                             "dunmere: the ODBC installer refused to add user DSN 'Sales'"));
 
@@ -126,15 +132,16 @@ TEST_F(CliOnDoubles, AKeyThatCannotBeOpenedIsToldApartFromAMissingOne) {
     fake_.registry.DenyOpen(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Sales",
                             "Access is denied (5)");
 
-    CliResult workgroup = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--workgroup",
-                               "/d/secured.mdw"});
+    CliResult workgroup =
+        Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--workgroup", "/d/secured.mdw"});
 
     EXPECT_EQ(workgroup.status, 1);
-    EXPECT_THAT(Lines(workgroup.err),
-                ElementsAre("dunmere: the ODBC installer did add user DSN 'Sales', but the DSN's key "
-                            "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\Sales could not be opened "
-                            "(Access is denied (5)) to record its workgroup file "
-                            "SystemDB=/d/secured.mdw"));
+    EXPECT_THAT(
+        Lines(workgroup.err),
+        ElementsAre("dunmere: the ODBC installer did add user DSN 'Sales', but the DSN's key "
+                    "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\Sales could not be opened "
+                    "(Access is denied (5)) to record its workgroup file "
+                    "SystemDB=/d/secured.mdw"));
 }
 
 // A driver path longer than the record holds is not sent cut: the command says why nothing went.
@@ -148,10 +155,11 @@ TEST_F(CliOnDoubles, ADriverPathTooLongForItsFieldIsNamedAsTheReason) {
         EXPECT_EQ(result.status, 1) << command;
         EXPECT_TRUE(fake_.installer.calls.empty()) << command;
         ASSERT_EQ(Lines(result.err).size(), 1u) << result.err;
-        EXPECT_THAT(result.err,
-                    HasSubstr(std::string("the registered Driver path of the ") + kDriverKind +
-                              "driver '" + kAccessDriver + "' in " + kDriverPlace +
-                              " is 128 characters long, more than the 127 a DSN's Driver can hold"));
+        EXPECT_THAT(
+            result.err,
+            HasSubstr(std::string("the registered Driver path of the ") + kDriverKind + "driver '" +
+                      kAccessDriver + "' in " + kDriverPlace +
+                      " is 128 characters long, more than the 127 a DSN's Driver can hold"));
     }
 }
 

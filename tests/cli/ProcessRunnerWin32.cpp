@@ -128,8 +128,8 @@ ProcessResult Run(const std::string& executable, std::string commandLine, bool w
             startup.hStdOutput = stdoutFile.Get();
             startup.hStdError = stderrFile.Get();
             std::wstring line = Utf8ToWide(commandLine);
-            started = CreateProcessW(Utf8ToWide(executable).c_str(), line.data(), nullptr,
-                                     nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+            started = CreateProcessW(Utf8ToWide(executable).c_str(), line.data(), nullptr, nullptr,
+                                     TRUE, 0, nullptr, nullptr, &startup, &process);
         } else {
             STARTUPINFOA startup{};
             startup.cb = sizeof startup;
@@ -137,8 +137,8 @@ ProcessResult Run(const std::string& executable, std::string commandLine, bool w
             startup.hStdInput = stdinFile.Get();
             startup.hStdOutput = stdoutFile.Get();
             startup.hStdError = stderrFile.Get();
-            started = CreateProcessA(executable.c_str(), commandLine.data(), nullptr, nullptr,
-                                     TRUE, 0, nullptr, nullptr, &startup, &process);
+            started = CreateProcessA(executable.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                     0, nullptr, nullptr, &startup, &process);
         }
         if (!started) {
             result.err = "cannot start " + executable;

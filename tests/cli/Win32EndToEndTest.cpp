@@ -293,7 +293,8 @@ TEST(DunmereProgram, CarriesAnAsInvokerManifestWithTheSupportedSystems) {
                             SizeofResource(module, resource));
     FreeLibrary(module);
 
-    EXPECT_THAT(manifest, HasSubstr("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"));
+    EXPECT_THAT(manifest,
+                HasSubstr("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"));
     // Windows 10 and 11, and 7 as the oldest the toolchain's runtime serves.
     EXPECT_THAT(manifest, HasSubstr("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"));
     EXPECT_THAT(manifest, HasSubstr("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"));
@@ -326,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"C:nwind.mdb", "C:"}, PathCase{"nwind.mdb", ""}));
 
 constexpr const char* kDriverPlace =
-    "HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBCINST.INI\\Microsoft Access Driver (*.mdb) (the 32-bit view)";
+    "HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBCINST.INI\\Microsoft Access Driver (*.mdb) (the 32-bit "
+    "view)";
 
 // A driver path that the DSN's field would cut names another file: nothing is sent.
 TEST_F(DunmereOnWine, ADriverPathLongerThanItsFieldStopsTheRequestAndSaysWhy) {
@@ -334,7 +336,8 @@ TEST_F(DunmereOnWine, ADriverPathLongerThanItsFieldStopsTheRequestAndSaysWhy) {
     win32test::SetString(RootKey::LocalMachine, driver_.Key(), "Driver", path);
     const auto before = OdbcKeys();
 
-    ProcessResult result = Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
+    ProcessResult result =
+        Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
 
     EXPECT_EQ(result.status, 1);
     ASSERT_GE(Lines(result.err).size(), 1u) << result.err;
@@ -352,9 +355,10 @@ bool Elevated() {
     HANDLE token = nullptr;
     TOKEN_ELEVATION elevation{};
     DWORD size = 0;
-    bool elevated = OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
-                    GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
-                    elevation.TokenIsElevated;
+    bool elevated =
+        OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
+        GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
+        elevation.TokenIsElevated;
     if (token) CloseHandle(token);
     return elevated;
 }
@@ -363,26 +367,31 @@ TEST_F(DunmereOnWine, AMissingDriverIsNamedWithWhereItWasLookedFor) {
     win32test::DeleteTree(RootKey::LocalMachine, driver_.Key());
     const auto before = OdbcKeys();
 
-    ProcessResult result = Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
+    ProcessResult result =
+        Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
 
     EXPECT_EQ(result.status, 1);
     std::vector<std::string> expected{
         "dunmere: the 32-bit driver 'Microsoft Access Driver (*.mdb)' is not registered: there is "
-        "no key " + std::string(kDriverPlace),
+        "no key " +
+            std::string(kDriverPlace),
         "dunmere: the ODBC installer refused to add system DSN 'Dunmere CLI'"};
     if (!Elevated())
-        expected.push_back("dunmere: system DSNs are changed only from an elevated prompt (Run as administrator)");
+        expected.push_back(
+            "dunmere: system DSNs are changed only from an elevated prompt (Run as administrator)");
     std::vector<std::string> lines = Lines(result.err);
     // Wine's installer reports the missing component in its own words first.
     ASSERT_GE(lines.size(), expected.size()) << result.err;
     EXPECT_EQ(lines[0].rfind("dunmere: installer error ", 0), 0u) << result.err;
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
-              expected);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
+        expected);
     EXPECT_EQ(OdbcKeys(), before);
 }
 
 TEST_F(DunmereOnWine, AValueOfTheWrongTypeSaysNothingWasSent) {
-    win32test::SetRaw(RootKey::LocalMachine, driver_.Key(), "Driver", REG_DWORD, std::string(4, '\1'));
+    win32test::SetRaw(RootKey::LocalMachine, driver_.Key(), "Driver", REG_DWORD,
+                      std::string(4, '\1'));
     const auto before = OdbcKeys();
 
     ProcessResult result = Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
@@ -391,19 +400,21 @@ TEST_F(DunmereOnWine, AValueOfTheWrongTypeSaysNothingWasSent) {
     EXPECT_EQ(Lines(result.err),
               std::vector<std::string>{
                   "dunmere: could not add user DSN 'Dunmere CLI': no request was sent to the ODBC "
-                  "installer: Invalid data type for 'Driver' in " + std::string(kDriverPlace) +
-                  ": REG_DWORD where a string value was expected"});
+                  "installer: Invalid data type for 'Driver' in " +
+                  std::string(kDriverPlace) + ": REG_DWORD where a string value was expected"});
     EXPECT_EQ(OdbcKeys(), before);
 }
 
 TEST_F(DunmereOnWine, ADryRunNamesTheMachinesKeysAsThe32BitView) {
-    ProcessResult result = Dunmere({"add", "--system", "--name", kDsn, "--database",
-                                    "C:\\Data\\nwind.mdb", "--workgroup", "C:\\Data\\s.mdw", "--dry-run"});
+    ProcessResult result =
+        Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb",
+                 "--workgroup", "C:\\Data\\s.mdw", "--dry-run"});
 
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(Lines(result.out),
-                ::testing::Contains("would write SystemDB=C:\\Data\\s.mdw in HKEY_LOCAL_MACHINE\\Software"
-                                    "\\ODBC\\ODBC.INI\\Dunmere CLI (the 32-bit view)"));
+    EXPECT_THAT(
+        Lines(result.out),
+        ::testing::Contains("would write SystemDB=C:\\Data\\s.mdw in HKEY_LOCAL_MACHINE\\Software"
+                            "\\ODBC\\ODBC.INI\\Dunmere CLI (the 32-bit view)"));
 }
 
 }  // namespace

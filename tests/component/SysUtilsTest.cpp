@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"\\\\server\\share\\orders.mdb", "\\\\server\\share\\"},
                       PathCase{"C:\\Data\\", "C:\\Data\\"},
                       // The last of either delimiter wins.
-                      PathCase{"C:\\a:b", "C:\\a:"},
-                      PathCase{"orders.mdb", ""}, PathCase{"", ""},
+                      PathCase{"C:\\a:b", "C:\\a:"}, PathCase{"orders.mdb", ""}, PathCase{"", ""},
                       // Windows takes "/" for a separator too, alone or mixed with "\".
                       PathCase{"data/orders.mdb", "data/"},
                       PathCase{"C:/Data/nwind.mdb", "C:/Data/"},

@@ -46,10 +46,10 @@ private:
 };
 
 std::vector<InstallerError> Read(ErrorQueue& queue) {
-    return ReadInstallerErrors([&](uint16_t index, uint32_t& code, char* message,
-                                   uint16_t capacity, uint16_t& length) {
-        return queue(index, code, message, capacity, length);
-    });
+    return ReadInstallerErrors(
+        [&](uint16_t index, uint32_t& code, char* message, uint16_t capacity, uint16_t& length) {
+            return queue(index, code, message, capacity, length);
+        });
 }
 
 MATCHER_P2(IsError, code, message, "") { return arg.code == code && arg.message == message; }
@@ -60,10 +60,10 @@ TEST(InstallerErrors, EveryQueuedErrorIsReadInOrderAndACutMessageIsMarked) {
 
     const std::vector<InstallerError> errors = Read(queue);
 
-    EXPECT_THAT(errors, ::testing::ElementsAre(
-                            IsError(11u, "Request failed"),
-                            IsError(6u, std::string(kMaxMessageLength - 2, 'm') + "..."),
-                            IsError(1u, "General installer error")));
+    EXPECT_THAT(errors,
+                ::testing::ElementsAre(IsError(11u, "Request failed"),
+                                       IsError(6u, std::string(kMaxMessageLength - 2, 'm') + "..."),
+                                       IsError(1u, "General installer error")));
     // Within the documented limit on every call, and no call after SQL_NO_DATA.
     EXPECT_THAT(queue.capacities, ::testing::Each(::testing::Le(kMaxMessageLength - 1)));
     EXPECT_EQ(queue.capacities.size(), 4u);
@@ -71,13 +71,15 @@ TEST(InstallerErrors, EveryQueuedErrorIsReadInOrderAndACutMessageIsMarked) {
 
 TEST(InstallerErrors, AFullQueueOfEightIsReadWhole) {
     std::vector<InstallerError> eight;
-    for (uint32_t code = 1; code <= 8; ++code) eight.push_back({code, "error " + std::to_string(code)});
+    for (uint32_t code = 1; code <= 8; ++code)
+        eight.push_back({code, "error " + std::to_string(code)});
     ErrorQueue queue(eight);
 
     const std::vector<InstallerError> errors = Read(queue);
 
     ASSERT_EQ(errors.size(), 8u);
-    for (std::size_t i = 0; i < 8; ++i) EXPECT_THAT(errors[i], IsError(eight[i].code, eight[i].message));
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_THAT(errors[i], IsError(eight[i].code, eight[i].message));
 }
 
 TEST(InstallerErrors, AnEmptyQueueGivesNoError) {

@@ -79,7 +79,8 @@ TEST_F(InstallerRequests, ARegisteredDriverPathLongerThanItsFieldStopsAddAndConf
     for (int32_t request : {1, 2, 4, 5}) {
         EXPECT_FALSE(CreateDSN(request, 1, "Sales", "", "C:\\a.mdb", "", "C:\\a.mdw", "", "", ""))
             << request;
-        EXPECT_FALSE(ConfigureDSN(request, 1, "Sales", "", "C:\\a.mdb", "", "C:\\a.mdw", "", "", ""))
+        EXPECT_FALSE(
+            ConfigureDSN(request, 1, "Sales", "", "C:\\a.mdb", "", "C:\\a.mdw", "", "", ""))
             << request;
     }
     EXPECT_TRUE(fake.installer.calls.empty());

@@ -264,14 +264,16 @@ TEST_F(FormStreamingTest, AWideStringGoesIntoTheAnsiCodePageWholeOrNotAtAll) {
             ADD_FAILURE() << "a character the code page cannot hold was loaded";
         } catch (const EFilerError& error) {
             EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find("property 'Caption': the text holds a character "
-                                                     "that the system's code page 1252 cannot hold"),
+            EXPECT_NE(std::string(error.what())
+                          .find("property 'Caption': the text holds a character "
+                                "that the system's code page 1252 cannot hold"),
                       std::string::npos)
                 << error.what();
         }
         EXPECT_EQ(TGaugeComponent::liveInstances, liveBefore_);
     } else {
-        EXPECT_EQ(As<TGaugeComponent>(*LoadText(caption("'D'#257'ta'"))).GetCaption(), dataWithMacron);
+        EXPECT_EQ(As<TGaugeComponent>(*LoadText(caption("'D'#257'ta'"))).GetCaption(),
+                  dataWithMacron);
     }
 }
 

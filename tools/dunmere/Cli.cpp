@@ -33,8 +33,8 @@ bool IsOption(const std::string& argument) { return argument.size() > 1 && argum
 // "/?" asks for the help, as it does of Windows' own tools: as the first word, or after the
 // command's words ("dunmere add /?"), where it cannot be the value of an option.
 std::vector<std::string> WithWindowsHelp(std::vector<std::string> arguments) {
-    static const char* const kCommands[] = {"add",  "config",  "remove", "run",   "save",
-                                            "drivers", "list", "driver", "install"};
+    static const char* const kCommands[] = {"add",     "config", "remove", "run",    "save",
+                                            "drivers", "list",   "driver", "install"};
     for (std::string& argument : arguments) {
         if (argument == "/?") {
             argument = "--help";
@@ -68,8 +68,8 @@ int RunCli(const std::vector<std::optional<std::string>>& arguments, Io io) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!arguments[i]) {
             io.err << "dunmere: " << ArgumentName(arguments, i)
-                   << ": the text holds a character that the system's " << platform::AnsiCodePageName()
-                   << " cannot hold; nothing was done\n";
+                   << ": the text holds a character that the system's "
+                   << platform::AnsiCodePageName() << " cannot hold; nothing was done\n";
             return kBadInput;
         }
         texts.push_back(*arguments[i]);

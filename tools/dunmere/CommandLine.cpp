@@ -57,10 +57,10 @@ CommandLine::CommandLine()
     add = app.add_subcommand("add", "add a DSN");
     addOptions.AddPropertyOptions(*add);
     AddExecuteFlags(*add, addFlags, true);
-    add->footer(Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +
-                        " --description \"Sample database\"\n" +
-                        PasswordExample(std::string("dunmere add --name Sales --database ") +
-                                        kDatabase)));
+    add->footer(
+        Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +
+                " --description \"Sample database\"\n" +
+                PasswordExample(std::string("dunmere add --name Sales --database ") + kDatabase)));
 
     config = app.add_subcommand(
         "config", "configure a DSN: every attribute is sent, options not given at their defaults");

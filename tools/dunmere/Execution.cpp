@@ -51,7 +51,9 @@ constexpr const char* kDriverKind = "32-bit ";
 constexpr const char* kDriverKind = "";
 #endif
 
-std::string DataSourceKey(const std::string& name) { return "\\Software\\ODBC\\ODBC.INI\\" + name + "\\"; }
+std::string DataSourceKey(const std::string& name) {
+    return "\\Software\\ODBC\\ODBC.INI\\" + name + "\\";
+}
 std::string DriverKey(const std::string& driver) {
     return "\\Software\\ODBC\\ODBCINST.INI\\" + driver + "\\";
 }
@@ -71,11 +73,12 @@ std::string WhyNoRequest(const TAccessDSNCreator& creator) {
     std::string path;
     if (registry->OpenKeyReadOnly(DriverKey(driver))) path = registry->ReadString("Driver");
     registry->CloseKey();
-    constexpr std::size_t kCapacity = decltype(AccessDSNCodeUnit::TODBCDriverInfo::Driver)::capacity;
+    constexpr std::size_t kCapacity =
+        decltype(AccessDSNCodeUnit::TODBCDriverInfo::Driver)::capacity;
     if (path.size() > kCapacity)
-        return "the registered Driver path of the " + std::string(kDriverKind) + "driver '" + driver +
-               "' in " + PlaceName(platform::RootKey::LocalMachine, DriverKey(driver)) + " is " +
-               std::to_string(path.size()) + " characters long, more than the " +
+        return "the registered Driver path of the " + std::string(kDriverKind) + "driver '" +
+               driver + "' in " + PlaceName(platform::RootKey::LocalMachine, DriverKey(driver)) +
+               " is " + std::to_string(path.size()) + " characters long, more than the " +
                std::to_string(kCapacity) + " a DSN's Driver can hold; no request was sent";
     return "no request was sent";
 }
@@ -86,7 +89,9 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
 #ifdef _WIN32
     if (action == ADD_SYS_DSN || action == CONFIG_SYS_DSN || action == REMOVE_SYS_DSN) {
         if (!platform::win32::IsElevated())
-            io.err << head << "system DSNs are changed only from an elevated prompt (Run as administrator)\n";
+            io.err
+                << head
+                << "system DSNs are changed only from an elevated prompt (Run as administrator)\n";
     }
 #else
     (void)action, (void)head, (void)io;
@@ -109,11 +114,13 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         // Before the installer was called nothing was sent; after it, the DSN is there and only
         // its workgroup file is missing.
         if (!installer.LastAnswer())
-            io.err << head << "could not " << subject << ": no request was sent to the ODBC installer: "
-                   << OneLine(error.what()) << '\n';
+            io.err << head << "could not " << subject
+                   << ": no request was sent to the ODBC installer: " << OneLine(error.what())
+                   << '\n';
         else
             io.err << head << "the ODBC installer did " << subject
-                   << ", but its workgroup file was not recorded: " << OneLine(error.what()) << '\n';
+                   << ", but its workgroup file was not recorded: " << OneLine(error.what())
+                   << '\n';
         SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
         return false;
     }
@@ -123,16 +130,21 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
     }
     if (installer.LastAnswer() == std::optional<bool>(true)) {
         // The installer did its part; only the workgroup step can have failed.
-        const bool system = creator.GetAction() == ADD_SYS_DSN || creator.GetAction() == CONFIG_SYS_DSN;
-        const platform::RootKey root = system ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser;
+        const bool system =
+            creator.GetAction() == ADD_SYS_DSN || creator.GetAction() == CONFIG_SYS_DSN;
+        const platform::RootKey root =
+            system ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser;
         const std::string key = DataSourceKey(creator.GetDSNNameOrAlias());
         const MissedKey* missed = registry.Missed(key);
         io.err << head << "the ODBC installer did " << subject << ", but the DSN's key "
                << PlaceName(root, key)
-               << (missed && !missed->failure.empty() ? " could not be opened (" + OneLine(missed->failure) + ")"
-                                                      : std::string(" was not found"))
-               << " to record its workgroup file SystemDB=" << OneLine(creator.GetWorkGroupFile()) << '\n';
-        if (missed && !missed->failure.empty()) SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
+               << (missed && !missed->failure.empty()
+                       ? " could not be opened (" + OneLine(missed->failure) + ")"
+                       : std::string(" was not found"))
+               << " to record its workgroup file SystemDB=" << OneLine(creator.GetWorkGroupFile())
+               << '\n';
+        if (missed && !missed->failure.empty())
+            SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
         return false;
     }
     if (installer.LastAnswer()) {
@@ -144,7 +156,8 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         if (const MissedKey* missed = registry.Missed(DriverKey(driver)))
             io.err << head << "the " << kDriverKind << "driver '" << driver << "' "
                    << (missed->failure.empty()
-                           ? "is not registered: there is no key " + PlaceName(missed->root, missed->path)
+                           ? "is not registered: there is no key " +
+                                 PlaceName(missed->root, missed->path)
                            : "could not be read: its key " + PlaceName(missed->root, missed->path) +
                                  " could not be opened (" + OneLine(missed->failure) + ")")
                    << '\n';

@@ -22,7 +22,8 @@ int wmain(int argc, wchar_t** argv) {
         const std::size_t equals = argument.find(L'=');
         if (!text && argument.starts_with(L"--") && equals != std::wstring_view::npos) {
             // "--option=value" whose value cannot be held: the option alone still names it.
-            if (std::optional<std::string> option = platform::win32::WideToAnsi(argument.substr(0, equals))) {
+            if (std::optional<std::string> option =
+                    platform::win32::WideToAnsi(argument.substr(0, equals))) {
                 arguments.push_back(std::move(option));
             }
         }

@@ -48,8 +48,7 @@ BOOL Configure(WORD request, const char* driver, const char* attributes) {
     if (!pairs) return Fail(ODBC_ERROR_INVALID_KEYWORD_VALUE, error);
     std::optional<std::string> dsn = DsnOf(*pairs);
     if (!dsn || dsn->empty()) return Fail(ODBC_ERROR_INVALID_DSN, "No data source name given");
-    if (!ValidDsn(*dsn))
-        return Fail(ODBC_ERROR_INVALID_DSN, "Invalid data source name: " + *dsn);
+    if (!ValidDsn(*dsn)) return Fail(ODBC_ERROR_INVALID_DSN, "Invalid data source name: " + *dsn);
 
     HKEY root = setupdll::RootForConfigMode();
     bool exists = setupdll::DsnExists(root, *dsn);
