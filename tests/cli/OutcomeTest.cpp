@@ -149,6 +149,11 @@ TEST_F(CliOnDoubles, ADriverPathTooLongForItsFieldIsNamedAsTheReason) {
     const std::string path = "/opt/" + std::string(118, 'd') + "/a.so";  // 128 characters
     fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "Driver", path);
 
+    CliResult dryRun = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--dry-run"});
+    EXPECT_EQ(dryRun.status, 1);
+    EXPECT_THAT(dryRun.out, HasSubstr("is 128 characters long, more than the 127 a DSN's Driver "
+                                      "can hold; no request was sent\nno request\n"));
+
     for (const char* command : {"add", "config"}) {
         CliResult result = Run({command, "--name", "Sales", "--database", "/d/s.mdb"});
 

@@ -174,6 +174,8 @@ DryRunReport ExecuteDryRun(TAccessDSNCreator& creator) {
     const bool result = creator.Execute();
     DryRunReport report = scope.Report(result);
     report.component = creator.GetName();
+    // The reason the real run would give, so that a dry run does not fail without one.
+    if (!result && report.requests.empty()) report.messages.push_back(WhyNoRequest(creator));
     return report;
 }
 
