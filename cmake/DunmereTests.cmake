@@ -1,11 +1,13 @@
-# dunmere_add_gtest(<target> [RESOURCE_LOCK <name>] [PROPERTIES <name> <value>...])
+# dunmere_add_gtest(<target> [RESOURCE_LOCK <name>] [TEST_SUFFIX <suffix>]
+#                   [PROPERTIES <name> <value>...])
 #
 # Registers every test of a GoogleTest program with CTest, one CTest test per test case,
 # natively and on cross builds (where each program runs through the emulator, Wine).
 # RESOURCE_LOCK names what the tests share and may not use at the same time, such as
-# the Wine prefix's registry keys.
+# the Wine prefix's registry keys. TEST_SUFFIX tells apart the tests of programs built
+# from the same sources.
 function(dunmere_add_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "RESOURCE_LOCK;PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_SUFFIX" "RESOURCE_LOCK;PROPERTIES")
   set(properties ${arg_PROPERTIES})
   if(arg_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
@@ -15,9 +17,13 @@ function(dunmere_add_gtest target)
   if(CMAKE_CROSSCOMPILING)
     set(timeout 120)
   endif()
+  set(suffix)
+  if(arg_TEST_SUFFIX)
+    set(suffix TEST_SUFFIX "${arg_TEST_SUFFIX}")
+  endif()
   if(properties)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${timeout} PROPERTIES ${properties})
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${timeout} ${suffix} PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${timeout})
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${timeout} ${suffix})
   endif()
 endfunction()

@@ -38,6 +38,8 @@ TODBCDriverInfo GetODBCInfo(std::string DriverName);
 
 // One installer request each. A DSN name that IsValidDSNName refuses, and a NUL inside
 // any text but ExtraAttributes, give false: neither the installer nor the registry is called.
+// CreateDSN and ConfigureDSN also give false, without calling the installer, when the
+// driver's registered "Driver" path is longer than TODBCDriverInfo::Driver holds.
 bool CreateDSN(int32_t Request, int32_t DBType, std::string DSNName, std::string Description,
                std::string DatabaseFile, std::string DefaultDir, std::string WorkGroupFile,
                std::string UserID, std::string Password, std::string ExtraAttributes);

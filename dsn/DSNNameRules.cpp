@@ -2,18 +2,18 @@
 
 #include "TextRules.h"
 
-#include <algorithm>
+#include <platform/TextEncoding.h>
+
 #include <string_view>
 
 namespace AccessDSNCodeUnit {
 
 namespace detail {
 
-bool HoldsControlCharacter(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7F;
-    });
+// The texts are read by characters of the ANSI code page: the trail byte of a double-byte
+// character may equal "\", "[" or "{" and is no such character.
+bool HoldsBackslashOrControl(const std::string& text) {
+    return platform::HoldsCharacterOf(text, "\\", true);
 }
 
 bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
@@ -24,8 +24,7 @@ bool IsValidDSNName(const std::string& DSNName) {
     // ODBC reserves these in data source names; a backslash would also step into another
     // registry key, and a bracket or line break would open another INI section.
     constexpr std::string_view kReserved = "[]{}(),;?*=!@\\";
-    return DSNName.find_first_of(kReserved) == std::string::npos &&
-           !detail::HoldsControlCharacter(DSNName);
+    return !platform::HoldsCharacterOf(DSNName, kReserved, true);
 }
 
 }  // namespace AccessDSNCodeUnit

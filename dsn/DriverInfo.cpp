@@ -1,27 +1,42 @@
 #include <dsn/AccessDSNCodeUnit.h>
 
+#include "DriverRegistration.h"
 #include "TextRules.h"
 
 #include <platform/Binding.h>
 
 namespace AccessDSNCodeUnit {
 
-TODBCDriverInfo GetODBCInfo(std::string DriverName) {
-    TODBCDriverInfo info;
+namespace detail {
+
+DriverRegistration ReadDriverRegistration(const std::string& DriverName) {
+    DriverRegistration registration;
     // Such a name would reach another key than the driver's own: there is nothing to read.
-    if (DriverName.find('\\') != std::string::npos || detail::HoldsControlCharacter(DriverName))
-        return info;
+    if (HoldsBackslashOrControl(DriverName)) return registration;
 
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetRootKey(platform::RootKey::LocalMachine);
     // A driver that is not registered is no error: every read then gives empty text.
     registry->OpenKeyReadOnly("\\Software\\ODBC\\ODBCINST.INI\\" + DriverName + "\\");
-    info.Driver = registry->ReadString("Driver");
-    info.DriverODBCVer = registry->ReadString("DriverODBCVer");
-    info.DSN = registry->ReadString("DSN");
-    info.FileExtns = registry->ReadString("FileExtns");
-    info.UID = registry->ReadString("UID");
+    registration.Driver = registry->ReadString("Driver");
+    registration.DriverODBCVer = registry->ReadString("DriverODBCVer");
+    registration.DSN = registry->ReadString("DSN");
+    registration.FileExtns = registry->ReadString("FileExtns");
+    registration.UID = registry->ReadString("UID");
     registry->CloseKey();
+    return registration;
+}
+
+}  // namespace detail
+
+TODBCDriverInfo GetODBCInfo(std::string DriverName) {
+    const detail::DriverRegistration registration = detail::ReadDriverRegistration(DriverName);
+    TODBCDriverInfo info;
+    info.Driver = registration.Driver;
+    info.DriverODBCVer = registration.DriverODBCVer;
+    info.DSN = registration.DSN;
+    info.FileExtns = registration.FileExtns;
+    info.UID = registration.UID;
     return info;
 }
 

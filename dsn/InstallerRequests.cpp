@@ -1,6 +1,7 @@
 #include <dsn/AccessDSNCodeUnit.h>
 
 #include "AttributeList.h"
+#include "DriverRegistration.h"
 #include "TextRules.h"
 
 #include <platform/Binding.h>
@@ -38,7 +39,12 @@ bool SendAddOrConfigure(int32_t Request, int32_t DBType, const std::string& DSNN
 
     std::string fileType;
     const std::string driver = GetDSNTypeString(DBType, fileType);
-    const TODBCDriverInfo info = GetODBCInfo(driver);
+    const detail::DriverRegistration registration = detail::ReadDriverRegistration(driver);
+    TODBCDriverInfo info;
+    // A driver path cut at the field's end names another file, usually a folder above the
+    // driver's: such a DSN could never open, so the request is not sent at all.
+    if (registration.Driver.size() > info.Driver.capacity) return false;
+    info.Driver = registration.Driver;
 
     const std::string attributes = detail::AttributeList()
                                        .Pair("DSN=", DSNName)

@@ -5,7 +5,7 @@
 
 namespace AccessDSNCodeUnit::detail {
 
-bool HoldsControlCharacter(const std::string& text);
+bool HoldsBackslashOrControl(const std::string& text);
 bool HoldsNul(const std::string& text);
 
 }  // namespace AccessDSNCodeUnit::detail

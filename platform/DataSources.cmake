@@ -1,5 +1,6 @@
 # The data source list and the text encoding: the interface headers beside this file,
 # one backend per OS, and the recording double for the tests.
+target_sources(dunmere PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TextCharacters.cpp)
 if(DUNMERE_PLATFORM STREQUAL "linux")
   target_sources(dunmere PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/linux/UnixOdbcDataSources.cpp

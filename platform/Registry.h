@@ -30,6 +30,11 @@ public:
     virtual std::string ReadString(const std::string& name) = 0;
     virtual void WriteString(const std::string& name, const std::string& value) = 0;
     virtual void CloseKey() = 0;
+
+    // Why the last OpenKey or OpenKeyReadOnly that gave false did not open its key, in the
+    // store's own words ("Access is denied (5)"); empty when the key is simply not there, and
+    // after an open that succeeded. For messages only: the result of the open stays the rule.
+    virtual std::string OpenFailure() const { return {}; }
 };
 
 class IRegistryFactory {

@@ -52,4 +52,20 @@ std::string AnsiToUtf8(std::string_view ansi) {
     return utf8;
 }
 
+// The system's texts are UTF-8 already: well-formed text passes unchanged.
+std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
+    for (std::string_view rest = utf8; !rest.empty();) {
+        const std::size_t length = SequenceLength(rest);
+        if (length == 0) return std::nullopt;
+        rest.remove_prefix(length);
+    }
+    return std::string(utf8);
+}
+
+// No byte of a UTF-8 sequence of several bytes is below 0x80, so each byte can be looked at
+// on its own for the single-byte characters.
+std::size_t CharacterLength(std::string_view text) { return text.empty() ? 0 : 1; }
+
+std::string AnsiCodePageName() { return "UTF-8"; }
+
 }  // namespace platform

@@ -6,7 +6,8 @@
 
 #include <odbcinst.h>
 
-#include <array>
+#include <cstring>
+#include <vector>
 
 namespace platform::odbcinst {
 
@@ -20,19 +21,36 @@ bool OdbcInstallerApi::SQLConfigDataSource(int32_t request, const std::string& d
                                  attributes.c_str()) != 0;
 }
 
-std::vector<InstallerError> OdbcInstallerApi::InstallerErrors() {
+std::vector<InstallerError> ReadInstallerErrors(const InstallerErrorReader& read) {
+    // The message buffer may be told at most SQL_MAX_MESSAGE_LENGTH less the NUL's place.
+    constexpr uint16_t kCapacity = SQL_MAX_MESSAGE_LENGTH - 1;
     std::vector<InstallerError> errors;
-    // The installer keeps up to eight messages, numbered from 1.
-    for (WORD index = 1; index <= 8; ++index) {
-        DWORD code = 0;
-        std::array<char, SQL_MAX_MESSAGE_LENGTH + 1> message{};
-        WORD length = 0;
-        RETCODE rc = ::SQLInstallerError(index, &code, message.data(),
-                                         static_cast<WORD>(message.size()), &length);
+    // The installer keeps up to eight errors, numbered from 1; SQL_NO_DATA follows the last.
+    for (uint16_t index = 1; index <= 8; ++index) {
+        std::vector<char> message(kCapacity + 1, '\0');
+        uint32_t code = 0;
+        uint16_t length = 0;
+        const int16_t rc = read(index, code, message.data(), kCapacity, length);
         if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
-        errors.push_back({static_cast<uint32_t>(code), message.data()});
+        // Only as far as its NUL, and never past the buffer the call was given.
+        InstallerError error{code, std::string(message.data(), strnlen(message.data(), kCapacity))};
+        if (rc == SQL_SUCCESS_WITH_INFO || length >= kCapacity) error.message += "...";
+        errors.push_back(std::move(error));
     }
     return errors;
+}
+
+std::vector<InstallerError> OdbcInstallerApi::InstallerErrors() {
+    return ReadInstallerErrors([](uint16_t index, uint32_t& code, char* message, uint16_t capacity,
+                                  uint16_t& length) -> int16_t {
+        DWORD errorCode = 0;
+        WORD messageLength = 0;
+        const RETCODE rc =
+            ::SQLInstallerError(index, &errorCode, message, capacity, &messageLength);
+        code = static_cast<uint32_t>(errorCode);
+        length = messageLength;
+        return static_cast<int16_t>(rc);
+    });
 }
 
 }  // namespace platform::odbcinst

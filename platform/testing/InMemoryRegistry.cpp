@@ -65,9 +65,18 @@ public:
         open_.reset();
     }
 
+    std::string OpenFailure() const override { return openFailure_; }
+
 private:
     bool Open(RegistryOpKind kind, const std::string& path, bool canCreate) {
         InMemoryRegistry::KeyName name = InMemoryRegistry::Normalise(root_, path);
+        if (auto denied = store_.denied_.find(name); denied != store_.denied_.end()) {
+            openFailure_ = denied->second;
+            Record(kind, path, {}, {}, false);
+            store_.operations_.back().canCreate = canCreate;
+            return false;
+        }
+        openFailure_.clear();
         bool exists = store_.keys_.count(name) != 0;
         if (!exists && canCreate) {
             store_.keys_[name];
@@ -88,6 +97,7 @@ private:
     InMemoryRegistry& store_;
     RootKey root_ = RootKey::CurrentUser;
     std::optional<InMemoryRegistry::KeyName> open_;
+    std::string openFailure_;
 };
 
 InMemoryRegistry::KeyName InMemoryRegistry::Normalise(RootKey root, const std::string& path) {
@@ -98,6 +108,10 @@ InMemoryRegistry::KeyName InMemoryRegistry::Normalise(RootKey root, const std::s
 }
 
 void InMemoryRegistry::AddKey(RootKey root, const std::string& path) { keys_[Normalise(root, path)]; }
+
+void InMemoryRegistry::DenyOpen(RootKey root, const std::string& path, std::string reason) {
+    denied_[Normalise(root, path)] = std::move(reason);
+}
 
 void InMemoryRegistry::SetValue(RootKey root, const std::string& path, const std::string& name,
                                 const std::string& value) {

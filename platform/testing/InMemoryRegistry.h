@@ -38,6 +38,9 @@ public:
                                      const std::string& name) const;
     std::size_t KeyCount() const { return keys_.size(); }
 
+    // Opening this key fails as a store refuses access: false, with reason as OpenFailure.
+    void DenyOpen(RootKey root, const std::string& path, std::string reason);
+
     // The next reads or writes raise ERegistryException with this text.
     void FailReadsWith(std::string message) { readFailure_ = std::move(message); }
     void FailWritesWith(std::string message) { writeFailure_ = std::move(message); }
@@ -58,6 +61,7 @@ private:
 
     std::map<KeyName, std::map<std::string, std::string>> keys_;  // value names lower-cased
     std::vector<RegistryOp> operations_;
+    std::map<KeyName, std::string> denied_;
     std::optional<std::string> readFailure_;
     std::optional<std::string> writeFailure_;
     int created_ = 0;

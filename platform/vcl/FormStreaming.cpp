@@ -2,8 +2,10 @@
 
 #include <platform/vcl/FormCharacters.h>
 #include <platform/vcl/TypInfo.h>
+#include <platform/TextEncoding.h>
 
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace platform::vcl {

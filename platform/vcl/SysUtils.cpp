@@ -1,5 +1,7 @@
 #include <platform/vcl/SysUtils.h>
 
+#include <platform/TextEncoding.h>
+
 #include <array>
 #include <charconv>
 
@@ -8,7 +10,8 @@ namespace platform::vcl {
 namespace {
 
 #ifdef _WIN32
-constexpr const char* kPathDelimiters = "\\:";
+// Windows takes "/" for a folder separator as well as "\".
+constexpr const char* kPathDelimiters = "\\/:";
 #else
 // "\" and ":" are ordinary file-name characters here; "/" is the only delimiter.
 constexpr const char* kPathDelimiters = "/";
@@ -24,7 +27,8 @@ std::string IntToStr(int32_t value) {
 }
 
 std::string ExtractFilePath(const std::string& fileName) {
-    const std::string::size_type last = fileName.find_last_of(kPathDelimiters);
+    // By characters: the trail byte of a double-byte character may be a "\".
+    const std::string::size_type last = platform::FindLastCharacterOf(fileName, kPathDelimiters);
     if (last == std::string::npos) return {};
     return fileName.substr(0, last + 1);
 }

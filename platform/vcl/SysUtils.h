@@ -12,7 +12,8 @@ std::string IntToStr(int32_t value);
 
 // The directory part of fileName: the leading text up to and including its last path
 // delimiter, or empty text when it holds none. The delimiters are the platform's own:
-// "\" and ":" on Windows, "/" elsewhere.
+// "\", "/" and ":" on Windows, "/" elsewhere. The name is read by characters of the ANSI
+// code page, so a double-byte character never counts as a delimiter.
 std::string ExtractFilePath(const std::string& fileName);
 
 }  // namespace platform::vcl

@@ -16,6 +16,13 @@ const char* RootName(RootKey root) {
     return root == RootKey::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
 }
 
+// A 32-bit program's machine keys are those of the registry's 32-bit view (below
+// WOW6432Node on 64-bit Windows): messages say so, so that nobody looks in the other one.
+std::string Place(RootKey root, const std::string& keyPath) {
+    return std::string(RootName(root)) + "\\" + keyPath +
+           (root == RootKey::LocalMachine ? " (the 32-bit view)" : "");
+}
+
 const char* TypeName(DWORD type) {
     switch (type) {
         case REG_NONE: return "REG_NONE";
@@ -57,7 +64,13 @@ bool Win32Registry::Open(const std::string& path, REGSAM access, bool canCreate)
                                     access, nullptr, &opened, nullptr)
                   : RegOpenKeyExA(base, subKey.c_str(), 0, access, &opened);
     // A key that cannot be opened leaves the open one as it was.
-    if (rc != ERROR_SUCCESS) return false;
+    if (rc != ERROR_SUCCESS) {
+        openFailure_ = rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND
+                           ? std::string()
+                           : ErrorText(static_cast<uint32_t>(rc));
+        return false;
+    }
+    openFailure_.clear();
 
     std::string fullPath = relative && key_ ? keyPath_ + "\\" + subKey : subKey;
     CloseKey();
@@ -80,11 +93,12 @@ std::string Win32Registry::ReadString(const std::string& name) {
             continue;
         }
         if (rc != ERROR_SUCCESS)
-            throw ERegistryException("Failed to read value '" + name + "' of " + RootName(root_) +
-                                     "\\" + keyPath_ + ": " + ErrorText(static_cast<uint32_t>(rc)));
+            throw ERegistryException("Failed to read value '" + name + "' of " +
+                                     Place(root_, keyPath_) + ": " +
+                                     ErrorText(static_cast<uint32_t>(rc)));
         if (type != REG_SZ && type != REG_EXPAND_SZ)
             throw ERegistryException("Invalid data type for '" + name + "' in " +
-                                     RootName(root_) + "\\" + keyPath_ + ": " + TypeName(type) +
+                                     Place(root_, keyPath_) + ": " + TypeName(type) +
                                      " where a string value was expected");
         // The stored data may or may not carry its terminating NUL.
         std::string text(buffer.data(), size);
@@ -94,7 +108,7 @@ std::string Win32Registry::ReadString(const std::string& name) {
 }
 
 void Win32Registry::WriteString(const std::string& name, const std::string& value) {
-    std::string where = std::string(RootName(root_)) + "\\" + keyPath_;
+    std::string where = Place(root_, keyPath_);
     if (!key_) throw ERegistryException("Failed to set data for '" + name + "': no key is open");
     // A string value ends at its first NUL: the rest would be stored but never read back.
     if (value.find('\0') != std::string::npos)

@@ -23,6 +23,7 @@ public:
     std::string ReadString(const std::string& name) override;
     void WriteString(const std::string& name, const std::string& value) override;
     void CloseKey() override;
+    std::string OpenFailure() const override { return openFailure_; }
 
 private:
     bool Open(const std::string& path, REGSAM access, bool canCreate);
@@ -31,6 +32,7 @@ private:
     bool lazy_ = true;
     RegistryKey key_;
     std::string keyPath_;  // the open key's path below the root, for messages
+    std::string openFailure_;
 };
 
 class Win32RegistryFactory final : public IRegistryFactory {

@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <sstream>
+
 namespace clitest {
 namespace {
 
@@ -176,6 +179,52 @@ TEST_F(CliOnDoubles, SaveOfARefusedNameWritesNoFile) {
     EXPECT_THAT(result.err, HasSubstr("is refused"));
     EXPECT_FALSE(std::filesystem::exists(file));
 }
+
+// An argument that could not be brought into the ANSI code page (empty here) stops the whole
+// command line, naming the option it belongs to.
+struct UnheldArgumentCase {
+    const char* label;
+    std::vector<std::optional<std::string>> arguments;
+    const char* named;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnheldArgumentCase& c) { return out << c.label; }
+
+class UnheldArgument : public CliOnDoubles,
+                       public ::testing::WithParamInterface<UnheldArgumentCase> {};
+
+TEST_P(UnheldArgument, StopsWithExitTwoNamingItsOption) {
+    std::istringstream in("s3cret\n");
+    std::ostringstream out, err;
+
+    const int status = dunmere::cli::RunCli(GetParam().arguments, {in, out, err});
+
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(fake_.installer.calls.empty());
+    EXPECT_FALSE(AnyRegistryWrite());
+    EXPECT_EQ(out.str(), "");
+    ASSERT_EQ(Lines(err.str()).size(), 1u) << err.str();
+    EXPECT_EQ(err.str().rfind(std::string("dunmere: ") + GetParam().named +
+                                  ": the text holds a "
+                                  "character that",
+                              0),
+              0u)
+        << err.str();
+}
+
+const std::optional<std::string> kUnheld;
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UnheldArgument,
+    ::testing::Values(
+        UnheldArgumentCase{
+            "OptionValue", {"add", "--name", kUnheld, "--database", "/d/s.mdb"}, "--name"},
+        // Given as "--database=...", the option comes apart from its value.
+        UnheldArgumentCase{
+            "JoinedValue", {"add", "--name", "Sales", "--database", kUnheld}, "--database"},
+        UnheldArgumentCase{"PositionalFile", {"run", kUnheld}, "argument 2"},
+        // The first one the code page cannot hold is named, even with a sound command after it.
+        UnheldArgumentCase{"BeforeTheCommand", {kUnheld, "add", "--name", "Sales"}, "argument 1"}));
 
 }  // namespace
 }  // namespace clitest

@@ -30,6 +30,15 @@ inline constexpr const char* kDatabase = "/srv/data/nwind.mdb";
 inline constexpr const char* kDatabaseDir = "/srv/data/";
 #endif
 
+// How messages name a driver and the machine's keys: on Windows this 32-bit program's.
+#ifdef _WIN32
+inline constexpr const char* kDriverKind = "32-bit ";
+inline constexpr const char* kMachineView = " (the 32-bit view)";
+#else
+inline constexpr const char* kDriverKind = "";
+inline constexpr const char* kMachineView = "";
+#endif
+
 struct CliResult {
     int status = -1;
     std::string out;

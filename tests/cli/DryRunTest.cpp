@@ -60,8 +60,10 @@ TEST_F(CliOnDoubles, DryRunOfAnExistingDsnLeavesItsValueAlone) {
 
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("request: 5 ODBC_CONFIG_SYS_DSN\n"));
-    EXPECT_THAT(result.out, HasSubstr("would write SystemDB=/d/new.mdw in "
-                                      "HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBC.INI\\Sales\n"));
+    EXPECT_THAT(result.out,
+                HasSubstr(std::string("would write SystemDB=/d/new.mdw in "
+                                      "HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBC.INI\\Sales") +
+                          kMachineView + "\n"));
     EXPECT_EQ(fake_.registry.Value(platform::RootKey::LocalMachine,
                                    "Software\\ODBC\\ODBC.INI\\Sales", "SystemDB"),
               "/d/old.mdw");

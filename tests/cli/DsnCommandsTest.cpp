@@ -301,8 +301,7 @@ TEST_F(DsnCommandsOnDoubles, AnUnregisteredDriverIsNamedWithHowToRegisterIt) {
 
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("General installer error"));
-    EXPECT_THAT(result.err,
-                HasSubstr("the driver \"Microsoft Access Driver (*.mdb)\" is not registered"));
+    EXPECT_THAT(result.err, HasSubstr("driver 'Microsoft Access Driver (*.mdb)' is not registered"));
 #ifndef _WIN32
     EXPECT_THAT(result.err, HasSubstr("dunmere driver install"));
 #endif

@@ -212,8 +212,8 @@ TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
     ProcessResult result = Dunmere({"add", "--name", "Northwind", "--database", database_});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, HasSubstr("the driver \"Microsoft Access Driver (*.mdb)\" is not "
-                                      "registered: register it with 'dunmere driver install'"));
+    EXPECT_THAT(result.err, HasSubstr("the driver 'Microsoft Access Driver (*.mdb)' is not registered"));
+    EXPECT_THAT(result.err, HasSubstr("register it with 'dunmere driver install'"));
     EXPECT_FALSE(linuxtest::HasSection(DsnStore::User, "Northwind"));
 }
 

@@ -147,11 +147,14 @@ TEST_P(PasswordFromStdin, ReadsOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PasswordFromStdin,
-    ::testing::Values(PasswordCase{"s3cret\n", "PWD=s3cret"},
-                      PasswordCase{"s3cret\r\n", "PWD=s3cret"},
-                      PasswordCase{"s3cret", "PWD=s3cret"},
-                      PasswordCase{"first line\nsecond line\n", "PWD=first line"},
-                      PasswordCase{"\n", "PWD="}));
+    ::testing::Values(
+        PasswordCase{"s3cret\n", "PWD=s3cret"}, PasswordCase{"s3cret\r\n", "PWD=s3cret"},
+        PasswordCase{"s3cret", "PWD=s3cret"},
+        PasswordCase{"first line\nsecond line\n", "PWD=first line"}, PasswordCase{"\n", "PWD="},
+        // Blanks belong to the password ("echo secret |" under cmd sends one);
+        // only the line end goes, and a CR only as part of CR LF.
+        PasswordCase{"secret \r\n", "PWD=secret "}, PasswordCase{" s3cret\t\n", "PWD= s3cret\t"},
+        PasswordCase{"s3cret\r\r\n", "PWD=s3cret\r"}, PasswordCase{"s3cret\r", "PWD=s3cret\r"}));
 
 TEST_F(CliOnDoubles, WithoutPasswordStdinThePasswordIsEmptyWhateverTheInputHolds) {
     CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"}, "s3cret\n");

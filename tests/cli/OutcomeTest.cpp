@@ -10,6 +10,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST_F(CliOnDoubles, SuccessSaysWhatWasDone) {
     // A database that exists: only the outcome speaks on standard error.
@@ -77,8 +78,121 @@ TEST_F(CliOnDoubles, ARegistryErrorExitsOneWithItsText) {
         Run({"add", "--name", "Sales", "--database", database, "--workgroup", "/d/secured.mdw"});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(Lines(result.err),
-                ElementsAre("dunmere add: Failed to set data for 'SystemDB': access denied"));
+    EXPECT_THAT(
+        Lines(result.err),
+        ElementsAre("dunmere: the ODBC installer did add user DSN 'Sales', but its workgroup "
+                    "file was not recorded: Failed to set data for 'SystemDB': access denied"));
+}
+
+// The error lines, without the warning that the (made-up) database file does not exist.
+std::vector<std::string> Complaints(const std::string& err) {
+    std::vector<std::string> lines;
+    for (std::string& line : Lines(err))
+        if (line.rfind("dunmere: warning: the database file", 0) != 0) lines.push_back(std::move(line));
+    return lines;
+}
+
+#ifdef _WIN32
+constexpr const char* kHowToRegister = "install the Microsoft Access ODBC driver";
+#else
+constexpr const char* kHowToRegister = "register it with 'dunmere driver install' (as root)";
+#endif
+
+// A failed read of the driver's registration stops the request before the installer: the
+// message says that nothing was sent, not that the installer refused.
+TEST_F(CliOnDoubles, ARegistryErrorBeforeTheInstallerSaysNothingWasSent) {
+    fake_.registry.FailReadsWith(
+        "Invalid data type for 'Driver': REG_DWORD where a string value was expected");
+
+    CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(fake_.installer.calls.empty());
+    EXPECT_THAT(
+        Complaints(result.err),
+        ElementsAre("dunmere: could not add user DSN 'Sales': no request was sent to the ODBC "
+                    "installer: Invalid data type for 'Driver': REG_DWORD where a string "
+                    "value was expected"));
+    EXPECT_THAT(result.err, Not(HasSubstr("refused")));
+}
+
+const std::string kDriverPlace =
+    std::string("HKEY_LOCAL_MACHINE\\") + kAccessDriverKey + kMachineView;
+
+// The installer knows the driver only by its registration: "component not found" alone does
+// not say which driver or where it was looked for.
+TEST_F(CliOnDoubles, ARefusalForAnUnregisteredDriverNamesItAndWhereItWasLookedFor) {
+    platform::testing::FakePlatform bare;  // no driver registered
+    bare.installer.answer = false;
+    bare.installer.errors = {{6, "Component not found"}};
+
+    CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(
+        Complaints(result.err),
+        ElementsAre("dunmere: installer error 6: Component not found",
+                    std::string("dunmere: the ") + kDriverKind + "driver '" + kAccessDriver +
+                        "' is not registered (there is no key " + kDriverPlace + "): " +
+                        kHowToRegister,
+                    "dunmere: the ODBC installer refused to add user DSN 'Sales'"));
+}
+
+// Access denied is not "not found": the store's reason is given.
+TEST_F(CliOnDoubles, AKeyThatCannotBeOpenedIsToldApartFromAMissingOne) {
+    fake_.registry.DenyOpen(platform::RootKey::LocalMachine, kAccessDriverKey,
+                            "Access is denied (5)");
+    fake_.installer.answer = false;
+
+    CliResult refused = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"});
+
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(Complaints(refused.err),
+                ElementsAre(std::string("dunmere: the ") + kDriverKind + "driver '" +
+                                kAccessDriver + "' could not be read: its key " + kDriverPlace +
+                                " could not be opened (Access is denied (5))",
+                            "dunmere: the ODBC installer refused to add user DSN 'Sales'"));
+
+    fake_.installer.answer = true;
+    InstallerCreatesKeys();
+    fake_.registry.AddKey(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Sales");
+    fake_.registry.DenyOpen(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Sales",
+                            "Access is denied (5)");
+
+    CliResult workgroup =
+        Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--workgroup", "/d/secured.mdw"});
+
+    EXPECT_EQ(workgroup.status, 1);
+    EXPECT_THAT(
+        Complaints(workgroup.err),
+        ElementsAre("dunmere: the ODBC installer did add user DSN 'Sales', but the DSN's key "
+                    "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\Sales could not be opened "
+                    "(Access is denied (5)) to record its workgroup file "
+                    "SystemDB=/d/secured.mdw"));
+}
+
+// A driver path longer than the record holds is not sent cut: the command says why nothing went.
+TEST_F(CliOnDoubles, ADriverPathTooLongForItsFieldIsNamedAsTheReason) {
+    const std::string path = "/opt/" + std::string(118, 'd') + "/a.so";  // 128 characters
+    fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "Driver", path);
+
+    CliResult dryRun = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--dry-run"});
+    EXPECT_EQ(dryRun.status, 1);
+    EXPECT_THAT(dryRun.out, HasSubstr("is 128 characters long, more than the 127 a DSN's Driver "
+                                      "can hold; no request was sent\nno request\n"));
+
+    for (const char* command : {"add", "config"}) {
+        CliResult result = Run({command, "--name", "Sales", "--database", "/d/s.mdb"});
+
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_TRUE(fake_.installer.calls.empty()) << command;
+        ASSERT_EQ(Complaints(result.err).size(), 1u) << result.err;
+        EXPECT_THAT(
+            result.err,
+            HasSubstr(std::string("the registered Driver path of the ") + kDriverKind + "driver '" +
+                      kAccessDriver + "' in " + kDriverPlace +
+                      " is 128 characters long, more than the 127 a DSN's Driver can hold"));
+    }
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 #ifdef _WIN32
 // A path of the build tree as a Windows program under Wine sees it: the Unix root is Z:.
 std::string WindowsPath(std::string path);
+
+// The same through CreateProcessW: the arguments, given in UTF-8, reach the program as
+// UTF-16, as a Unicode shell hands them over, whatever the ANSI code page can hold.
+ProcessResult RunProcessWide(const std::string& program,
+                             const std::vector<std::string>& utf8Arguments,
+                             const std::string& input = "");
 #endif
 
 }  // namespace clitest

@@ -92,8 +92,21 @@ std::string WindowsPath(std::string path) {
     return "Z:" + path;
 }
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& input) {
+namespace {
+
+std::wstring Utf8ToWide(const std::string& text) {
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        wide.data(), length);
+    return wide;
+}
+
+// Starts the program with the command line as given and waits for it.
+ProcessResult Run(const std::string& executable, std::string commandLine, bool wide,
+                  const std::string& input) {
     TempFile in, out, err;
     std::ofstream(in.Path(), std::ios::binary) << input;
     ProcessResult result;
@@ -105,20 +118,29 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             result.err = "cannot open the files for the standard streams";
             return result;
         }
-
-        const std::string executable = WindowsPath(program);
-        std::string commandLine = Quote(executable);
-        for (const std::string& argument : arguments) commandLine += " " + Quote(argument);
-
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = stdinFile.Get();
-        startup.hStdOutput = stdoutFile.Get();
-        startup.hStdError = stderrFile.Get();
         PROCESS_INFORMATION process{};
-        if (!CreateProcessA(executable.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                            nullptr, nullptr, &startup, &process)) {
+        BOOL started = FALSE;
+        if (wide) {
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdInput = stdinFile.Get();
+            startup.hStdOutput = stdoutFile.Get();
+            startup.hStdError = stderrFile.Get();
+            std::wstring line = Utf8ToWide(commandLine);
+            started = CreateProcessW(Utf8ToWide(executable).c_str(), line.data(), nullptr, nullptr,
+                                     TRUE, 0, nullptr, nullptr, &startup, &process);
+        } else {
+            STARTUPINFOA startup{};
+            startup.cb = sizeof startup;
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdInput = stdinFile.Get();
+            startup.hStdOutput = stdoutFile.Get();
+            startup.hStdError = stderrFile.Get();
+            started = CreateProcessA(executable.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                     0, nullptr, nullptr, &startup, &process);
+        }
+        if (!started) {
             result.err = "cannot start " + executable;
             return result;
         }
@@ -131,6 +153,27 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     result.out = out.Read();
     result.err = err.Read();
     return result;
+}
+
+std::string CommandLine(const std::string& executable, const std::vector<std::string>& arguments) {
+    std::string commandLine = Quote(executable);
+    for (const std::string& argument : arguments) commandLine += " " + Quote(argument);
+    return commandLine;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input) {
+    const std::string executable = WindowsPath(program);
+    return Run(executable, CommandLine(executable, arguments), false, input);
+}
+
+ProcessResult RunProcessWide(const std::string& program,
+                             const std::vector<std::string>& utf8Arguments,
+                             const std::string& input) {
+    const std::string executable = WindowsPath(program);
+    return Run(executable, CommandLine(executable, utf8Arguments), true, input);
 }
 
 }  // namespace clitest

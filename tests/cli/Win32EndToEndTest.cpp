@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <windows.h>
+
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -355,6 +357,154 @@ TEST_F(DunmereOnWine, CheckThatOdbc32RefusesExitsOneWithTheDriverManagersRecord)
     EXPECT_NE(record.substr(16, 5), "-----") << record;
     EXPECT_EQ(lines.back(),
               "dunmere check: the user DSN 'Dunmere CLI' does not open through the driver manager");
+
+// The Windows conventions: "/?" for the help, a password example that cmd sends as typed,
+// and an application manifest that keeps Windows from virtualizing the registry writes.
+TEST_F(DunmereOnWine, SlashQuestionMarkShowsTheHelp) {
+    ProcessResult top = Dunmere({"/?"});
+    ASSERT_EQ(top.status, 0) << top.err;
+    EXPECT_THAT(top.out, HasSubstr("Usage: dunmere [OPTIONS] SUBCOMMAND"));
+
+    ProcessResult add = Dunmere({"add", "/?"});
+    ASSERT_EQ(add.status, 0) << add.err;
+    EXPECT_THAT(add.out, HasSubstr("--password-stdin --dry-run < pw.txt"));
+    EXPECT_THAT(add.out, ::testing::Not(HasSubstr("echo secret |")));
+    EXPECT_EQ(add.out, Dunmere({"add", "--help"}).out);
+}
+
+TEST(DunmereProgram, CarriesAnAsInvokerManifestWithTheSupportedSystems) {
+    const std::string program = WindowsPath(DUNMERE_PROGRAM);
+    HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr) << program;
+    std::string manifest;
+    if (HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)))
+        if (HGLOBAL loaded = LoadResource(module, resource))
+            manifest.assign(static_cast<const char*>(LockResource(loaded)),
+                            SizeofResource(module, resource));
+    FreeLibrary(module);
+
+    EXPECT_THAT(manifest,
+                HasSubstr("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"));
+    // Windows 10 and 11, and 7 as the oldest the toolchain's runtime serves.
+    EXPECT_THAT(manifest, HasSubstr("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"));
+    EXPECT_THAT(manifest, HasSubstr("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"));
+}
+
+struct PathCase {
+    const char* database;
+    const char* folder;
+};
+
+std::ostream& operator<<(std::ostream& out, const PathCase& c) { return out << c.database; }
+
+class WorkingFolder : public DunmereOnWine, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(WorkingFolder, TakesEverySeparatorWindowsTakes) {
+    ProcessResult result = Dunmere({"add", "--name", kDsn, "--database", GetParam().database});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Value(RootKey::CurrentUser, "DBQ"), GetParam().database);
+    EXPECT_EQ(Value(RootKey::CurrentUser, "DefaultDir"), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WorkingFolder,
+    ::testing::Values(PathCase{"C:/Data/nwind.mdb", "C:/Data/"},
+                      PathCase{"C:\\Data/sub/nwind.mdb", "C:\\Data/sub/"},
+                      PathCase{"C:\\Data\\nwind.mdb", "C:\\Data\\"},
+                      PathCase{"\\\\server\\share\\nwind.mdb", "\\\\server\\share\\"},
+                      PathCase{"//server/share/nwind.mdb", "//server/share/"},
+                      PathCase{"C:nwind.mdb", "C:"}, PathCase{"nwind.mdb", ""}));
+
+constexpr const char* kDriverPlace =
+    "HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBCINST.INI\\Microsoft Access Driver (*.mdb) (the 32-bit "
+    "view)";
+
+// A driver path that the DSN's field would cut names another file: nothing is sent.
+TEST_F(DunmereOnWine, ADriverPathLongerThanItsFieldStopsTheRequestAndSaysWhy) {
+    const std::string path = "C:\\" + std::string(119, 'd') + "\\a.dll";  // 128 characters
+    win32test::SetString(RootKey::LocalMachine, driver_.Key(), "Driver", path);
+    const auto before = OdbcKeys();
+
+    ProcessResult result =
+        Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
+
+    EXPECT_EQ(result.status, 1);
+    ASSERT_GE(Lines(result.err).size(), 1u) << result.err;
+    EXPECT_EQ(Lines(result.err)[0],
+              std::string("dunmere: could not add system DSN 'Dunmere CLI': the registered Driver "
+                          "path of the 32-bit driver 'Microsoft Access Driver (*.mdb)' in ") +
+                  kDriverPlace +
+                  " is 128 characters long, more than the 127 a DSN's Driver can hold; no request "
+                  "was sent");
+    EXPECT_EQ(OdbcKeys(), before);
+}
+
+// Whether this process runs elevated, as dunmere.exe asks it of its own token.
+bool Elevated() {
+    HANDLE token = nullptr;
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    bool elevated =
+        OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
+        GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
+        elevation.TokenIsElevated;
+    if (token) CloseHandle(token);
+    return elevated;
+}
+
+TEST_F(DunmereOnWine, AMissingDriverIsNamedWithWhereItWasLookedFor) {
+    win32test::DeleteTree(RootKey::LocalMachine, driver_.Key());
+    const auto before = OdbcKeys();
+
+    ProcessResult result =
+        Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
+
+    EXPECT_EQ(result.status, 1);
+    std::vector<std::string> expected{
+        "dunmere: the 32-bit driver 'Microsoft Access Driver (*.mdb)' is not registered: there is "
+        "no key " +
+            std::string(kDriverPlace),
+        "dunmere: the ODBC installer refused to add system DSN 'Dunmere CLI'"};
+    if (!Elevated())
+        expected.push_back(
+            "dunmere: system DSNs are changed only from an elevated prompt (Run as administrator)");
+    std::vector<std::string> lines = Lines(result.err);
+    // Wine's installer reports the missing component in its own words first.
+    ASSERT_GE(lines.size(), expected.size()) << result.err;
+    EXPECT_EQ(lines[0].rfind("dunmere: installer error ", 0), 0u) << result.err;
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
+        expected);
+    EXPECT_EQ(OdbcKeys(), before);
+}
+
+TEST_F(DunmereOnWine, AValueOfTheWrongTypeSaysNothingWasSent) {
+    win32test::SetRaw(RootKey::LocalMachine, driver_.Key(), "Driver", REG_DWORD,
+                      std::string(4, '\1'));
+    const auto before = OdbcKeys();
+
+    ProcessResult result = Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Lines(result.err),
+              std::vector<std::string>{
+                  "dunmere: could not add user DSN 'Dunmere CLI': no request was sent to the ODBC "
+                  "installer: Invalid data type for 'Driver' in " +
+                  std::string(kDriverPlace) + ": REG_DWORD where a string value was expected"});
+    EXPECT_EQ(OdbcKeys(), before);
+}
+
+TEST_F(DunmereOnWine, ADryRunNamesTheMachinesKeysAsThe32BitView) {
+    ProcessResult result =
+        Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb",
+                 "--workgroup", "C:\\Data\\s.mdw", "--dry-run"});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(
+        Lines(result.out),
+        ::testing::Contains("would write SystemDB=C:\\Data\\s.mdw in HKEY_LOCAL_MACHINE\\Software"
+                            "\\ODBC\\ODBC.INI\\Dunmere CLI (the 32-bit view)"));
 }
 
 }  // namespace

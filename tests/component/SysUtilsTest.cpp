@@ -53,10 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"\\\\server\\share\\orders.mdb", "\\\\server\\share\\"},
                       PathCase{"C:\\Data\\", "C:\\Data\\"},
                       // The last of either delimiter wins.
-                      PathCase{"C:\\a:b", "C:\\a:"},
-                      PathCase{"orders.mdb", ""}, PathCase{"", ""},
-                      // "/" is not one of the delimiters here.
-                      PathCase{"data/orders.mdb", ""}));
+                      PathCase{"C:\\a:b", "C:\\a:"}, PathCase{"orders.mdb", ""}, PathCase{"", ""},
+                      // Windows takes "/" for a separator too, alone or mixed with "\".
+                      PathCase{"data/orders.mdb", "data/"},
+                      PathCase{"C:/Data/nwind.mdb", "C:/Data/"},
+                      PathCase{"C:\\Data/sub/nwind.mdb", "C:\\Data/sub/"},
+                      PathCase{"//server/share/nwind.mdb", "//server/share/"}));
 #else
 INSTANTIATE_TEST_SUITE_P(
     PosixDelimiter, ExtractFilePathCases,

@@ -63,11 +63,32 @@ TEST_F(InstallerRequests, ExtraAttributesWithoutTheirFinalNulAreClosedWithOne) {
     EXPECT_EQ(list.substr(list.find("PWD=")), "PWD=\0Threads=3\0\0"s);
 }
 
-TEST_F(InstallerRequests, ARegisteredDriverPathLongerThanItsFieldIsCut) {
-    fake.registry.SetValue(RootKey::LocalMachine, kAccessKey, "Driver", std::string(130, 'p'));
+TEST_F(InstallerRequests, ARegisteredDriverPathThatFillsItsFieldIsSentWhole) {
+    const std::string path = "C:\\" + std::string(118, 'p') + "\\a.dll";  // 127 characters
+    fake.registry.SetValue(RootKey::LocalMachine, kAccessKey, "Driver", path);
     ASSERT_TRUE(CreateDSN(1, 1, "Sales", "", "", "", "", "", "", ""));
-    EXPECT_NE(fake.installer.calls.at(0).attributes.find("Driver=" + std::string(127, 'p') + '\0'),
+    EXPECT_NE(fake.installer.calls.at(0).attributes.find("Driver=" + path + '\0'),
               std::string::npos);
+}
+
+// A cut path names another file (here the folder above the driver): the DSN could never open.
+TEST_F(InstallerRequests, ARegisteredDriverPathLongerThanItsFieldStopsAddAndConfigure) {
+    const std::string path = "C:\\" + std::string(119, 'p') + "\\a.dll";  // 128 characters
+    fake.registry.SetValue(RootKey::LocalMachine, kAccessKey, "Driver", path);
+    InstallerCreatesKeys();
+    for (int32_t request : {1, 2, 4, 5}) {
+        EXPECT_FALSE(CreateDSN(request, 1, "Sales", "", "C:\\a.mdb", "", "C:\\a.mdw", "", "", ""))
+            << request;
+        EXPECT_FALSE(
+            ConfigureDSN(request, 1, "Sales", "", "C:\\a.mdb", "", "C:\\a.mdw", "", "", ""))
+            << request;
+    }
+    EXPECT_TRUE(fake.installer.calls.empty());
+    EXPECT_TRUE(fake.registry.OperationsOf(RegistryOpKind::WriteString).empty());
+    // Removing needs no driver path and still works.
+    EXPECT_TRUE(RemoveDSN(3, 1, "Sales"));
+    // The record itself still holds the cut value for callers that only read it.
+    EXPECT_EQ(GetODBCInfo(kAccess).Driver.View(), path.substr(0, 127));
 }
 
 TEST_F(InstallerRequests, ADriverNumberWithoutEntryStillReachesTheInstaller) {

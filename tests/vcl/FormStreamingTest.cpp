@@ -7,6 +7,7 @@
 #include <platform/vcl/FormStreaming.h>
 #include <platform/vcl/TextForm.h>
 #include <platform/vcl/TypInfo.h>
+#include <platform/TextEncoding.h>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,42 @@ TEST_F(FormStreamingTest, NamesAreUniqueUnderTheOwnerALenientLoadGives) {
 
 // Each bad file is loaded into an owner that already holds a component; the failed load must
 // leave the owner as it was and no component of its own behind.
+// A wide string in a form file (a character above #255) reaches a string property in the
+// system's ANSI code page, character for character; one the code page cannot hold is refused
+// with its place, never put in as a look-alike or as the UTF-8 it is held in.
+TEST_F(FormStreamingTest, AWideStringGoesIntoTheAnsiCodePageWholeOrNotAtAll) {
+    auto caption = [](const std::string& value) {
+        return "object Gauge1: TGaugeComponent\n  Caption = " + value + "\nend\n";
+    };
+#ifdef _WIN32
+    ASSERT_EQ(platform::AnsiCodePageName(), "code page 1252");  // the suite's Wine locale
+    const std::string cafe = "Caf\xE9", euro = "Caf\xE9\x80", dataWithMacron;  // U+20AC is 0x80
+#else
+    const std::string cafe = "Caf\xC3\xA9", euro = "Caf\xC3\xA9\xE2\x82\xAC",
+                      dataWithMacron = "D\xC4\x81ta";
+#endif
+    // Below #256 the characters are the code page's own, as before.
+    EXPECT_EQ(As<TGaugeComponent>(*LoadText(caption("'Caf'#233"))).GetCaption(), cafe);
+    EXPECT_EQ(As<TGaugeComponent>(*LoadText(caption("'Caf'#233#8364"))).GetCaption(), euro);
+    if (dataWithMacron.empty()) {
+        try {
+            LoadText(caption("'D'#257'ta'"));
+            ADD_FAILURE() << "a character the code page cannot hold was loaded";
+        } catch (const EFilerError& error) {
+            EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what())
+                          .find("property 'Caption': the text holds a character "
+                                "that the system's code page 1252 cannot hold"),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(TGaugeComponent::liveInstances, liveBefore_);
+    } else {
+        EXPECT_EQ(As<TGaugeComponent>(*LoadText(caption("'D'#257'ta'"))).GetCaption(),
+                  dataWithMacron);
+    }
+}
+
 TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothingBehind) {
     struct Case {
         const char* what;

@@ -5,6 +5,9 @@
 #include "StreamMessages.h"
 
 #include <platform/Binding.h>
+#include <platform/TextEncoding.h>
+
+#include <algorithm>
 
 namespace dunmere::cli {
 
@@ -24,7 +27,55 @@ TDSNExecuteAction SaveAction(const std::string& action, bool system, bool makeDe
     return system ? ADD_SYS_DSN : ADD_DSN;
 }
 
+bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+#ifdef _WIN32
+// "/?" asks for the help, as it does of Windows' own tools: as the first word, or after the
+// command's words ("dunmere add /?"), where it cannot be the value of an option.
+std::vector<std::string> WithWindowsHelp(std::vector<std::string> arguments) {
+    static const char* const kCommands[] = {"add",     "config", "remove", "run",    "save",
+                                            "drivers", "list",   "driver", "install"};
+    for (std::string& argument : arguments) {
+        if (argument == "/?") {
+            argument = "--help";
+            break;
+        }
+        if (std::find(std::begin(kCommands), std::end(kCommands), argument) == std::end(kCommands))
+            break;
+    }
+    return arguments;
+}
+#endif
+
 }  // namespace
+
+std::string ArgumentName(const std::vector<std::optional<std::string>>& arguments,
+                         std::size_t index) {
+    auto option = [&](std::size_t at) -> std::optional<std::string> {
+        if (at >= arguments.size() || !arguments[at]) return std::nullopt;
+        const std::string& text = *arguments[at];
+        if (text == "--" || !IsOption(text)) return std::nullopt;
+        return text.substr(0, text.find('='));
+    };
+    if (auto own = option(index)) return *own;
+    if (index > 0)
+        if (auto previous = option(index - 1)) return *previous;
+    return "argument " + std::to_string(index + 1);
+}
+
+int RunCli(const std::vector<std::optional<std::string>>& arguments, Io io) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!arguments[i]) {
+            io.err << "dunmere: " << ArgumentName(arguments, i)
+                   << ": the text holds a character that the system's "
+                   << platform::AnsiCodePageName() << " cannot hold; nothing was done\n";
+            return kBadInput;
+        }
+        texts.push_back(*arguments[i]);
+    }
+    return RunCli(texts, io);
+}
 
 int RunCli(const std::vector<std::string>& arguments, Io io) {
     // The component's notices go to the error stream, one line each, on every platform.
@@ -34,7 +85,12 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
     CommandLine line;
     CLI::App& app = line.app;
     try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+#ifdef _WIN32
+        const std::vector<std::string> given = WithWindowsHelp(arguments);
+#else
+        const std::vector<std::string>& given = arguments;
+#endif
+        std::vector<std::string> reversed(given.rbegin(), given.rend());
         app.parse(reversed);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e, io.out, io.err);

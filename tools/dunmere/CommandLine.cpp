@@ -14,6 +14,16 @@ constexpr const char* kDatabase = "/srv/data/nwind.mdb";
 constexpr const char* kForm = "/srv/setup/northwind.dfm";
 #endif
 
+// The password from a file: under cmd "echo secret |" would send "secret " with the blank
+// before the bar.
+std::string PasswordExample(const std::string& command) {
+#ifdef _WIN32
+    return "  " + command + " --password-stdin --dry-run < pw.txt";
+#else
+    return "  echo secret | " + command + " --password-stdin --dry-run";
+#endif
+}
+
 std::string Example(const std::string& lines) { return "\nExample:\n" + lines; }
 
 CLI::Option* AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
@@ -53,10 +63,10 @@ CommandLine::CommandLine()
     add = app.add_subcommand("add", "add a DSN");
     addOptions.AddPropertyOptions(*add);
     AddExecuteFlags(*add, addFlags, true);
-    add->footer(Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +
-                        " --description \"Sample database\"\n"
-                        "  echo secret | dunmere add --name Sales --database " +
-                        kDatabase + " --password-stdin --dry-run"));
+    add->footer(
+        Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +
+                " --description \"Sample database\"\n" +
+                PasswordExample(std::string("dunmere add --name Sales --database ") + kDatabase)));
 
     config = app.add_subcommand(
         "config", "configure a DSN: every attribute is sent, options not given at their defaults");

@@ -3,6 +3,8 @@
 #include "CliErrors.h"
 #include "DsnCommands.h"
 
+#include <platform/console/ConsoleStreams.h>
+
 #include <istream>
 
 namespace dunmere::cli {
@@ -19,11 +21,25 @@ void AddSystem(CLI::App& command, DsnCommandLine& line) {
 
 }  // namespace
 
+// One line without its line end, LF or CR LF, and nothing else taken off: blanks belong to
+// the password. A line that never comes is an error, not an empty password.
 std::string ReadPasswordLine(std::istream& in) {
     std::string line;
-    if (!std::getline(in, line))
-        throw CliError("--password-stdin: there is no line to read on standard input");
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::ios::iostate previous = in.exceptions();
+    try {
+        // A console's text is converted as it is read; a character the code page cannot hold
+        // ends the read with an error instead of a password that is not the one typed.
+        in.exceptions(std::ios::badbit);
+        std::getline(in, line);
+        in.exceptions(previous);
+    } catch (const platform::console::EUnrepresentableInput& error) {
+        in.clear();
+        in.exceptions(previous);
+        throw CliError(std::string("--password-stdin: ") + error.what() + "; nothing was done");
+    }
+    if (in.fail()) throw CliError("--password-stdin: there is no line to read on standard input");
+    const bool ended = !in.eof();
+    if (ended && !line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 

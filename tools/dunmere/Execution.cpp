@@ -2,10 +2,15 @@
 
 #include "DryRunPlatform.h"
 #include "ReportingInstaller.h"
+#include "ReportingRegistry.h"
+#include "Reports.h"
 #include "StreamMessages.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
 #include <platform/Binding.h>
+#ifdef _WIN32
+#include <platform/win32/ProcessToken.h>
+#endif
 
 #include <exception>
 
@@ -42,23 +47,71 @@ std::string Done(TDSNExecuteAction action) {
     return "executed DSN";
 }
 
-// The installer's own message for a driver it does not know is a general one: name the
-// driver and say how to register it.
-void AdviseOnUnregisteredDriver(const std::string& head, Io& io) {
-    std::string fileType;
-    const std::string driver = AccessDSNCodeUnit::GetDSNTypeString(1, fileType);
-    try {
-        if (!AccessDSNCodeUnit::GetODBCInfo(driver).Driver.Str().empty()) return;
-    } catch (const std::exception&) {
-        // Advice only: a registry that cannot be read now leaves the installer's words alone.
-        return;
-    }
 #ifdef _WIN32
-    io.err << head << "the driver \"" << driver
-           << "\" is not registered: install the Microsoft Access ODBC driver\n";
+constexpr const char* kDriverKind = "32-bit ";
+constexpr const char* kHowToRegister = "install the Microsoft Access ODBC driver";
 #else
-    io.err << head << "the driver \"" << driver
-           << "\" is not registered: register it with 'dunmere driver install' (as root)\n";
+constexpr const char* kDriverKind = "";
+constexpr const char* kHowToRegister = "register it with 'dunmere driver install' (as root)";
+#endif
+
+std::string DataSourceKey(const std::string& name) {
+    return "\\Software\\ODBC\\ODBC.INI\\" + name + "\\";
+}
+std::string DriverKey(const std::string& driver) {
+    return "\\Software\\ODBC\\ODBCINST.INI\\" + driver + "\\";
+}
+
+// The component always addresses the Access driver (its database type is fixed).
+std::string DriverOf(const TAccessDSNCreator& /*creator*/) {
+    std::string fileType;
+    return AccessDSNCodeUnit::GetDSNTypeString(GetDSNDatabaseFromEnumType(DB_ACCESS), fileType);
+}
+
+// The driver library the registration names; empty where there is none. Only for advice: a
+// registry that cannot be read now leaves the installer's own words alone.
+std::string RegisteredDriverPath(const std::string& driver) {
+    try {
+        std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
+        registry->SetRootKey(platform::RootKey::LocalMachine);
+        if (!registry->OpenKeyReadOnly(DriverKey(driver))) return {};
+        return registry->ReadString("Driver");
+    } catch (const std::exception&) {
+        return "?";
+    }
+}
+
+// The DSN services send nothing for a name they refuse (checked before this) and for a driver
+// path that its field would cut: find out which.
+std::string WhyNoRequest(const TAccessDSNCreator& creator) {
+    const std::string driver = DriverOf(creator);
+    std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
+    registry->SetRootKey(platform::RootKey::LocalMachine);
+    std::string path;
+    if (registry->OpenKeyReadOnly(DriverKey(driver))) path = registry->ReadString("Driver");
+    registry->CloseKey();
+    constexpr std::size_t kCapacity =
+        decltype(AccessDSNCodeUnit::TODBCDriverInfo::Driver)::capacity;
+    if (path.size() > kCapacity)
+        return "the registered Driver path of the " + std::string(kDriverKind) + "driver '" +
+               driver + "' in " + PlaceName(platform::RootKey::LocalMachine, DriverKey(driver)) +
+               " is " + std::to_string(path.size()) + " characters long, more than the " +
+               std::to_string(kCapacity) + " a DSN's Driver can hold; no request was sent";
+    return "no request was sent";
+}
+
+// On Windows a system DSN lives under the machine's root, which only an elevated program may
+// change: the likeliest reason when such a request fails.
+void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io& io) {
+#ifdef _WIN32
+    if (action == ADD_SYS_DSN || action == CONFIG_SYS_DSN || action == REMOVE_SYS_DSN) {
+        if (!platform::win32::IsElevated())
+            io.err
+                << head
+                << "system DSNs are changed only from an elevated prompt (Run as administrator)\n";
+    }
+#else
+    (void)action, (void)head, (void)io;
 #endif
 }
 
@@ -73,10 +126,24 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
     const std::string subject = Request(creator.GetAction()) + named;
 
     ReportingInstaller installer(*platform::Current().installer);
+    ReportingRegistry registry(*platform::Current().registry);
     bool succeeded = false;
-    {
-        platform::ScopedOverride report(platform::Services{&installer});
+    try {
+        platform::ScopedOverride report(platform::Services{&installer, &registry});
         succeeded = creator.Execute();
+    } catch (const platform::ERegistryException& error) {
+        // Before the installer was called nothing was sent; after it, the DSN is there and only
+        // its workgroup file is missing.
+        if (!installer.LastAnswer())
+            io.err << head << "could not " << subject
+                   << ": no request was sent to the ODBC installer: " << OneLine(error.what())
+                   << '\n';
+        else
+            io.err << head << "the ODBC installer did " << subject
+                   << ", but its workgroup file was not recorded: " << OneLine(error.what())
+                   << '\n';
+        SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
+        return false;
     }
     if (succeeded) {
         io.out << head << Done(creator.GetAction()) << named << "\n";
@@ -84,20 +151,46 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
     }
     if (installer.LastAnswer() == std::optional<bool>(true)) {
         // The installer did its part; only the workgroup step can have failed.
-        io.err << head << "the ODBC installer did " << subject
-               << ", but the DSN's key was not found to record its workgroup file SystemDB="
-               << OneLine(creator.GetWorkGroupFile()) << '\n';
+        const bool system =
+            creator.GetAction() == ADD_SYS_DSN || creator.GetAction() == CONFIG_SYS_DSN;
+        const platform::RootKey root =
+            system ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser;
+        const std::string key = DataSourceKey(creator.GetDSNNameOrAlias());
+        const MissedKey* missed = registry.Missed(key);
+        io.err << head << "the ODBC installer did " << subject << ", but the DSN's key "
+               << PlaceName(root, key)
+               << (missed && !missed->failure.empty()
+                       ? " could not be opened (" + OneLine(missed->failure) + ")"
+                       : std::string(" was not found"))
+               << " to record its workgroup file SystemDB=" << OneLine(creator.GetWorkGroupFile())
+               << '\n';
+        if (missed && !missed->failure.empty())
+            SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
         return false;
     }
     if (installer.LastAnswer()) {
         for (const platform::InstallerError& error : installer.InstallerErrors())
             io.err << head << "installer error " << error.code << ": " << OneLine(error.message)
                    << '\n';
-        AdviseOnUnregisteredDriver(head, io);
+        // The installer knows a driver only by its registration: say where it was looked for.
+        const std::string driver = DriverOf(creator);
+        const MissedKey* missed = registry.Missed(DriverKey(driver));
+        if (!missed && RegisteredDriverPath(driver).empty())
+            io.err << head << "the " << kDriverKind << "driver '" << driver
+                   << "' is not registered (its key holds no Driver): " << kHowToRegister << '\n';
+        if (missed)
+            io.err << head << "the " << kDriverKind << "driver '" << driver << "' "
+                   << (missed->failure.empty()
+                           ? "is not registered (there is no key " +
+                                 PlaceName(missed->root, missed->path) + "): " + kHowToRegister
+                           : "could not be read: its key " + PlaceName(missed->root, missed->path) +
+                                 " could not be opened (" + OneLine(missed->failure) + ")")
+                   << '\n';
         io.err << head << "the ODBC installer refused to " << subject << '\n';
+        SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
         return false;
     }
-    io.err << head << "could not " << subject << ": no request was sent\n";
+    io.err << head << "could not " << subject << ": " << WhyNoRequest(creator) << '\n';
     return false;
 }
 
@@ -106,6 +199,8 @@ DryRunReport ExecuteDryRun(TAccessDSNCreator& creator) {
     const bool result = creator.Execute();
     DryRunReport report = scope.Report(result);
     report.component = creator.GetName();
+    // The reason the real run would give, so that a dry run does not fail without one.
+    if (!result && report.requests.empty()) report.messages.push_back(WhyNoRequest(creator));
     return report;
 }
 

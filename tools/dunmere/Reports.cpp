@@ -47,6 +47,14 @@ std::string RootName(platform::RootKey root) {
     return root == platform::RootKey::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
 }
 
+std::string PlaceName(platform::RootKey root, const std::string& path) {
+    std::string place = RootName(root) + "\\" + KeyName(path);
+#ifdef _WIN32
+    if (root == platform::RootKey::LocalMachine) place += " (the 32-bit view)";
+#endif
+    return place;
+}
+
 std::string KeyName(const std::string& path) {
     std::string_view rest = path;
     if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);

@@ -49,4 +49,9 @@ std::string RootName(platform::RootKey root);
 // A registry path without its leading and trailing backslash.
 std::string KeyName(const std::string& path);
 
+// Root and path as one place for messages: "HKEY_CURRENT_USER\Software\ODBC\...". On Windows
+// a machine key is marked as the 32-bit view's, where this 32-bit program's keys live (below
+// WOW6432Node on 64-bit Windows).
+std::string PlaceName(platform::RootKey root, const std::string& path);
+
 }  // namespace dunmere::cli

@@ -13,8 +13,8 @@ void WriteReport(std::ostream& out, const DryRunReport& report) {
             out << pair.key << '=' << pair.value << '\n';
     }
     for (const RegistryWrite& write : report.registryWrites)
-        out << "would write " << write.name << '=' << write.value << " in " << RootName(write.root)
-            << '\\' << KeyName(write.key) << '\n';
+        out << "would write " << write.name << '=' << write.value << " in "
+            << PlaceName(write.root, write.key) << '\n';
     for (const std::string& message : report.messages) out << "message: " << message << '\n';
     if (report.requests.empty()) out << "no request\n";
 }

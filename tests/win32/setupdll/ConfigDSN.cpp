@@ -28,6 +28,16 @@ std::optional<std::string> DsnOf(const std::vector<setupdll::AttributePair>& pai
     return std::nullopt;
 }
 
+// Checked as wide text: the ANSI check looks at bytes, and a double-byte character's trail
+// byte may be a "\" or a bracket.
+bool ValidDsn(const std::string& dsn) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, dsn.c_str(), -1, nullptr, 0);
+    if (length <= 0) return false;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, dsn.c_str(), -1, wide.data(), length);
+    return SQLValidDSNW(wide.c_str()) != FALSE;
+}
+
 BOOL Configure(WORD request, const char* driver, const char* attributes) {
     if (request != ODBC_ADD_DSN && request != ODBC_CONFIG_DSN && request != ODBC_REMOVE_DSN)
         return Fail(ODBC_ERROR_INVALID_REQUEST_TYPE,
@@ -38,8 +48,7 @@ BOOL Configure(WORD request, const char* driver, const char* attributes) {
     if (!pairs) return Fail(ODBC_ERROR_INVALID_KEYWORD_VALUE, error);
     std::optional<std::string> dsn = DsnOf(*pairs);
     if (!dsn || dsn->empty()) return Fail(ODBC_ERROR_INVALID_DSN, "No data source name given");
-    if (!SQLValidDSN(dsn->c_str()))
-        return Fail(ODBC_ERROR_INVALID_DSN, "Invalid data source name: " + *dsn);
+    if (!ValidDsn(*dsn)) return Fail(ODBC_ERROR_INVALID_DSN, "Invalid data source name: " + *dsn);
 
     HKEY root = setupdll::RootForConfigMode();
     bool exists = setupdll::DsnExists(root, *dsn);
