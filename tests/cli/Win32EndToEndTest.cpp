@@ -357,6 +357,7 @@ TEST_F(DunmereOnWine, CheckThatOdbc32RefusesExitsOneWithTheDriverManagersRecord)
     EXPECT_NE(record.substr(16, 5), "-----") << record;
     EXPECT_EQ(lines.back(),
               "dunmere check: the user DSN 'Dunmere CLI' does not open through the driver manager");
+}
 
 // The Windows conventions: "/?" for the help, a password example that cmd sends as typed,
 // and an application manifest that keeps Windows from virtualizing the registry writes.
