@@ -417,6 +417,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"//server/share/nwind.mdb", "//server/share/"},
                       PathCase{"C:nwind.mdb", "C:"}, PathCase{"nwind.mdb", ""}));
 
+// The error lines, without the warning that the database file (not in the prefix) is missing.
+std::vector<std::string> Complaints(const std::string& err) {
+    std::vector<std::string> lines;
+    for (std::string& line : Lines(err))
+        if (line.rfind("dunmere: warning: the database file", 0) != 0) lines.push_back(std::move(line));
+    return lines;
+}
+
 constexpr const char* kDriverPlace =
     "HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBCINST.INI\\Microsoft Access Driver (*.mdb) (the 32-bit "
     "view)";
@@ -431,8 +439,8 @@ TEST_F(DunmereOnWine, ADriverPathLongerThanItsFieldStopsTheRequestAndSaysWhy) {
         Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
 
     EXPECT_EQ(result.status, 1);
-    ASSERT_GE(Lines(result.err).size(), 1u) << result.err;
-    EXPECT_EQ(Lines(result.err)[0],
+    ASSERT_GE(Complaints(result.err).size(), 1u) << result.err;
+    EXPECT_EQ(Complaints(result.err)[0],
               std::string("dunmere: could not add system DSN 'Dunmere CLI': the registered Driver "
                           "path of the 32-bit driver 'Microsoft Access Driver (*.mdb)' in ") +
                   kDriverPlace +
@@ -463,14 +471,14 @@ TEST_F(DunmereOnWine, AMissingDriverIsNamedWithWhereItWasLookedFor) {
 
     EXPECT_EQ(result.status, 1);
     std::vector<std::string> expected{
-        "dunmere: the 32-bit driver 'Microsoft Access Driver (*.mdb)' is not registered: there is "
+        "dunmere: the 32-bit driver 'Microsoft Access Driver (*.mdb)' is not registered (there is "
         "no key " +
-            std::string(kDriverPlace),
+            std::string(kDriverPlace) + "): install the Microsoft Access ODBC driver",
         "dunmere: the ODBC installer refused to add system DSN 'Dunmere CLI'"};
     if (!Elevated())
         expected.push_back(
             "dunmere: system DSNs are changed only from an elevated prompt (Run as administrator)");
-    std::vector<std::string> lines = Lines(result.err);
+    std::vector<std::string> lines = Complaints(result.err);
     // Wine's installer reports the missing component in its own words first.
     ASSERT_GE(lines.size(), expected.size()) << result.err;
     EXPECT_EQ(lines[0].rfind("dunmere: installer error ", 0), 0u) << result.err;
@@ -488,7 +496,7 @@ TEST_F(DunmereOnWine, AValueOfTheWrongTypeSaysNothingWasSent) {
     ProcessResult result = Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(Lines(result.err),
+    EXPECT_EQ(Complaints(result.err),
               std::vector<std::string>{
                   "dunmere: could not add user DSN 'Dunmere CLI': no request was sent to the ODBC "
                   "installer: Invalid data type for 'Driver' in " +

@@ -294,8 +294,7 @@ TEST_F(FormStreamingTest, AWideStringGoesIntoTheAnsiCodePageWholeOrNotAtAll) {
         } catch (const EFilerError& error) {
             EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
             EXPECT_NE(std::string(error.what())
-                          .find("property 'Caption': the text holds a character "
-                                "that the system's code page 1252 cannot hold"),
+                          .find("property 'Caption': the character U+0101 cannot be held"),
                       std::string::npos)
                 << error.what();
         }
