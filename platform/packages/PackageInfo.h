@@ -15,9 +15,12 @@
 
 namespace platform::packages {
 
-// Flags word: a package (bits 30, 31), made by producer 3 (bits 26, 27), never rebuilt by the
-// host on its own (bit 0); design-only (bit 1) and run-only (bit 2) clear.
+// Flags word: module kind 1, a package (the two bits 30 and 31), made by producer 3 (bits 26,
+// 27), never rebuilt by the host on its own (bit 0); design-only (bit 1) and run-only (bit 2)
+// clear.
 inline constexpr std::uint32_t kPackageFlags = 0x4C000001;
+inline constexpr std::uint32_t kPackageKind = 1;
+constexpr std::uint32_t ModuleKind(std::uint32_t flags) { return flags >> 30; }
 inline constexpr std::uint32_t kDesignOnly = 0x2;
 inline constexpr std::uint32_t kRunOnly = 0x4;
 

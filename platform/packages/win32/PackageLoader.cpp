@@ -52,9 +52,8 @@ TPackageInfo ReadPackageInfo(HMODULE module, const std::string& fileName) {
     TPackageInfo info = DecodePackageInfo(
         std::string_view(static_cast<const char*>(bytes), ::SizeofResource(module, found)),
         fileName);
-    if ((info.Flags & 0xC0000000u) != 0xC0000000u)
-        throw EPackageError(fileName + ": bad package information: the flags " +
-                            std::to_string(info.Flags) + " do not mark a package");
+    if (ModuleKind(info.Flags) != kPackageKind)
+        throw EPackageError(fileName + ": bad package information: its flags mark no package");
     return info;
 }
 
