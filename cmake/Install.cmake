@@ -15,7 +15,8 @@ foreach(dir dsn component platform platform/vcl)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
       DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dunmere/${dir}
       FILES_MATCHING PATTERN "*.h"
-      PATTERN "testing" EXCLUDE PATTERN "odbcinst" EXCLUDE PATTERN "linux" EXCLUDE PATTERN "win32" EXCLUDE PATTERN "vcl" EXCLUDE)
+      PATTERN "testing" EXCLUDE PATTERN "odbcinst" EXCLUDE PATTERN "linux" EXCLUDE PATTERN "win32" EXCLUDE PATTERN "vcl" EXCLUDE
+      PATTERN "packages" EXCLUDE)
   endif()
 endforeach()
 
