@@ -12,12 +12,12 @@
 namespace packages {
 
 struct TPackageDescription {
-    std::string_view Name;             // the module's file name without ".dll"
-    std::uint16_t HostVersion;         // 4 or 5
-    std::string_view Runtime;          // the one required package
+    std::string_view Name;                   // the module's file name without ".dll"
+    std::uint16_t HostVersion;               // 4 or 5
+    std::string_view Runtime;                // the one required package
     std::vector<std::string_view> Contains;  // stored order; the package unit has flags 3
-    bool WithDsncompreg;               // the extra registration unit
-    std::string_view FileDescription;  // the version block's FileDescription
+    bool WithDsncompreg;                     // the extra registration unit
+    std::string_view FileDescription;        // the version block's FileDescription
     // The icon's two colours as indices into the standard 16-colour palette: body and rim.
     std::array<std::uint8_t, 2> IconColours;
 };

@@ -35,9 +35,12 @@ enum TCounterIndex {
 };
 
 TUnitCounter PackageUnitCounters[CounterCount + 1] = {
-    {"SysInit", 0},           {"System", 0},
-    {"ShellAPI", 0},          {"TavixAbout", 0},
-    {"AccessDSNCodeUnit", 0}, {"AccessDSNCreateUnit", 0},
+    {"SysInit", 0},
+    {"System", 0},
+    {"ShellAPI", 0},
+    {"TavixAbout", 0},
+    {"AccessDSNCodeUnit", 0},
+    {"AccessDSNCreateUnit", 0},
 #ifdef DUNMERE_WITH_DSNCOMPREG
     {"dsncompreg", 0},
 #endif
@@ -90,16 +93,15 @@ const TUnitEntry kUnits[] = {
 #endif
 };
 
-const TPackageUnitTable kTable{static_cast<std::int32_t>(sizeof kUnits / sizeof kUnits[0]),
-                               kUnits};
+const TPackageUnitTable kTable{static_cast<std::int32_t>(sizeof kUnits / sizeof kUnits[0]), kUnits};
 
 }  // namespace
 
 // The component's two enumerations have type information of their own, exported with the
 // unit's other symbols; naming it here makes the compiler emit it into the module.
 extern const std::type_info* const kEnumerationTypes[2];
-const std::type_info* const kEnumerationTypes[2] = {
-    &typeid(AccessDSNCreateUnit::TDSNExecuteAction), &typeid(AccessDSNCreateUnit::TDatabaseType)};
+const std::type_info* const kEnumerationTypes[2] = {&typeid(AccessDSNCreateUnit::TDSNExecuteAction),
+                                                    &typeid(AccessDSNCreateUnit::TDatabaseType)};
 
 extern "C" {
 

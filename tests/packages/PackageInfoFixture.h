@@ -10,6 +10,7 @@ namespace packagetest {
 
 inline std::string Dunmere5PackageInfo() {
     using namespace std::string_literals;
+    // clang-format off
     return "\x01\x00\x00\x4C"s                   // flags 0x4C000001
            "\x01\x00\x00\x00"s                   // one required package
            "\x14vcl50\0"s                        //
@@ -19,11 +20,13 @@ inline std::string Dunmere5PackageInfo() {
            "\x00\x7F" "SysInit\0"s               //
            "\x00\x35" "AccessDSNCodeUnit\0"s     //
            "\x00\x5E" "TavixAbout\0"s;
+    // clang-format on
 }
 
 // Dunmere4's, the same way: vcl40 and six units.
 inline std::string Dunmere4PackageInfo() {
     using namespace std::string_literals;
+    // clang-format off
     return "\x01\x00\x00\x4C"s                   // flags 0x4C000001
            "\x01\x00\x00\x00"s                   // one required package
            "\x16vcl40\0"s                        //
@@ -34,6 +37,7 @@ inline std::string Dunmere4PackageInfo() {
            "\x00\x5E" "TavixAbout\0"s            //
            "\x00\x17" "dsncompreg\0"s            //
            "\x00\x96" "AccessDSNCreateUnit\0"s;
+    // clang-format on
 }
 
 }  // namespace packagetest

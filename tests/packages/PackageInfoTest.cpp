@@ -68,7 +68,8 @@ TEST(PackageInfo, RefusesDamagedBytesNamingTheModuleAndPlace) {
         {"name without NUL", good.substr(0, 12), "has no closing NUL"},
         {"no unit count", good.substr(0, 15), "it ends before the count of contained units"},
         {"last unit cut short", good.substr(0, good.size() - 1), "has no closing NUL"},
-        {"hash not the name's", wrongHash, "offset 8: a required package's name \"vcl50\" has a hash"},
+        {"hash not the name's", wrongHash,
+         "offset 8: a required package's name \"vcl50\" has a hash"},
         {"empty name", good.substr(0, 8) + "\x00\x00"s + good.substr(15), "is empty"},
         {"bytes after the units", good + "x", "bytes follow the last unit"},
         {"huge package count", "\x01\x00\x00\x4C\xFF\xFF\xFF\xFF"s + good.substr(8),
@@ -98,8 +99,7 @@ TEST(PackageInfo, RefusesANameOverTheLimit) {
 
 TEST(PackageResources, DescriptionIsUtf16WithItsNul) {
     using namespace std::string_literals;
-    EXPECT_EQ(EncodeDescription("TAVIX Dunmere"),
-              "T\0A\0V\0I\0X\0 \0D\0u\0n\0m\0e\0r\0e\0\0\0"s);
+    EXPECT_EQ(EncodeDescription("TAVIX Dunmere"), "T\0A\0V\0I\0X\0 \0D\0u\0n\0m\0e\0r\0e\0\0\0"s);
 }
 
 TEST(PackageResources, BuildOptionsEndInTheAliasesAndTheDescription) {

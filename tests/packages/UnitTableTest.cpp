@@ -28,9 +28,11 @@ void FInit() {
     if (N == 2 && failFInit2) throw std::runtime_error("finit 2");
 }
 
-const TUnitEntry kUnits[] = {
-    {Init<0>, FInit<0>}, {Init<1>, FInit<1>}, {nullptr, nullptr}, {Init<2>, FInit<2>},
-    {Init<3>, nullptr}};
+const TUnitEntry kUnits[] = {{Init<0>, FInit<0>},
+                             {Init<1>, FInit<1>},
+                             {nullptr, nullptr},
+                             {Init<2>, FInit<2>},
+                             {Init<3>, nullptr}};
 const TPackageUnitTable kTable{5, kUnits};
 
 class UnitTable : public ::testing::Test {

@@ -39,15 +39,15 @@ void WriteModule(const packages::TPackageDescription& package, const std::string
     options.HostVersion = package.HostVersion;
     Write(folder + "/PACKAGEOPTIONS.bin",
           EncodeBuildOptions(options, kUnitAliases, packages::kDescription));
-    Write(folder + "/MAINICON.ico",
-          packageresources::IconFile(
-              packageresources::IconImage(package.IconColours[0], package.IconColours[1])));
+    Write(folder + "/MAINICON.ico", packageresources::IconFile(packageresources::IconImage(
+                                        package.IconColours[0], package.IconColours[1])));
 }
 
 void WriteRuntime(const std::string& name, const std::string& folder) {
     TPackageInfo info;
     info.Contains.push_back({kPackageUnitFlags, name});
-    for (std::string_view unit : RuntimeUnitNames()) info.Contains.push_back({0, std::string(unit)});
+    for (std::string_view unit : RuntimeUnitNames())
+        info.Contains.push_back({0, std::string(unit)});
     Write(folder + "/PACKAGEINFO.bin", EncodePackageInfo(info));
 }
 

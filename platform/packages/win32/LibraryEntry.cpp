@@ -29,8 +29,7 @@ std::wstring LanguageModulePath(HINSTANCE instance) {
     if (::GetLocaleInfoW(language, LOCALE_SABBREVLANGNAME, abbreviation, 16) == 0) return {};
     const std::size_t dot = path.find_last_of(L'.');
     const std::size_t slash = path.find_last_of(L"\\/");
-    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash))
-        path.resize(dot);
+    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.resize(dot);
     return path + L"." + abbreviation;
 }
 

@@ -125,7 +125,9 @@ int WindowWatch::made = 0;
 class PackageModule : public ::testing::TestWithParam<const char*> {
 protected:
     std::string File() const { return ProgramFolder() + GetParam() + ".dll"; }
-    std::string Runtime() const { return GetParam() == std::string("Dunmere4") ? "vcl40" : "vcl50"; }
+    std::string Runtime() const {
+        return GetParam() == std::string("Dunmere4") ? "vcl40" : "vcl50";
+    }
 };
 
 TEST_P(PackageModule, LoadsAndUnloadsWithoutTouchingRegistryFilesOrWindows) {
@@ -187,8 +189,8 @@ TEST_P(PackageModule, StartsItsRuntimeUnitsThroughTheRuntime) {
     ASSERT_NE(runtime, nullptr);
     auto users = reinterpret_cast<std::int32_t (*)(const char*)>(
         ::GetProcAddress(runtime, "RuntimeUnitUsers"));
-    auto version = reinterpret_cast<std::int32_t (*)()>(
-        ::GetProcAddress(runtime, "RuntimeHostVersion"));
+    auto version =
+        reinterpret_cast<std::int32_t (*)()>(::GetProcAddress(runtime, "RuntimeHostVersion"));
     ASSERT_NE(users, nullptr);
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version(), Runtime() == "vcl40" ? 4 : 5);
@@ -265,14 +267,19 @@ TEST(PackageLoader, RefusesBadPackageInformationAndUnloadsTheModule) {
     const std::string file = folder.Path() + "BadInfo5.dll";
     ASSERT_TRUE(::CopyFileA((ProgramFolder() + "Dunmere5.dll").c_str(), file.c_str(), FALSE));
     // The flags and no required package, then one unit whose name has no end.
-    packagetest::ReplaceRawResource(
-        file, "PACKAGEINFO", std::string("\x01\x00\x00\x4C\0\0\0\0\x01\0\0\0\x03\x41" "AB", 16));
+    packagetest::ReplaceRawResource(file, "PACKAGEINFO",
+                                    std::string("\x01\x00\x00\x4C\0\0\0\0\x01\0\0\0\x03\x41"
+                                                "AB",
+                                                16));
     try {
         LoadPackage(file);
         ADD_FAILURE() << "loaded";
     } catch (const EPackageError& error) {
-        EXPECT_NE(std::string(error.what()).find(file + ": bad package information at offset 14: a unit's name has no closing NUL"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(error.what())
+                .find(file +
+                      ": bad package information at offset 14: a unit's name has no closing NUL"),
+            std::string::npos)
             << error.what();
     }
     EXPECT_EQ(::GetModuleHandleA(file.c_str()), nullptr);

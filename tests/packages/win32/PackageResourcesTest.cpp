@@ -71,14 +71,17 @@ TEST_P(ModuleResources, RawDataIsNeutralAndAsLaidDown) {
     ASSERT_TRUE(file.Loaded());
     const auto info = file.Find(RT_RCDATA, "PACKAGEINFO", kNeutral);
     ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(*info, IsFour() ? packagetest::Dunmere4PackageInfo()
-                              : packagetest::Dunmere5PackageInfo());
+    EXPECT_EQ(*info,
+              IsFour() ? packagetest::Dunmere4PackageInfo() : packagetest::Dunmere5PackageInfo());
     EXPECT_EQ(file.Find(RT_RCDATA, "DESCRIPTION", kNeutral), Utf16("TAVIX Dunmere") + "\0\0"s);
     const auto options = file.Find(RT_RCDATA, "PACKAGEOPTIONS", kNeutral);
     ASSERT_TRUE(options.has_value());
-    const std::string aliases = "WinTypes=Windows;WinProcs=Windows;DbiTypes=BDE;DbiProcs=BDE;DbiErrs=BDE;";
+    const std::string aliases =
+        "WinTypes=Windows;WinProcs=Windows;DbiTypes=BDE;DbiProcs=BDE;DbiErrs=BDE;";
     EXPECT_EQ(options->substr(options->size() - 1 - aliases.size() - 1 - 13),
-              std::string(1, char(aliases.size())) + aliases + "\x0D" "TAVIX Dunmere");
+              std::string(1, char(aliases.size())) + aliases +
+                  "\x0D"
+                  "TAVIX Dunmere");
     EXPECT_EQ(options->substr(2, 2), std::string(1, IsFour() ? '\x04' : '\x05') + '\0');
     const auto form = file.Find(RT_RCDATA, "TTAVIXABOUTFORM", kNeutral);
     ASSERT_TRUE(form.has_value());
@@ -128,8 +131,8 @@ TEST(ModuleResources, TheTwoIconsDiffer) {
 std::string VersionString(const std::vector<char>& block, const std::string& key, bool& present) {
     void* value = nullptr;
     UINT length = 0;
-    present = ::VerQueryValueA(block.data(), ("\\StringFileInfo\\040904E4\\" + key).c_str(),
-                               &value, &length) != 0;
+    present = ::VerQueryValueA(block.data(), ("\\StringFileInfo\\040904E4\\" + key).c_str(), &value,
+                               &length) != 0;
     return present && length > 0 ? std::string(static_cast<const char*>(value)) : "";
 }
 
