@@ -7,6 +7,7 @@
 #include "../../win32/RawRegistry.h"
 
 #include <component/AccessDSNCreateUnit.h>
+#include <design/TavixAbout.h>
 #include <platform/Registry.h>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,15 @@ TEST(Dunmere5Application, AddsADsnThroughTheComponentOnTheRealInstaller) {
     EXPECT_EQ(StringValue(RootKey::CurrentUser, DsnKey(kDsn), "DBQ"), "C:\\data\\orders.mdb");
     EXPECT_EQ(StringValue(RootKey::CurrentUser, DsnKey(kDsn), "Description"),
               "added by the application test");
+}
+
+TEST(Dunmere5Application, ReachesTheModulesRoutinesAndVariables) {
+    // Bound at load time through the module's export list: routines, and a variable that lives
+    // in the module, not in a copy of this program's.
+    EXPECT_EQ(AccessDSNCreateUnit::GetYNStringFromBoolean(true), "Yes");
+    EXPECT_EQ(AccessDSNCreateUnit::GetDSNActionFromEnumType(AccessDSNCreateUnit::REMOVE_DSN), 3);
+    EXPECT_EQ(TavixAbout::TavixAboutForm, nullptr);
+    EXPECT_TRUE(CodeOf(&TavixAbout::TavixAboutForm, "Dunmere5.dll"));
 }
 
 TEST(Dunmere5Application, CatchesARegistryErrorRaisedInTheRuntime) {
