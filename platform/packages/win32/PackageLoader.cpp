@@ -90,8 +90,14 @@ std::unique_ptr<TPackage> LoadPackage(const std::string& fileName) {
     // From here the package owns the module: an error frees it again.
     std::unique_ptr<TPackage> package(new TPackage(fileName, module));
     package->info_ = ReadPackageInfo(module, fileName);
-    for (const TRequiredPackage& required : package->info_.Requires)
-        package->required_.push_back(LoadPackage(required.Name + ".dll"));
+    for (const TRequiredPackage& required : package->info_.Requires) {
+        try {
+            package->required_.push_back(LoadPackage(required.Name + ".dll"));
+        } catch (const EPackageError& error) {
+            throw EPackageError("cannot load package " + fileName + ": it requires " +
+                                required.Name + ", which fails: " + error.what());
+        }
+    }
 
     auto initialize = reinterpret_cast<void (*)()>(package->Export("Initialize"));
     auto finalize = reinterpret_cast<void (*)()>(package->Export("Finalize"));

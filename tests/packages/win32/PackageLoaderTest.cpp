@@ -262,27 +262,43 @@ TEST(PackageLoader, RefusesAMissingFileAndAModuleWithoutPackageInformation) {
     }
 }
 
+struct BadInfo {
+    const char* name;
+    std::string bytes;  // the copy's PACKAGEINFO
+    const char* message;
+};
+
 TEST(PackageLoader, RefusesBadPackageInformationAndUnloadsTheModule) {
+    using namespace std::string_literals;
     packagetest::ScratchFolder folder("bad-info");
-    const std::string file = folder.Path() + "BadInfo5.dll";
-    ASSERT_TRUE(::CopyFileA((ProgramFolder() + "Dunmere5.dll").c_str(), file.c_str(), FALSE));
-    // The flags and no required package, then one unit whose name has no end.
-    packagetest::ReplaceRawResource(file, "PACKAGEINFO",
-                                    std::string("\x01\x00\x00\x4C\0\0\0\0\x01\0\0\0\x03\x41"
-                                                "AB",
-                                                16));
-    try {
-        LoadPackage(file);
-        ADD_FAILURE() << "loaded";
-    } catch (const EPackageError& error) {
-        EXPECT_NE(
-            std::string(error.what())
-                .find(file +
-                      ": bad package information at offset 14: a unit's name has no closing NUL"),
-            std::string::npos)
-            << error.what();
+    const BadInfo cases[] = {
+        // The flags and no required package, then one unit whose name has no end.
+        {"name without end",
+         "\x01\x00\x00\x4C\0\0\0\0\x01\0\0\0\x03\x41"
+         "AB"s,
+         ": bad package information at offset 14: a unit's name has no closing NUL"},
+        // Sound information, but the required package is nowhere.
+        {"missing required package", "\x01\x00\x00\x4C\x01\0\0\0\x05vcl99\0\0\0\0\0"s,
+         ": it requires vcl99, which fails: cannot load package vcl99.dll: the module or a "
+         "library it imports is missing (error 126)"},
+        // Another module kind in the flags.
+        {"no package", "\x01\x00\x00\x8C\0\0\0\0\0\0\0\0"s,
+         ": bad package information: its flags mark no package"},
+    };
+    for (const BadInfo& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const std::string file = folder.Path() + "BadInfo" + std::to_string(&bad - cases) + ".dll";
+        ASSERT_TRUE(::CopyFileA((ProgramFolder() + "Dunmere5.dll").c_str(), file.c_str(), FALSE));
+        packagetest::ReplaceRawResource(file, "PACKAGEINFO", bad.bytes);
+        try {
+            LoadPackage(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const EPackageError& error) {
+            EXPECT_NE(std::string(error.what()).find(file + bad.message), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(::GetModuleHandleA(file.c_str()), nullptr);
     }
-    EXPECT_EQ(::GetModuleHandleA(file.c_str()), nullptr);
 }
 
 TEST(PackageLoader, ReadsResourcesFromALanguageModuleBesideTheFile) {
