@@ -1,8 +1,9 @@
 #pragma once
 // Data carried inside the module: the form templates and the palette bitmap.
 //
-// On Windows they are the module's own resources (::FindResource on the module that holds this
-// code, so a library finds its own and not its host's). Where there is no resource compiler,
+// On Windows they are resources: first of the package modules in the runtime's module list
+// (each through its language module when it has one), then of the module that holds this code,
+// so a library finds its own and not its host's. Where there is no resource compiler,
 // the build generates a source file that enters the same bytes through a ResourceRegistrar.
 
 #include <cstddef>

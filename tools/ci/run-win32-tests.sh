@@ -29,11 +29,15 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
 fi
 
 # Every program and library built must be a 32-bit Windows one that needs no DLL of
-# the toolchain (libgcc, libstdc++, winpthread) beside it.
+# the toolchain (libgcc, libstdc++, winpthread) beside it. Only the package modules, their
+# runtimes and their test programs, which share the toolchain's C++ runtime so that errors
+# pass between them, may: they are built in packages/bin, where those DLLs are copied.
+shared="$build/packages/bin"
 unfit=$(find "$build" -path "$build/wineprefix" -prune -o -path "$build/CMakeFiles" -prune -o \
     \( -name '*.exe' -o -name '*.dll' \) -type f -print | while read -r binary; do
     i686-w64-mingw32-objdump -f "$binary" 2>/dev/null | grep -q 'file format pei-i386' ||
         echo "$binary (not a 32-bit PE file)"
+    [ "$(dirname "$binary")" = "$shared" ] && continue
     i686-w64-mingw32-objdump -p "$binary" 2>/dev/null |
         grep -Eio "DLL Name: *(libgcc|libstdc|libwinpthread)[^ ]*" | sed -E "s|^DLL Name: *|$binary needs |"
 done)

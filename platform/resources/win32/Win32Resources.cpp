@@ -1,5 +1,7 @@
 #include <platform/resources/Resources.h>
 
+#include <platform/packages/ModuleList.h>
+
 #include <windows.h>
 
 #include <string>
@@ -23,10 +25,9 @@ HMODULE ThisModule() {
 ResourceRegistrar::ResourceRegistrar(TResourceType, std::string_view, const unsigned char*,
                                      std::size_t) {}
 
-std::optional<std::string_view> FindModuleResource(TResourceType type, std::string_view name) {
-    const std::string key(name);
-    LPCSTR kind = type == TResourceType::Bitmap ? MAKEINTRESOURCEA(2) : MAKEINTRESOURCEA(10);
-    HMODULE module = ThisModule();
+namespace {
+
+std::optional<std::string_view> FindIn(HMODULE module, const std::string& key, LPCSTR kind) {
     // Loaded resources belong to the module and need no release.
     HRSRC found = ::FindResourceA(module, key.c_str(), kind);
     if (found == nullptr) return std::nullopt;
@@ -34,6 +35,18 @@ std::optional<std::string_view> FindModuleResource(TResourceType type, std::stri
     const void* bytes = loaded == nullptr ? nullptr : ::LockResource(loaded);
     if (bytes == nullptr) return std::nullopt;
     return std::string_view(static_cast<const char*>(bytes), ::SizeofResource(module, found));
+}
+
+}  // namespace
+
+std::optional<std::string_view> FindModuleResource(TResourceType type, std::string_view name) {
+    const std::string key(name);
+    LPCSTR kind = type == TResourceType::Bitmap ? MAKEINTRESOURCEA(2) : MAKEINTRESOURCEA(10);
+    // The loaded package modules first, each through its resource instance (a language
+    // module when it has one): this code may sit in a host runtime that the modules call.
+    for (const platform::packages::TLibModule& module : platform::packages::LoadedModules())
+        if (auto bytes = FindIn(static_cast<HMODULE>(module.ResInstance), key, kind)) return bytes;
+    return FindIn(ThisModule(), key, kind);
 }
 
 }  // namespace platform::resources
