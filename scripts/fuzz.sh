@@ -8,12 +8,14 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 
-scripts/install-deps.sh --fuzz
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" >/dev/null
-
 targets=("$@")
 (( ${#targets[@]} )) || targets=(ini_read ini_write config_dsn text_form binary_form)
+
+scripts/install-deps.sh --fuzz
+cmake --preset fuzz >/dev/null
+# Only the targets and what they link: the rest of the tree is built by the other presets.
+cmake --build --preset fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
+    $(printf -- '--target fuzz_%s ' "${targets[@]}") >/dev/null
 dictionary() {
     case "$1" in
         ini_*|config_dsn) echo tests/fuzz/dict/ini.dict ;;

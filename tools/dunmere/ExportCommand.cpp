@@ -87,7 +87,7 @@ public:
             {"Threads", &c.optThreads}};
         for (const auto& [name, field] : numbers)
             if (SameKey(key, name))
-                return Number(key, value, [field](int32_t n) { *field = n; }), true;
+                return Number(key, value, [target = field](int32_t n) { *target = n; }), true;
         if (SameKey(key, "MaxBufferSize")) {
             Number(key, value, [&](int32_t n) { BufferSize(n); });
             return true;
