@@ -1,5 +1,6 @@
 #include "IniDocument.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -32,38 +33,50 @@ bool FitsOneRead(std::string_view raw) {
 
 IniDocument::IniDocument(std::string_view text) : text_(text) { Parse(); }
 
-void IniDocument::Parse() {
-    pieces_.clear();
-    firstSection_ = 0;
-    unreadableLine_ = 0;
-    crlf_ = false;
-    std::size_t line = 1;
-    bool inSection = false;
-    bool sawLineEnd = false;
+// The pieces of text_[begin, end), which starts where unixODBC starts a read.
+void IniDocument::AppendPieces(std::size_t begin, std::size_t end, std::vector<Piece>& out) const {
     const char* data = text_.data();
-    for (std::size_t at = 0; at < text_.size();) {
-        std::size_t length = std::min(kMaxIniLine, text_.size() - at);
+    for (std::size_t at = begin; at < end;) {
+        std::size_t length = std::min(kMaxIniLine, end - at);
         const void* newline = std::memchr(data + at, '\n', length);
-        if (newline != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(newline) - (data + at)) + 1;
-        Piece piece = Classify(at, length);
-        // New lines take the line end of the file's first line.
-        if (!sawLineEnd && newline != nullptr) {
-            sawLineEnd = true;
-            crlf_ = length >= 2 && data[at + length - 2] == '\r';
-        }
-        if (!inSection && unreadableLine_ == 0) {
-            if (piece.kind == Kind::Section && data[at] == '[') {
-                inSection = true;
-                firstSection_ = pieces_.size();
-            } else if (piece.kind != Kind::Other) {
-                unreadableLine_ = line;
-            }
-        }
-        if (newline != nullptr) ++line;
-        pieces_.push_back(piece);
+        if (newline != nullptr)
+            length = static_cast<std::size_t>(static_cast<const char*>(newline) - (data + at)) + 1;
+        out.push_back(Classify(at, length));
         at += length;
     }
-    if (!inSection) firstSection_ = pieces_.size();
+}
+
+void IniDocument::Parse() {
+    pieces_.clear();
+    pieces_.reserve(text_.size() / 32 + 1);
+    AppendPieces(0, text_.size(), pieces_);
+    FindFirstSection();
+}
+
+// Where the first section starts, whether unixODBC reads the file at all, and the line end
+// new lines take: the first line's.
+void IniDocument::FindFirstSection() {
+    firstSection_ = pieces_.size();
+    unreadableLine_ = 0;
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const Piece& piece = pieces_[i];
+        if (piece.kind == Kind::Section && text_[piece.begin] == '[') {
+            firstSection_ = i;
+            break;
+        }
+        if (piece.kind != Kind::Other) {
+            unreadableLine_ = line;
+            break;
+        }
+        if (EndsLine(Raw(piece))) ++line;
+    }
+    crlf_ = false;
+    for (const Piece& piece : pieces_) {
+        if (!EndsLine(Raw(piece))) continue;
+        crlf_ = piece.size >= 2 && text_[piece.begin + piece.size - 2] == '\r';
+        break;
+    }
 }
 
 IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) const {
@@ -86,6 +99,16 @@ IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) co
         return piece;
     }
     piece.kind = Kind::Key;
+    piece.resolved = false;
+    return piece;
+}
+
+void IniDocument::ResolveKey(const Piece& piece) const {
+    std::string_view raw(text_.data() + piece.begin, piece.size);
+    std::string_view trimmed = IniTrim(raw.substr(0, raw.find('\0')));
+    auto offset = [&](std::string_view part) {
+        return static_cast<std::size_t>(part.data() - text_.data());
+    };
     std::size_t equals = trimmed.find('=');
     std::string_view name = IniTrim(trimmed.substr(0, equals));
     piece.nameBegin = name.empty() ? offset(trimmed) : offset(name);
@@ -95,11 +118,11 @@ IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) co
     piece.valueBegin = piece.valueEnd;
     if (piece.hasEquals) {
         std::string_view value = IniTrim(trimmed.substr(equals + 1));
-        piece.valueBegin = value.empty() ? offset(trimmed) + equals + 1 : offset(value);
         // An empty value sits right after the "=", before any blanks that follow it.
+        piece.valueBegin = value.empty() ? offset(trimmed) + equals + 1 : offset(value);
         piece.valueEnd = piece.valueBegin + value.size();
     }
-    return piece;
+    piece.resolved = true;
 }
 
 std::string_view IniDocument::Raw(const Piece& piece) const {
@@ -107,10 +130,12 @@ std::string_view IniDocument::Raw(const Piece& piece) const {
 }
 
 std::string_view IniDocument::Name(const Piece& piece) const {
+    if (!piece.resolved) ResolveKey(piece);
     return std::string_view(text_).substr(piece.nameBegin, piece.nameSize);
 }
 
 std::string_view IniDocument::ValueOf(const Piece& piece) const {
+    if (!piece.resolved) ResolveKey(piece);
     return std::string_view(text_).substr(piece.valueBegin, piece.valueEnd - piece.valueBegin);
 }
 
@@ -205,13 +230,35 @@ std::size_t IniDocument::InsertionPointAfter(std::size_t piece) {
     if (!EndsLine(raw) && raw.size() < kMaxIniLine && piece + 1 == pieces_.size()) {
         text_.insert(end, LineEnd());
         end += LineEnd().size();
+        pieces_.back().size += LineEnd().size();
     }
     return end;
 }
 
+// begin and begin + size stand where pieces start (or at the end), and what is put in ends
+// its last line: the pieces before and after keep their bounds, and only the new text is read.
 void IniDocument::Splice(std::size_t begin, std::size_t size, std::string_view with) {
+    auto at = [&](std::size_t offset) {
+        return std::lower_bound(pieces_.begin(), pieces_.end(), offset,
+                                [](const Piece& piece, std::size_t o) { return piece.begin < o; });
+    };
+    const std::size_t first = static_cast<std::size_t>(at(begin) - pieces_.begin());
+    const std::size_t last = static_cast<std::size_t>(at(begin + size) - pieces_.begin());
     text_.replace(begin, size, with);
-    Parse();
+    std::vector<Piece> added;
+    AppendPieces(begin, begin + with.size(), added);
+    const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(with.size()) - static_cast<std::ptrdiff_t>(size);
+    for (std::size_t i = last; i < pieces_.size(); ++i) {
+        Piece& piece = pieces_[i];
+        piece.begin += delta;
+        piece.nameBegin += delta;
+        piece.valueBegin += delta;
+        piece.valueEnd += delta;
+    }
+    pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
+                  pieces_.begin() + static_cast<std::ptrdiff_t>(last));
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
+    FindFirstSection();
 }
 
 void IniDocument::SetValue(std::string_view section, std::string_view key,
@@ -291,7 +338,9 @@ void IniDocument::KeepFirstHeaderReadable() {
     std::size_t i = 0;
     while (i < pieces_.size() && pieces_[i].kind == Kind::Other) ++i;
     if (i == pieces_.size() || pieces_[i].kind != Kind::Section) return;
-    Splice(pieces_[i].begin, Raw(pieces_[i]).find('['), {});
+    // Rare: the whole text is read anew, as the shorter line may now join the next piece.
+    text_.erase(pieces_[i].begin, Raw(pieces_[i]).find('['));
+    Parse();
 }
 
 bool IniDocument::RemoveSection(std::string_view section) {

@@ -67,16 +67,22 @@ public:
 private:
     enum class Kind { Other, Section, Key };
     // One piece that unixODBC reads as a line: where it stands in text_, and what it is.
+    // A key's name and value are found when first asked for: most lines of a file are keys
+    // of sections that an operation never looks into.
     struct Piece {
         std::size_t begin = 0, size = 0;  // its bytes, line break included
         Kind kind = Kind::Other;
-        std::size_t nameBegin = 0, nameSize = 0;  // section name or key, trimmed
-        std::size_t valueBegin = 0, valueEnd = 0;  // a key's value, trimmed
-        bool hasEquals = false;
+        mutable bool resolved = true;
+        mutable std::size_t nameBegin = 0, nameSize = 0;  // section name or key, trimmed
+        mutable std::size_t valueBegin = 0, valueEnd = 0;  // a key's value, trimmed
+        mutable bool hasEquals = false;
     };
 
     void Parse();
+    void AppendPieces(std::size_t begin, std::size_t end, std::vector<Piece>& out) const;
+    void FindFirstSection();
     Piece Classify(std::size_t begin, std::size_t size) const;
+    void ResolveKey(const Piece& piece) const;
     std::string_view Raw(const Piece& piece) const;
     std::string_view Name(const Piece& piece) const;
     std::string_view ValueOf(const Piece& piece) const;

@@ -76,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const IniDocument reread(after.Text());
+    // The changed document reads as a fresh reading of its text does.
+    if (reread.Sections() != after.Sections() || reread.Readable() != after.Readable())
+        Finding("the changed document and its text disagree on the sections");
+    for (const std::string& name : reread.Sections())
+        if (!SameEntries(reread.Entries(name), after.Entries(name)))
+            Finding("the changed document and its text disagree on [" + name + "]");
     switch (operation % 3) {
         case 0:
             if (reread.Value(section, key) != value) Finding("a set value does not read back");
