@@ -160,7 +160,9 @@ TEST_P(SaveThenRun, GivesTheRequestThatTheOptionsGiveDirectly) {
         ReadBytes(file).rfind(std::string("\xFF\x0A\x00TACCESSDSNCREATOR\x00\x30\x10", 23), 0) == 0,
         binary);
 
-    std::vector<std::string> direct{"config", "--system"};
+    // A form's component sends every property: the command's --reset does the same.
+    StoreDsn(platform::DsnScope::System, "Sales");
+    std::vector<std::string> direct{"config", "--system", "--reset"};
     direct.insert(direct.end(), options.begin(), options.end());
     direct.push_back("--dry-run");
     CliResult expected = Run(direct);

@@ -13,13 +13,13 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 TEST_F(CliOnDoubles, OptionsNotGivenKeepTheValuesAfterConstruction) {
-    CliResult result = Run({"add", "--database", kDatabase});
+    CliResult result = Run({"add", "--name", "Sales", "--database", kDatabase});
 
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(fake_.installer.calls.size(), 1u);
     EXPECT_EQ(fake_.installer.calls[0].driver, kAccessDriver);
     EXPECT_THAT(Pairs(fake_.installer.calls[0].attributes),
-                ElementsAre("DSN=NewDSN", std::string("Driver=") + kAccessDriverLibrary,
+                ElementsAre("DSN=Sales", std::string("Driver=") + kAccessDriverLibrary,
                             std::string("DBQ=") + kDatabase, std::string("DefaultDir=") + kDatabaseDir,
                             "Description=New DSN Description", "FIL=MS Access", "UID=Admin", "PWD=",
                             "ExtendedAnsiSQL=0", "ImplicitCommitSync=", "MaxBufferSize=2048",
@@ -36,6 +36,7 @@ class OptionMapping : public CliOnDoubles, public ::testing::WithParamInterface<
 
 TEST_P(OptionMapping, ReachesTheInstallerAsItsProperty) {
     std::vector<std::string> arguments{"add", "--database", kDatabase};
+    if (GetParam().options.front() != "--name") arguments.insert(arguments.end(), {"--name", "Sales"});
     arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
 
     CliResult result = Run(arguments);
@@ -101,13 +102,18 @@ struct ActionCase {
 class ActionMapping : public CliOnDoubles, public ::testing::WithParamInterface<ActionCase> {};
 
 TEST_P(ActionMapping, CommandAndFlagsPickTheRequest) {
+    StoreDsn(platform::DsnScope::User, "Sales");
+    StoreDsn(platform::DsnScope::System, "Sales");
+    StoreDsn(platform::DsnScope::User, "Default");
+
     CliResult result = Run(GetParam().arguments);
 
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(fake_.installer.calls.size(), 1u);
     EXPECT_EQ(fake_.installer.calls[0].request, GetParam().request);
     EXPECT_EQ(fake_.installer.calls[0].driver, kAccessDriver);
-    EXPECT_EQ(Pairs(fake_.installer.calls[0].attributes).front(), "DSN=Sales");
+    EXPECT_EQ(Pairs(fake_.installer.calls[0].attributes).front(),
+              GetParam().request == 7 ? "DSN=Default" : "DSN=Sales");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{{"add", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 4},
         ActionCase{{"config", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 5},
         ActionCase{{"remove", "--system", "--name", "Sales"}, 6},
-        ActionCase{{"remove", "--default", "--name", "Sales"}, 7}));
+        ActionCase{{"remove", "--default"}, 7}));
 
 TEST_F(CliOnDoubles, RemoveSendsOnlyTheName) {
     CliResult result = Run({"remove", "--name", "Sales"});

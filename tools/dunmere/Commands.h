@@ -16,6 +16,7 @@ struct ExecuteSettings {
     bool json = false;
     bool passwordStdin = false;
     bool check = false;  // after a request that succeeded, open the DSN as check does
+    bool reset = false;  // config: every option not given at its default, not as stored
 };
 
 // add, config, remove: one component from the options, one Execute.
