@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"UnknownOption", {"add", "--name", "Sales", "--database", "/d/s.mdb", "--colour"}, "",
                      "--colour"},
         BadInputCase{"UnknownCommand", {"create", "--name", "Sales"}, "", "create"},
+        BadInputCase{"MistypedOption", {"add", "--nmae", "Sales", "--database", "/d/s.mdb"}, "",
+                     "did you mean --name?"},
         BadInputCase{"NoCommand", {}, "", "dunmere"},
         BadInputCase{"PasswordStdinWithNothingToRead",
                      {"add", "--name", "Sales", "--database", "/d/s.mdb", "--password-stdin"}, "",
@@ -235,6 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
         UnheldArgumentCase{"PositionalFile", {"run", kUnheld}, "argument 2"},
         // The first one the code page cannot hold is named, even with a sound command after it.
         UnheldArgumentCase{"BeforeTheCommand", {kUnheld, "add", "--name", "Sales"}, "argument 1"}));
+
+#ifdef DUNMERE_DRIVER_COMMAND
+TEST_F(CliOnDoubles, AnUnknownWordAfterDriverIsNamed) {
+    CliResult result = Run({"driver", "instal"});
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "dunmere driver: unknown command 'instal' (see dunmere driver --help)\n");
+}
+#endif
 
 }  // namespace
 }  // namespace clitest

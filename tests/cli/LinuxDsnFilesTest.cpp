@@ -124,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                  1, "File too large"},
         FileCase{"RemoveDefaultRemovesTheDefaultDataSource",
                  "[Tmp]\nDriver=Microsoft Access Driver (*.mdb)\n\n[Default]\nDriver=Microsoft Access Driver (*.mdb)\n",
-                 {"remove", "--default", "--name", "Tmp"}, 0, "removed the default data source",
+                 {"remove", "--default"}, 0, "removed the default data source",
                  [](const linuxtest::UnixOdbcSandbox&) {
                      EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Tmp"));
                      EXPECT_FALSE(linuxtest::HasSection(DsnStore::User, "Default"));
                  }},
         FileCase{"RemoveDefaultWithoutADefaultDataSource", "[Tmp]\nDriver=Microsoft Access Driver (*.mdb)\n",
-                 {"remove", "--default", "--name", "Tmp"}, 1, "no DSN \"Default\""}),
+                 {"remove", "--default"}, 1, "no DSN \"Default\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each command first as a dry run, then for real: the two agree on the status, the dry run

@@ -88,9 +88,11 @@ CommandLine::CommandLine()
 
     run = app.add_subcommand(
         "run", "execute every TAccessDSNCreator of a form file (text or binary), in file order, "
-               "stopping at the first failure");
+               "stopping at the first failure unless --keep-going");
     run->add_option("FILE", runFile, "the form file")->required();
     AddDryRunFlags(*run, runDryRun, runJson);
+    run->add_flag("--keep-going", runKeepGoing,
+                  "after a component fails, run the rest too (the status is still 1)");
     run->footer(Example(std::string("  dunmere run ") + kForm + " --dry-run"));
 
     save = app.add_subcommand(
