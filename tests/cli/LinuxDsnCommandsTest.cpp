@@ -206,6 +206,23 @@ TEST_F(DsnCommandsOnUnixOdbc, APasswordTooLongForTheDriverManagerIsRefusedNotCut
     EXPECT_THAT(result.err, Not(HasSubstr("ppp")));
 }
 
+TEST_F(DsnCommandsOnUnixOdbc, DriverRemoveSaysHowManyDsnsStay) {
+    ASSERT_EQ(Dunmere({"add", "--name", "Northwind", "--database", database_}).status, 0);
+    ASSERT_EQ(Dunmere({"add", "--name", "Sales", "--database", database_}).status, 0);
+    ASSERT_EQ(Dunmere({"add", "--system", "--name", "Stock", "--database", database_}).status, 0);
+
+    ProcessResult result = Dunmere({"driver", "remove"});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "dunmere: \"Microsoft Access Driver (*.mdb)\" is no longer registered\n"
+              "dunmere: 3 DSNs name the driver (2 user, 1 system): they stay, and open again "
+              "once the driver is registered again\n");
+    // Read as bytes: what the files hold, whatever this process's unixODBC reads remember.
+    EXPECT_THAT(linuxtest::FileBytes(sandbox_.UserDsnFile()).value_or(""), HasSubstr("[Sales]\n"));
+    EXPECT_THAT(linuxtest::FileBytes(sandbox_.SystemDsnFile()).value_or(""), HasSubstr("[Stock]\n"));
+}
+
 TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
     ASSERT_EQ(Dunmere({"driver", "remove"}).status, 0);
 

@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "is refused"},
         RefusedCase{"BackslashInName", {"remove", "--name", "Dunmere CLI\\..\\Other"}, "is refused"},
         RefusedCase{"NoDatabase", {"add", "--name", kOtherDsn}, "needs the database file"},
-        RefusedCase{"ConfigWithoutDatabase", {"config", "--name", kDsn, "--exclusive"},
+        RefusedCase{"ConfigWithoutDatabase", {"config", "--name", kDsn, "--reset", "--exclusive"},
                     "needs the database file"},
         RefusedCase{"BufferSize", {"config", "--name", kDsn, "--database", "C:\\d.mdb",
                                    "--max-buffer-size", "100"},
@@ -269,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
     const auto before = OdbcKeys();
 
-    ProcessResult result = Dunmere({"config", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
+    ProcessResult result =
+        Dunmere({"config", "--name", kDsn, "--reset", "--database", "C:\\Data\\nwind.mdb"});
 
     EXPECT_EQ(result.status, 1);
     // Wine's installer reports the setup's failure in its own words.
