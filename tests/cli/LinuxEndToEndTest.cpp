@@ -268,8 +268,8 @@ TEST_F(DryRunOnUnixOdbc, TextReportByteForByteAndNothingChanges) {
     EXPECT_EQ(result.err,
               "dunmere: warning: the database file '/srv/data/nwind.mdb' does not "
               "exist: the DSN will not open until it does\n"
-              "dunmere: note: unixODBC's DSN files never store the password: give it when "
-              "connecting\n");
+              "dunmere: note: unixODBC's DSN files never store the password: the password "
+              "must be given when connecting\n");
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before_);
 }
 

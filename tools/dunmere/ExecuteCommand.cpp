@@ -98,8 +98,8 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
 #ifndef _WIN32
     if (settings.passwordStdin && !creator.Password.empty() && settings.action != REMOVE_DSN &&
         settings.action != REMOVE_SYS_DSN)
-        io.err << "dunmere: note: unixODBC's DSN files never store the password: give it when "
-                  "connecting\n";
+        io.err << "dunmere: note: unixODBC's DSN files never store the password: the password "
+                  "must be given when connecting\n";
 #endif
     const bool replaces =
         IsAddAction(settings.action) &&
