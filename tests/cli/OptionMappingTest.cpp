@@ -188,3 +188,66 @@ TEST_F(CliOnDoubles, HelpAndVersionSucceedOnStandardOutput) {
 
 }  // namespace
 }  // namespace clitest
+
+namespace clitest {
+namespace {
+
+using ::testing::Contains;
+
+// config changes what it is given and keeps the rest as stored, the password too (sent back,
+// never shown); a working directory that followed the old database follows a new one.
+TEST_F(CliOnDoubles, ConfigStartsFromTheStoredDsn) {
+#ifdef _WIN32
+    const std::string oldDir = "C:\\Old\\", newDatabase = "C:\\New\\n.mdb", newDir = "C:\\New\\";
+#else
+    const std::string oldDir = "/old/", newDatabase = "/new/n.mdb", newDir = "/new/";
+#endif
+    StoreDsn(platform::DsnScope::User, "Sales",
+             {{"DBQ", oldDir + "s.mdb"}, {"DefaultDir", oldDir}, {"Description", "Kept"},
+              {"UID", "clerk"}, {"PWD", "s3cret"}, {"Threads", "7"}, {"ReadOnly", "0"},
+              {"SystemDB", oldDir + "team.mdw"}});
+
+    CliResult kept = Run({"config", "--name", "Sales", "--read-only"});
+    CliResult moved = Run({"config", "--name", "Sales", "--database", newDatabase});
+    CliResult reset = Run({"config", "--name", "Sales", "--reset", "--database", newDatabase});
+
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 3u);
+    std::vector<std::string> pairs = Pairs(fake_.installer.calls[0].attributes);
+    for (const std::string& pair :
+         {"DBQ=" + oldDir + "s.mdb", "DefaultDir=" + oldDir, std::string("Description=Kept"),
+          std::string("UID=clerk"), std::string("PWD=s3cret"), std::string("Threads=7"),
+          std::string("ReadOnly=1"), std::string("MaxBufferSize=2048")})
+        EXPECT_THAT(pairs, Contains(pair));
+    EXPECT_EQ(kept.out, "dunmere: configured user DSN 'Sales'\n");
+    EXPECT_THAT(kept.out + kept.err, ::testing::Not(::testing::HasSubstr("s3cret")));
+    EXPECT_EQ(fake_.registry.Value(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Sales",
+                                   "SystemDB"),
+              oldDir + "team.mdw");
+
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    pairs = Pairs(fake_.installer.calls[1].attributes);
+    EXPECT_THAT(pairs, Contains("DBQ=" + newDatabase));
+    EXPECT_THAT(pairs, Contains("DefaultDir=" + newDir));
+    EXPECT_THAT(pairs, Contains("Description=Kept"));
+
+    ASSERT_EQ(reset.status, 0) << reset.err;
+    pairs = Pairs(fake_.installer.calls[2].attributes);
+    EXPECT_THAT(pairs, Contains("Description=New DSN Description"));
+    EXPECT_THAT(pairs, Contains("Threads=3"));
+    EXPECT_THAT(pairs, Contains("PWD="));
+}
+
+TEST_F(CliOnDoubles, AddOverAnExistingNameSaysReplaced) {
+    StoreDsn(platform::DsnScope::User, "Sales", {{"DBQ", kDatabase}});
+
+    CliResult result = Run({"add", "--name", "Sales", "--database", kDatabase});
+    CliResult other = Run({"add", "--system", "--name", "Sales", "--database", kDatabase});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "dunmere: replaced user DSN 'Sales'\n");
+    EXPECT_EQ(other.out, "dunmere: added system DSN 'Sales'\n");
+}
+
+}  // namespace
+}  // namespace clitest
