@@ -63,10 +63,10 @@ std::string SetupLibraryFault(int32_t request, const std::string& driver,
     // unixODBC hands 4 to 6 on as 1 to 3 in system mode; the rules are the same.
     access::DsnRequest parsed;
     access::RequestError error;
-    if (!access::ReadDsnRequest(static_cast<unsigned>(request), driver.c_str(),
-                                attributes.c_str(), parsed, error))
-        return "installer error " + std::to_string(error.code) + ": Access driver setup: " +
-               error.message;
+    if (!access::ReadDsnRequest(static_cast<unsigned>(request), driver.c_str(), attributes.c_str(),
+                                parsed, error))
+        return "installer error " + std::to_string(error.code) +
+               ": Access driver setup: " + error.message;
     if (parsed.action == access::DsnAction::Add) return {};
     const bool system = request == 5 || request == 6;
     const platform::RootKey root =
