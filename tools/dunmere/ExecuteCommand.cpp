@@ -81,7 +81,8 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     TAccessDSNCreator creator(nullptr);
     creator.SetAction(settings.action);
     const bool fromStore = IsConfigureAction(settings.action) && !settings.reset;
-    if (fromStore) try {
+    if (fromStore) {
+        try {
             StartFromStoredDsn(creator, options, settings.action, io);
         } catch (const CliError& error) {
             // The real run stops here with this reason: so does the dry run, in its own words.
@@ -89,6 +90,7 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
             io.out << "would fail: " << OneLine(error.what()) << '\n';
             return kRefused;
         }
+    }
     options.ApplyTo(creator);
     // The default data source is the driver's own: the request names it as the setup does.
     if (settings.action == REMOVE_DEFAULT_DSN) creator.SetDSNNameOrAlias("Default");
