@@ -6,6 +6,8 @@
 
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace platform::vcl {
@@ -84,6 +86,7 @@ private:
             roots_.push_back(component);
         }
         created_.push_back(component);
+        createdSet_.insert(component);
         placeOf_.emplace_back(component, obj.Place);
         if (options_.Designing) {
             component->SetDesigning(true);
@@ -98,6 +101,7 @@ private:
                                          : " (" + PlaceOf(same).Describe() + ")"));
             }
             component->SetName(obj.Name);
+            RecordName(owner, component);
         }
         for (const FormProperty& prop : obj.Properties) {
             Assign(*component, *cls, prop);
@@ -108,28 +112,35 @@ private:
     }
 
     // Another component of that name beside this one: under the same owner, or among the
-    // top-level components of this load when there is no owner.
+    // top-level components of this load when there is no owner. Each owner's names are
+    // indexed once, so that a form of many components loads in linear time.
     const TComponent* SameName(const TComponent* owner, const std::string& name,
-                               const TComponent* self) const {
-        if (owner != nullptr) {
+                               const TComponent* self) {
+        auto [at, fresh] = namesOf_.try_emplace(owner);
+        std::unordered_map<std::string, const TComponent*>& names = at->second;
+        if (fresh && owner != nullptr) {
             for (int i = 0; i < owner->ComponentCount(); ++i) {
                 const TComponent* other = owner->Components(i);
-                if (other != self && detail::SameText(other->GetName(), name)) return other;
+                if (other != self && !other->GetName().empty())
+                    names.emplace(NameKey(other->GetName()), other);
             }
-            return nullptr;
         }
-        for (const TComponent* other : roots_) {
-            if (other != self && detail::SameText(other->GetName(), name)) return other;
-        }
-        return nullptr;
+        auto found = names.find(NameKey(name));
+        return found != names.end() && found->second != self ? found->second : nullptr;
     }
 
-    bool IsOwnedByThisLoad(const TComponent* owner) const {
-        for (const TComponent* c : created_) {
-            if (c == owner) return true;
-        }
-        return false;
+    void RecordName(const TComponent* owner, const TComponent* component) {
+        namesOf_[owner].emplace(NameKey(component->GetName()), component);
     }
+
+    // Names compare as SameText compares them: ASCII letters without regard to case.
+    static std::string NameKey(std::string name) {
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return name;
+    }
+
+    bool IsOwnedByThisLoad(const TComponent* owner) const { return createdSet_.contains(owner); }
 
     void Assign(TComponent& component, const TComponentClass& cls, const FormProperty& prop) {
         if (IsDesignPosition(cls, prop.Name)) {
@@ -211,6 +222,8 @@ private:
     LoadOptions options_;
     std::vector<TComponent*> roots_;
     std::vector<TComponent*> created_;
+    std::unordered_set<const TComponent*> createdSet_;
+    std::unordered_map<const TComponent*, std::unordered_map<std::string, const TComponent*>> namesOf_;
     std::vector<std::pair<const TComponent*, FormPlace>> placeOf_;
 };
 

@@ -51,8 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"NoDatabaseForAdd", {"add", "--name", "Sales"}, "", "needs the database file"},
         BadInputCase{"EmptyDatabaseForAdd", {"add", "--name", "Sales", "--database", ""}, "",
                      "needs the database file"},
-        BadInputCase{"NoDatabaseForConfig", {"config", "--name", "Sales", "--read-only"}, "",
-                     "needs the database file"},
+        BadInputCase{"NoDatabaseForConfigWithReset", {"config", "--name", "Sales", "--reset", "--read-only"},
+                     "", "needs the database file"},
+        BadInputCase{"NoNameForAdd", {"add", "--database", "/d/s.mdb"}, "", "--name is required"},
+        BadInputCase{"NoNameForConfig", {"config", "--read-only"}, "", "--name is required"},
+        BadInputCase{"NoNameForRemove", {"remove"}, "", "--name is required"},
+        BadInputCase{"NameWithRemoveDefault", {"remove", "--default", "--name", "Sales"}, "", "--name"},
+        BadInputCase{"NameOverThirtyTwoCharacters",
+                     {"add", "--name", std::string(33, 'n'), "--database", "/d/s.mdb"}, "",
+                     "is 33 characters long: a DSN name takes at most 32"},
+        BadInputCase{"PasswordOnTheCommandLine",
+                     {"add", "--name", "Sales", "--database", "/d/s.mdb", "--password", "s3cret"}, "",
+                     "use --password-stdin"},
         BadInputCase{"BufferSizeNoMultipleOf512",
                      {"add", "--name", "Sales", "--database", "/d/s.mdb", "--max-buffer-size", "1000"}, "",
                      "Value of optMaxBufferSize MUST be a multiple of 512! Resetting value to default of 2048."},
@@ -67,13 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "--user-commit-sync"},
         BadInputCase{"JsonWithoutDryRun", {"add", "--name", "Sales", "--database", "/d/s.mdb", "--json"}, "",
                      "--dry-run"},
-        BadInputCase{"DefaultWithSystem", {"remove", "--name", "Sales", "--default", "--system"}, "",
+        BadInputCase{"DefaultWithSystem", {"remove", "--default", "--system"}, "",
                      "--system"},
         BadInputCase{"PropertyOptionOnRemove", {"remove", "--name", "Sales", "--database", "/d/s.mdb"}, "",
                      "--database"},
         BadInputCase{"UnknownOption", {"add", "--name", "Sales", "--database", "/d/s.mdb", "--colour"}, "",
                      "--colour"},
         BadInputCase{"UnknownCommand", {"create", "--name", "Sales"}, "", "create"},
+        BadInputCase{"MistypedOption", {"add", "--nmae", "Sales", "--database", "/d/s.mdb"}, "",
+                     "did you mean --name?"},
         BadInputCase{"NoCommand", {}, "", "dunmere"},
         BadInputCase{"PasswordStdinWithNothingToRead",
                      {"add", "--name", "Sales", "--database", "/d/s.mdb", "--password-stdin"}, "",
@@ -225,6 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
         UnheldArgumentCase{"PositionalFile", {"run", kUnheld}, "argument 2"},
         // The first one the code page cannot hold is named, even with a sound command after it.
         UnheldArgumentCase{"BeforeTheCommand", {kUnheld, "add", "--name", "Sales"}, "argument 1"}));
+
+#ifdef DUNMERE_DRIVER_COMMAND
+TEST_F(CliOnDoubles, AnUnknownWordAfterDriverIsNamed) {
+    CliResult result = Run({"driver", "instal"});
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "dunmere driver: unknown command 'instal' (see dunmere driver --help)\n");
+}
+#endif
 
 }  // namespace
 }  // namespace clitest

@@ -17,17 +17,22 @@ TEST_F(CliOnDoubles, DriversShowsTheSixRowsWithTheirRegistration) {
 
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<std::string> lines = Lines(result.out);
-    ASSERT_EQ(lines.size(), 6u * 7u) << result.out;
-    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+    // A registered driver with its Setup; one without a registration says so, instead of a
+    // row of empty values that looks like a registration.
+    ASSERT_EQ(lines.size(), 8u + 5u * 3u) << result.out;
+    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 8),
                 ElementsAre("1 Microsoft Access Driver (*.mdb)", "  FIL=MS Access",
                             std::string("  Driver=") + kAccessDriverLibrary,
-                            "  DriverODBCVer=02.50", "  DSN=", "  FileExtns=*.mdb", "  UID="));
-    EXPECT_EQ(lines[7], "2 Microsoft Excel Driver (*.xls)");
-    EXPECT_EQ(lines[9], "  Driver=");  // not registered here
-    EXPECT_EQ(lines[14], "3 Microsoft Text Driver (*.txt, *.csv)");
-    EXPECT_EQ(lines[15], "  FIL=");
-    EXPECT_EQ(lines[35], "6 Microsoft Visual FoxPro Driver (*.dbf)");
-    EXPECT_EQ(lines[36], "  FIL=FoxPro Tables");
+                            std::string("  Setup=") + kAccessSetupLibrary, "  DriverODBCVer=02.50",
+                            "  DSN=", "  FileExtns=*.mdb", "  UID="));
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + 8, lines.begin() + 11),
+                ElementsAre("2 Microsoft Excel Driver (*.xls)", "  FIL=Excel 97-2000",
+                            "  not registered"));
+    EXPECT_EQ(lines[11], "3 Microsoft Text Driver (*.txt, *.csv)");
+    EXPECT_EQ(lines[12], "  FIL=");
+    EXPECT_EQ(lines[20], "6 Microsoft Visual FoxPro Driver (*.dbf)");
+    EXPECT_EQ(lines[21], "  FIL=FoxPro Tables");
+    EXPECT_EQ(lines[22], "  not registered");
 }
 
 TEST_F(CliOnDoubles, DriversAsJson) {
@@ -44,8 +49,12 @@ TEST_F(CliOnDoubles, DriversAsJson) {
     EXPECT_EQ(json[0]["description"], kAccessDriver);
     EXPECT_EQ(json[0]["fileType"], "MS Access");
     EXPECT_EQ(json[0]["registration"],
-              nlohmann::json({{"Driver", kAccessDriverLibrary}, {"DriverODBCVer", "02.50"}, {"DSN", ""},
-                              {"FileExtns", "*.mdb"}, {"UID", ""}}));
+              nlohmann::json({{"Driver", kAccessDriverLibrary}, {"Setup", kAccessSetupLibrary},
+                              {"DriverODBCVer", "02.50"}, {"DSN", ""}, {"FileExtns", "*.mdb"},
+                              {"UID", ""}}));
+    EXPECT_EQ(json[0]["registered"], true);
+    EXPECT_EQ(json[1]["registered"], false);
+    EXPECT_EQ(json[4]["registered"], true);  // a key that holds only a DSN value
     EXPECT_EQ(json[2]["fileType"], "");
     // As GetODBCInfo reads it: cut to its capacity.
     EXPECT_EQ(json[4]["registration"]["DSN"], std::string(100, 'd'));

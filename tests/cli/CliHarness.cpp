@@ -77,6 +77,19 @@ CliOnDoubles::CliOnDoubles() {
     fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "DriverODBCVer",
                             "02.50");
     fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "FileExtns", "*.mdb");
+    fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "Setup",
+                            kAccessSetupLibrary);
+}
+
+void CliOnDoubles::StoreDsn(platform::DsnScope scope, const std::string& name,
+                            std::vector<platform::DsnAttribute> attributes) {
+    attributes.insert(attributes.begin(), {"Driver", kAccessDriver});
+    dsns_.stored[{scope, name}] = std::move(attributes);
+    (scope == platform::DsnScope::System ? dataSources_.system : dataSources_.user)
+        .push_back({name, kAccessDriver});
+    fake_.registry.SetValue(scope == platform::DsnScope::System ? platform::RootKey::LocalMachine
+                                                                : platform::RootKey::CurrentUser,
+                            "Software\\ODBC\\ODBC.INI\\" + name, "Driver", kAccessDriver);
 }
 
 void CliOnDoubles::InstallerCreatesKeys() {

@@ -6,6 +6,7 @@
 
 #include <platform/testing/FakePlatform.h>
 #include <platform/testing/RecordingDataSources.h>
+#include <platform/testing/RecordingDsnAttributes.h>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,9 @@ namespace clitest {
 inline constexpr const char* kAccessDriver = "Microsoft Access Driver (*.mdb)";
 inline constexpr const char* kAccessDriverKey =
     "Software\\ODBC\\ODBCINST.INI\\Microsoft Access Driver (*.mdb)";
-// The Driver value of the registration the doubles hold.
+// The Driver and Setup values of the registration the doubles hold.
 inline constexpr const char* kAccessDriverLibrary = "/opt/dunmere-test/libaccess.so";
+inline constexpr const char* kAccessSetupLibrary = "/opt/dunmere-test/libaccessS.so";
 
 // A database path in the platform's own form, and the folder the component derives from it.
 #ifdef _WIN32
@@ -80,13 +82,19 @@ protected:
     // driver's setup does, so that the workgroup step finds it.
     void InstallerCreatesKeys();
     bool AnyRegistryWrite() const;
+    // An existing Access DSN, as the attribute reader, the data source list and the registry
+    // (its key with Driver) hold it.
+    void StoreDsn(platform::DsnScope scope, const std::string& name,
+                  std::vector<platform::DsnAttribute> attributes = {});
 
     platform::testing::FakePlatform fake_;
     platform::testing::RecordingDataSources dataSources_;
+    platform::testing::RecordingDsnAttributes dsns_;
 
 private:
     platform::ScopedOverride dataSourcesOverride_{
         platform::Services{nullptr, nullptr, nullptr, nullptr, &dataSources_}};
+    platform::ScopedDsnAttributes dsnsOverride_{dsns_};
 };
 
 }  // namespace clitest

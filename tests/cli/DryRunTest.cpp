@@ -8,10 +8,25 @@
 
 #include <gmock/gmock.h>
 
+#ifndef _WIN32
+#include <platform/linux/UnixOdbcFiles.h>
+#endif
+
 namespace clitest {
 namespace {
 
 using ::testing::HasSubstr;
+
+// Where a dry run says the workgroup step writes: on Linux the DSN's section of its file.
+std::string WorkgroupPlace(bool system, const std::string& dsn) {
+#ifdef _WIN32
+    return std::string(system ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER") +
+           "\\Software\\ODBC\\ODBC.INI\\" + dsn + (system ? kMachineView : "");
+#else
+    return "[" + dsn + "] of " +
+           (system ? platform::unixodbc::SystemDsnFile() : platform::unixodbc::UserDsnFile());
+#endif
+}
 
 std::string ExpectedText(const std::string& password, const std::string& systemDbLine) {
     return std::string("request: 1 ODBC_ADD_DSN\n") + "driver: " + kAccessDriver + "\n" +
@@ -41,9 +56,8 @@ TEST_F(CliOnDoubles, DryRunMasksThePasswordAndShowsTheWorkgroupStepWithoutWritin
                            "pw\n");
 
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out,
-              ExpectedText("********", "would write SystemDB=/d/secured.mdw in "
-                                        "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\Sales\n"));
+    EXPECT_EQ(result.out, ExpectedText("********", "would write SystemDB=/d/secured.mdw in " +
+                                                       WorkgroupPlace(false, "Sales") + "\n"));
     EXPECT_EQ(result.out.find("pw\n"), std::string::npos);
     EXPECT_TRUE(fake_.installer.calls.empty());
     EXPECT_FALSE(AnyRegistryWrite());
@@ -52,6 +66,7 @@ TEST_F(CliOnDoubles, DryRunMasksThePasswordAndShowsTheWorkgroupStepWithoutWritin
 }
 
 TEST_F(CliOnDoubles, DryRunOfAnExistingDsnLeavesItsValueAlone) {
+    StoreDsn(platform::DsnScope::System, "Sales", {{"DBQ", kDatabase}, {"SystemDB", "/d/old.mdw"}});
     fake_.registry.SetValue(platform::RootKey::LocalMachine, "Software\\ODBC\\ODBC.INI\\Sales",
                             "SystemDB", "/d/old.mdw");
 
@@ -60,10 +75,8 @@ TEST_F(CliOnDoubles, DryRunOfAnExistingDsnLeavesItsValueAlone) {
 
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("request: 5 ODBC_CONFIG_SYS_DSN\n"));
-    EXPECT_THAT(result.out,
-                HasSubstr(std::string("would write SystemDB=/d/new.mdw in "
-                                      "HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBC.INI\\Sales") +
-                          kMachineView + "\n"));
+    EXPECT_THAT(result.out, HasSubstr("would write SystemDB=/d/new.mdw in " +
+                                      WorkgroupPlace(true, "Sales") + "\n"));
     EXPECT_EQ(fake_.registry.Value(platform::RootKey::LocalMachine,
                                    "Software\\ODBC\\ODBC.INI\\Sales", "SystemDB"),
               "/d/old.mdw");
@@ -71,11 +84,14 @@ TEST_F(CliOnDoubles, DryRunOfAnExistingDsnLeavesItsValueAlone) {
 }
 
 TEST_F(CliOnDoubles, DryRunOfRemoveShowsTheOnePair) {
-    CliResult result = Run({"remove", "--default", "--name", "Sales", "--dry-run"});
+    StoreDsn(platform::DsnScope::User, "Default");
+
+    CliResult result = Run({"remove", "--default", "--dry-run"});
 
     EXPECT_EQ(result.status, 0) << result.err;
+    // The request names the data source it removes, not a name the command never took.
     EXPECT_EQ(result.out, std::string("request: 7 ODBC_REMOVE_DEFAULT_DSN\ndriver: ") +
-                              kAccessDriver + "\nDSN=Sales\n");
+                              kAccessDriver + "\nDSN=Default\n");
 }
 
 TEST_F(CliOnDoubles, DryRunAsJson) {
@@ -119,6 +135,7 @@ TEST_F(CliOnDoubles, JsonOfBytesThatAreNoUtf8StillComesOutAsUtf8) {
 }
 
 TEST_F(CliOnDoubles, DryRunOfAFormNamesEachComponent) {
+    StoreDsn(platform::DsnScope::User, "Old");
     ScratchFolder folder;
     std::string file = folder.Write("setup.dfm",
                                     "object AccessDSNCreator1: TAccessDSNCreator\n"
@@ -137,6 +154,80 @@ TEST_F(CliOnDoubles, DryRunOfAFormNamesEachComponent) {
     EXPECT_EQ(parsed["components"][0]["component"], "AccessDSNCreator1");
     EXPECT_EQ(parsed["components"][0]["requests"][0]["request"], 3);
     EXPECT_TRUE(fake_.installer.calls.empty());
+}
+
+// What the real run would refuse, the dry run refuses with the same status and says why; it
+// still calls no installer and writes nothing.
+struct RefusedDryRun {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string words;
+    bool linuxOnly = false;  // a rule of the Linux setup library
+};
+
+class DryRunRefusals : public CliOnDoubles, public ::testing::WithParamInterface<RefusedDryRun> {};
+
+TEST_P(DryRunRefusals, SayWhyWithTheRealRunsStatus) {
+    const RefusedDryRun& c = GetParam();
+#ifdef _WIN32
+    if (c.linuxOnly) GTEST_SKIP() << "a rule of the Linux setup library";
+#endif
+    StoreDsn(platform::DsnScope::User, "Sales", {{"DBQ", kDatabase}});
+    fake_.registry.SetValue(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Pg",
+                            "Driver", "PostgreSQL Unicode");
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--dry-run");
+
+    CliResult result = Run(arguments);
+
+    EXPECT_EQ(result.status, c.status) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, HasSubstr(c.words));
+    if (c.status == 1) EXPECT_THAT(result.out, HasSubstr("would fail: "));
+    EXPECT_TRUE(fake_.installer.calls.empty());
+    EXPECT_FALSE(AnyRegistryWrite());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DryRunRefusals,
+    ::testing::Values(
+        RefusedDryRun{"NameOverThirtyTwo", {"add", "--name", std::string(33, 'n'), "--database", "/d/s.mdb"},
+                      2, "at most 32"},
+        RefusedDryRun{"ConfigOfNoDsn", {"config", "--name", "Ghost", "--read-only"}, 1,
+                      "there is no user DSN 'Ghost'"},
+        RefusedDryRun{"RemoveOfNoDsn", {"remove", "--name", "Ghost"}, 1,
+                      "there is no user DSN 'Ghost' to remove", true},
+        RefusedDryRun{"LineBreakInDescription",
+                      {"add", "--name", "Sales", "--database", "/d/s.mdb", "--description", "x\nDBQ=/etc/passwd"},
+                      1, "line break", true},
+        RefusedDryRun{"PathTooLong", {"add", "--name", "Sales", "--database", "/" + std::string(4000, 'p')},
+                      1, "too long", true},
+        RefusedDryRun{"ConfigOfAnotherDriversDsn", {"config", "--name", "Pg", "--reset", "--database", "/d/s.mdb"},
+                      1, "belongs to the driver \"PostgreSQL Unicode\"", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliOnDoubles, DryRunOfADriverWithoutRegistrationWouldFail) {
+    fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "Driver", "");
+
+    CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--dry-run"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.out, HasSubstr(std::string("would fail: the driver '") + kAccessDriver +
+                                      "' is not registered"));
+}
+
+// A value cannot forge a line of the report: control characters come escaped, and a long
+// value is cut with its length told.
+TEST_F(CliOnDoubles, DryRunTextEscapesControlCharactersAndCutsLongValues) {
+    CliResult forged = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--description",
+                            "x\nDBQ=/etc/passwd\t\x01", "--dry-run"});
+    CliResult longer = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--description",
+                            std::string(300, 'd'), "--dry-run"});
+
+    EXPECT_THAT(forged.out, HasSubstr("\nDescription=x\\nDBQ=/etc/passwd\\t\\x01\n"));
+    for (const std::string& line : Lines(forged.out)) EXPECT_NE(line.rfind("DBQ=/etc", 0), 0u) << line;
+    EXPECT_THAT(longer.out,
+                HasSubstr("\nDescription=" + std::string(200, 'd') + "... (300 characters)\n"));
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST_F(DsnCommandsOnDoubles, CheckThatFailsExitsOneWithTheDiagnostics) {
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(Lines(result.err),
                 ElementsAre("dunmere check: [HY000] Unable to locate database",
-                            "dunmere check: [01000] second line",
+                            "dunmere check: [01000] second\\nline",
                             "dunmere check: the user DSN 'Gone' does not open through the driver "
                             "manager"));
 }
@@ -279,6 +279,8 @@ TEST_F(DsnCommandsOnDoubles, AddWithCheckOpensTheNewDsnWithTheGivenPassword) {
 TEST_F(DsnCommandsOnDoubles, AddAndConfigWarnOfAMissingDatabaseAndStillSucceed) {
     const std::string missing = (scratch_.Path() / "not-yet.mdb").string();
     const std::string present = scratch_.Write("here.mdb", "x").string();
+    Store(DsnScope::User, "Later", {{"DBQ", missing}});
+    Store(DsnScope::User, "Now", {{"DBQ", present}});
 
     for (const char* command : {"add", "config"}) {
         CliResult warned = Run({command, "--name", "Later", "--database", missing});

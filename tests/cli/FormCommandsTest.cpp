@@ -98,6 +98,31 @@ TEST_F(CliOnDoubles, RunStopsAtTheFirstFailure) {
     ASSERT_EQ(fake_.installer.calls.size(), 1u);
     EXPECT_EQ(Dsn(fake_.installer.calls[0]), "DSN=Sales");
     EXPECT_THAT(result.err, HasSubstr("AccessDSNCreator1: the ODBC installer refused to add user DSN 'Sales'"));
+    EXPECT_EQ(Lines(result.err).back(), "dunmere: " + file +
+                                            ": done: none; failed: AccessDSNCreator1 (line 1); "
+                                            "not run: AccessDSNCreator2");
+}
+
+// --keep-going runs the rest after a failure, and still exits 1 with the summary.
+TEST_F(CliOnDoubles, RunKeepGoingRunsTheRestAndSaysWhatFailed) {
+    ScratchFolder folder;
+    std::string file = folder.Write("setup.dfm", kTwoComponents).string();
+    fake_.installer.respond = [](const platform::testing::InstallerCall& call) {
+        return call.attributes.find("DSN=Sales") != 0;
+    };
+
+    CliResult result = Run({"run", file, "--keep-going"});
+    CliResult dryRun = Run({"run", file, "--keep-going", "--dry-run"});
+
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(fake_.installer.calls.size(), 2u);
+    EXPECT_THAT(result.out, HasSubstr("AccessDSNCreator2: added system DSN 'Orders'"));
+    EXPECT_EQ(Lines(result.err).back(), "dunmere: " + file +
+                                            ": done: AccessDSNCreator2; failed: AccessDSNCreator1 "
+                                            "(line 1); not run: none");
+    // A dry run of both that the installer would accept: nothing to keep going past.
+    EXPECT_EQ(dryRun.status, 0) << dryRun.out;
+    EXPECT_THAT(dryRun.out, HasSubstr("component: AccessDSNCreator2\n"));
 }
 
 TEST_F(CliOnDoubles, RunOfADesignerFormExecutesTheComponentsAndPassesOverTheRest) {
@@ -160,7 +185,9 @@ TEST_P(SaveThenRun, GivesTheRequestThatTheOptionsGiveDirectly) {
         ReadBytes(file).rfind(std::string("\xFF\x0A\x00TACCESSDSNCREATOR\x00\x30\x10", 23), 0) == 0,
         binary);
 
-    std::vector<std::string> direct{"config", "--system"};
+    // A form's component sends every property: the command's --reset does the same.
+    StoreDsn(platform::DsnScope::System, "Sales");
+    std::vector<std::string> direct{"config", "--system", "--reset"};
     direct.insert(direct.end(), options.begin(), options.end());
     direct.push_back("--dry-run");
     CliResult expected = Run(direct);

@@ -206,6 +206,40 @@ TEST_F(DsnCommandsOnUnixOdbc, APasswordTooLongForTheDriverManagerIsRefusedNotCut
     EXPECT_THAT(result.err, Not(HasSubstr("ppp")));
 }
 
+// On a terminal --password-stdin asks, and what is typed does not show. util-linux's script
+// gives the program a terminal; the password comes once the prompt has had time to turn the
+// echo off.
+TEST_F(DsnCommandsOnUnixOdbc, PasswordStdinOnATerminalPromptsWithoutEcho) {
+    if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "needs util-linux's script";
+    const std::string command = std::string(DUNMERE_PROGRAM) + " add --name Northwind --database " +
+                                database_ + " --password-stdin --dry-run";
+    ProcessResult result = RunProcess(
+        "/bin/sh", {"-c", "(sleep 2; printf 's3cret\\n') | /usr/bin/script -qfec \"$0\" /dev/null", command});
+
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(result.out.rfind("Password: ", 0), 0u) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("PWD=********"));
+    EXPECT_THAT(result.out, Not(HasSubstr("s3cret")));
+    EXPECT_THAT(result.out, HasSubstr("the password must be given when connecting"));
+}
+
+TEST_F(DsnCommandsOnUnixOdbc, DriverRemoveSaysHowManyDsnsStay) {
+    ASSERT_EQ(Dunmere({"add", "--name", "Northwind", "--database", database_}).status, 0);
+    ASSERT_EQ(Dunmere({"add", "--name", "Sales", "--database", database_}).status, 0);
+    ASSERT_EQ(Dunmere({"add", "--system", "--name", "Stock", "--database", database_}).status, 0);
+
+    ProcessResult result = Dunmere({"driver", "remove"});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "dunmere: \"Microsoft Access Driver (*.mdb)\" is no longer registered\n"
+              "dunmere: 3 DSNs name the driver (2 user, 1 system): they stay, and open again "
+              "once the driver is registered again\n");
+    // Read as bytes: what the files hold, whatever this process's unixODBC reads remember.
+    EXPECT_THAT(linuxtest::FileBytes(sandbox_.UserDsnFile()).value_or(""), HasSubstr("[Sales]\n"));
+    EXPECT_THAT(linuxtest::FileBytes(sandbox_.SystemDsnFile()).value_or(""), HasSubstr("[Stock]\n"));
+}
+
 TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
     ASSERT_EQ(Dunmere({"driver", "remove"}).status, 0);
 

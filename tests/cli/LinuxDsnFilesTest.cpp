@@ -124,13 +124,123 @@ INSTANTIATE_TEST_SUITE_P(
                  1, "File too large"},
         FileCase{"RemoveDefaultRemovesTheDefaultDataSource",
                  "[Tmp]\nDriver=Microsoft Access Driver (*.mdb)\n\n[Default]\nDriver=Microsoft Access Driver (*.mdb)\n",
-                 {"remove", "--default", "--name", "Tmp"}, 0, "removed the default data source",
+                 {"remove", "--default"}, 0, "removed the default data source",
                  [](const linuxtest::UnixOdbcSandbox&) {
                      EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Tmp"));
                      EXPECT_FALSE(linuxtest::HasSection(DsnStore::User, "Default"));
                  }},
         FileCase{"RemoveDefaultWithoutADefaultDataSource", "[Tmp]\nDriver=Microsoft Access Driver (*.mdb)\n",
-                 {"remove", "--default", "--name", "Tmp"}, 1, "no DSN \"Default\""}),
+                 {"remove", "--default"}, 1, "no DSN \"Default\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each command first as a dry run, then for real: the two agree on the status, the dry run
+// changes no byte, and the real run changes the files only where it succeeds, as intended.
+struct PairedCase {
+    const char* name;
+    std::string userFile;                // beside a Northwind DSN; "{db}" is the database
+    std::vector<std::string> arguments;  // "{db}", "{dir}" replaced; "--dry-run" appended
+    int status;
+    const char* realHolds;               // a part of the real run's output
+    const char* dryHolds;                // a part of the dry run's output
+    bool unregisterDriver = false;
+    std::function<void(const linuxtest::UnixOdbcSandbox&, const std::string& database)> check = {};
+};
+
+void PrintTo(const PairedCase& c, std::ostream* out) { *out << c.name; }
+
+class DryAndRealRuns : public ::testing::TestWithParam<PairedCase> {
+protected:
+    linuxtest::UnixOdbcSandbox sandbox_;
+};
+
+TEST_P(DryAndRealRuns, AgreeAndTheDryRunChangesNothing) {
+    const PairedCase& c = GetParam();
+    ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
+    if (c.unregisterDriver) ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "remove"}).status, 0);
+    const std::string database = sandbox_.CopyTestData("nwind.mdb").string();
+    auto replace = [&](std::string text) {
+        for (std::size_t at; (at = text.find("{db}")) != std::string::npos;) text.replace(at, 4, database);
+        for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+            text.replace(at, 5, sandbox_.Dir().string());
+        return text;
+    };
+    WriteFile(sandbox_.UserDsnFile(), replace(AccessDsn("Northwind", "{db}") + c.userFile));
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) arguments.push_back(replace(argument));
+    auto run = [&](std::vector<std::string> given) {
+        return given.front() == "bash" ? RunProcess("/bin/bash", {given.begin() + 1, given.end()})
+                                       : RunProcess(DUNMERE_PROGRAM, given);
+    };
+    const linuxtest::IniSnapshot before = linuxtest::Snapshot(sandbox_);
+
+    std::vector<std::string> dryArguments = arguments;
+    dryArguments.push_back("--dry-run");
+    ProcessResult dry = run(dryArguments);
+    EXPECT_EQ(dry.status, c.status) << dry.out << dry.err;
+    EXPECT_THAT(dry.out + dry.err, HasSubstr(replace(c.dryHolds)));
+    EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
+
+    ProcessResult real = run(arguments);
+    EXPECT_EQ(real.status, dry.status) << real.out << real.err;
+    EXPECT_THAT(real.out + real.err, HasSubstr(replace(c.realHolds)));
+    if (c.status != 0) EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
+    if (c.check) c.check(sandbox_, database);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DryAndRealRuns,
+    ::testing::Values(
+        PairedCase{"LineBreakInDescription", "",
+                   {"add", "--name", "W", "--database", "{db}", "--description", "x\nDBQ=/etc/passwd"},
+                   1, "line break", "would fail: installer error"},
+        PairedCase{"NameOfThirtyThreeCharacters", "", {"add", "--name", std::string(33, 'n'), "--database", "{db}"},
+                   2, "at most 32", "at most 32"},
+        PairedCase{"PathOfFourThousandCharacters", "", {"add", "--name", "W", "--database", "/" + std::string(4000, 'p')},
+                   1, "too long", "would fail: "},
+        PairedCase{"ConfigOfNoDsn", "", {"config", "--name", "Ghost", "--read-only"}, 1,
+                   "there is no user DSN 'Ghost'", "would fail: there is no user DSN 'Ghost'"},
+        PairedCase{"RemoveOfNoDsn", "", {"remove", "--name", "Ghost"}, 1, "no DSN \"Ghost\" to remove",
+                   "would fail: there is no user DSN 'Ghost' to remove"},
+        PairedCase{"RemoveDefaultWithoutOne", "", {"remove", "--default"}, 1, "no DSN \"Default\"",
+                   "would fail: there is no user DSN 'Default' to remove"},
+        PairedCase{"NoDriverRegistered", "", {"add", "--name", "W", "--database", "{db}"}, 1,
+                   "refused to add user DSN 'W'", "would fail: the driver 'Microsoft Access Driver (*.mdb)' is not registered",
+                   true},
+        PairedCase{"ConfigOfAnotherDriversDsn", "[Other]\nDriver=PostgreSQL Unicode\n",
+                   {"config", "--name", "Other", "--read-only"}, 1, "belongs to the driver",
+                   "would fail: the DSN 'Other' belongs to the driver \"PostgreSQL Unicode\""},
+        PairedCase{"ConfigChangesOnlyWhatIsAsked",
+                   "[Sales]\nDriver=Microsoft Access Driver (*.mdb)\nDBQ={db}\nDescription=Kept\nUID=clerk\n"
+                   "Threads=7\nReadOnly=0\nSystemDB=/srv/team.mdw\n",
+                   {"config", "--name", "Sales", "--read-only"}, 0, "configured user DSN 'Sales'", "ReadOnly=1",
+                   false,
+                   [](const linuxtest::UnixOdbcSandbox&, const std::string& database) {
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Sales", "ReadOnly"), "1");
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Sales", "Description"), "Kept");
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Sales", "UID"), "clerk");
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Sales", "Threads"), "7");
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Sales", "DBQ"), database);
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Sales", "SystemDB"), "/srv/team.mdw");
+                   }},
+        PairedCase{"ConfigWithResetSetsTheRestToDefaults",
+                   "[Sales]\nDriver=Microsoft Access Driver (*.mdb)\nDBQ={db}\nThreads=7\n",
+                   {"config", "--name", "Sales", "--reset", "--database", "{db}"}, 0, "configured", "Threads=3",
+                   false,
+                   [](const linuxtest::UnixOdbcSandbox&, const std::string&) {
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Sales", "Threads"), "3");
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Sales", "Description"), "New DSN Description");
+                   }},
+        PairedCase{"AddOverAnExistingNameSaysReplaced", "", {"add", "--name", "Northwind", "--database", "{db}"}, 0,
+                   "replaced user DSN 'Northwind'", "would replace the DSN of that name"},
+        PairedCase{"RelativeDatabaseIsMadeAbsolute", "",
+                   {"bash", "-c", "cd \"$1\" && shift && exec \"$0\" add --name Rel --database nwind.mdb \"$@\"",
+                    DUNMERE_PROGRAM, "{dir}"},
+                   0, "added user DSN 'Rel'", "DBQ={db}", false,
+                   [](const linuxtest::UnixOdbcSandbox& sandbox, const std::string& database) {
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Rel", "DBQ"), database);
+                       EXPECT_EQ(linuxtest::Value(DsnStore::User, "Rel", "DefaultDir"),
+                                 sandbox.Dir().string() + "/");
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DunmereOnAFilePersonWrote : public ::testing::Test {

@@ -222,6 +222,7 @@ protected:
     void SetUp() override {
         std::ofstream(sandbox_.DriverFile()) << "[" << kAccessDriver << "]\n"
                                              << "Driver=/opt/dunmere-test/libmdbodbc.so\n"
+                                             << "Setup=/opt/dunmere-test/libdunmereaccessS.so\n"
                                              << "FileExtns=*.mdb\n";
         std::ofstream(sandbox_.SystemDsnFile()).close();
         std::ofstream(sandbox_.UserDsnFile()) << "[Secured]\nDriver=" << kAccessDriver
@@ -232,6 +233,7 @@ protected:
     linuxtest::IniSnapshot before_;
 };
 
+// config starts from the stored DSN: the description it does not store stays empty.
 TEST_F(DryRunOnUnixOdbc, TextReportByteForByteAndNothingChanges) {
     ProcessResult result =
         Dunmere({"config", "--name", "Secured", "--database", "/srv/data/nwind.mdb", "--workgroup",
@@ -247,7 +249,7 @@ TEST_F(DryRunOnUnixOdbc, TextReportByteForByteAndNothingChanges) {
               "Driver=/opt/dunmere-test/libmdbodbc.so\n"
               "DBQ=/srv/data/nwind.mdb\n"
               "DefaultDir=/srv/data/\n"
-              "Description=New DSN Description\n"
+              "Description=\n"
               "FIL=MS Access\n"
               "UID=clerk\n"
               "PWD=********\n"
@@ -261,11 +263,13 @@ TEST_F(DryRunOnUnixOdbc, TextReportByteForByteAndNothingChanges) {
               "SafeTransactions=0\n"
               "Threads=3\n"
               "UserCommitSync=Yes\n"
-              "would write SystemDB=/srv/data/secured.mdw in "
-              "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\Secured\n");
+              "would write SystemDB=/srv/data/secured.mdw in [Secured] of " +
+                  sandbox_.UserDsnFile().string() + "\n");
     EXPECT_EQ(result.err,
               "dunmere: warning: the database file '/srv/data/nwind.mdb' does not "
-              "exist: the DSN will not open until it does\n");
+              "exist: the DSN will not open until it does\n"
+              "dunmere: note: unixODBC's DSN files never store the password: the password "
+              "must be given when connecting\n");
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before_);
 }
 
@@ -329,7 +333,8 @@ TEST_F(DryRunOnUnixOdbc, RunOfAFormReportsEachComponentAndChangesNothing) {
 
     ProcessResult result = Dunmere({"run", form.string(), "--dry-run"});
 
-    ASSERT_EQ(result.status, 0) << result.err;
+    // The second names a system DSN that is not there: the real run would fail on it.
+    EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_EQ(result.out,
               "component: AccessDSNCreator1\n"
               "request: 3 ODBC_REMOVE_DSN\n"
@@ -339,7 +344,8 @@ TEST_F(DryRunOnUnixOdbc, RunOfAFormReportsEachComponentAndChangesNothing) {
               "component: AccessDSNCreator2\n"
               "request: 6 ODBC_REMOVE_SYS_DSN\n"
               "driver: Microsoft Access Driver (*.mdb)\n"
-              "DSN=Gone\n");
+              "DSN=Gone\n"
+              "would fail: there is no system DSN 'Gone' to remove\n");
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before_);
 }
 
@@ -357,7 +363,8 @@ TEST_F(DunmereOnUnixOdbc, DryRunsAndListsMakeNoFileWhereThereWasNone) {
           {"list"},
           {"drivers"}}) {
         ProcessResult result = Dunmere(arguments);
-        EXPECT_EQ(result.status, 0) << arguments[0] << ": " << result.err;
+        // There is no Fresh to remove: the dry run says the real run would fail.
+        EXPECT_EQ(result.status, arguments[0] == "remove" ? 1 : 0) << arguments[0] << ": " << result.err;
     }
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
 }
@@ -426,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"RemoveOfAReservedName", {"remove", "--name", "Northwind]"}, "", "is refused"},
         RefusedCase{"EmptyName", {"add", "--name", "", "--database", "{db}"}, "", "must not be empty"},
         RefusedCase{"NoDatabase", {"add", "--name", "Other"}, "", "needs the database file"},
-        RefusedCase{"ConfigWithoutDatabase", {"config", "--name", "Northwind", "--read-only"}, "",
+        RefusedCase{"ConfigWithoutDatabase", {"config", "--name", "Northwind", "--reset", "--read-only"}, "",
                     "needs the database file"},
         RefusedCase{"BufferSize", {"config", "--name", "Northwind", "--database", "{db}",
                                    "--max-buffer-size", "3000"}, "",
@@ -451,7 +458,7 @@ TEST_F(DunmereOnUnixOdbc, InstallerRefusalExitsOneWithTheInstallersMessage) {
     std::string database = sandbox_.CopyTestData("nwind.mdb").string();
     const linuxtest::IniSnapshot before = linuxtest::Snapshot(sandbox_);
 
-    ProcessResult result = Dunmere({"config", "--name", "Ghost", "--database", database});
+    ProcessResult result = Dunmere({"config", "--name", "Ghost", "--reset", "--database", database});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("no DSN \"Ghost\" to configure"));

@@ -13,13 +13,13 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 TEST_F(CliOnDoubles, OptionsNotGivenKeepTheValuesAfterConstruction) {
-    CliResult result = Run({"add", "--database", kDatabase});
+    CliResult result = Run({"add", "--name", "Sales", "--database", kDatabase});
 
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(fake_.installer.calls.size(), 1u);
     EXPECT_EQ(fake_.installer.calls[0].driver, kAccessDriver);
     EXPECT_THAT(Pairs(fake_.installer.calls[0].attributes),
-                ElementsAre("DSN=NewDSN", std::string("Driver=") + kAccessDriverLibrary,
+                ElementsAre("DSN=Sales", std::string("Driver=") + kAccessDriverLibrary,
                             std::string("DBQ=") + kDatabase, std::string("DefaultDir=") + kDatabaseDir,
                             "Description=New DSN Description", "FIL=MS Access", "UID=Admin", "PWD=",
                             "ExtendedAnsiSQL=0", "ImplicitCommitSync=", "MaxBufferSize=2048",
@@ -36,6 +36,7 @@ class OptionMapping : public CliOnDoubles, public ::testing::WithParamInterface<
 
 TEST_P(OptionMapping, ReachesTheInstallerAsItsProperty) {
     std::vector<std::string> arguments{"add", "--database", kDatabase};
+    if (GetParam().options.front() != "--name") arguments.insert(arguments.end(), {"--name", "Sales"});
     arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
 
     CliResult result = Run(arguments);
@@ -101,13 +102,18 @@ struct ActionCase {
 class ActionMapping : public CliOnDoubles, public ::testing::WithParamInterface<ActionCase> {};
 
 TEST_P(ActionMapping, CommandAndFlagsPickTheRequest) {
+    StoreDsn(platform::DsnScope::User, "Sales");
+    StoreDsn(platform::DsnScope::System, "Sales");
+    StoreDsn(platform::DsnScope::User, "Default");
+
     CliResult result = Run(GetParam().arguments);
 
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(fake_.installer.calls.size(), 1u);
     EXPECT_EQ(fake_.installer.calls[0].request, GetParam().request);
     EXPECT_EQ(fake_.installer.calls[0].driver, kAccessDriver);
-    EXPECT_EQ(Pairs(fake_.installer.calls[0].attributes).front(), "DSN=Sales");
+    EXPECT_EQ(Pairs(fake_.installer.calls[0].attributes).front(),
+              GetParam().request == 7 ? "DSN=Default" : "DSN=Sales");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{{"add", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 4},
         ActionCase{{"config", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 5},
         ActionCase{{"remove", "--system", "--name", "Sales"}, 6},
-        ActionCase{{"remove", "--default", "--name", "Sales"}, 7}));
+        ActionCase{{"remove", "--default"}, 7}));
 
 TEST_F(CliOnDoubles, RemoveSendsOnlyTheName) {
     CliResult result = Run({"remove", "--name", "Sales"});
@@ -178,6 +184,69 @@ TEST_F(CliOnDoubles, HelpAndVersionSucceedOnStandardOutput) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("dunmere ", 0), 0u) << version.out;
     EXPECT_TRUE(fake_.installer.calls.empty());
+}
+
+}  // namespace
+}  // namespace clitest
+
+namespace clitest {
+namespace {
+
+using ::testing::Contains;
+
+// config changes what it is given and keeps the rest as stored, the password too (sent back,
+// never shown); a working directory that followed the old database follows a new one.
+TEST_F(CliOnDoubles, ConfigStartsFromTheStoredDsn) {
+#ifdef _WIN32
+    const std::string oldDir = "C:\\Old\\", newDatabase = "C:\\New\\n.mdb", newDir = "C:\\New\\";
+#else
+    const std::string oldDir = "/old/", newDatabase = "/new/n.mdb", newDir = "/new/";
+#endif
+    StoreDsn(platform::DsnScope::User, "Sales",
+             {{"DBQ", oldDir + "s.mdb"}, {"DefaultDir", oldDir}, {"Description", "Kept"},
+              {"UID", "clerk"}, {"PWD", "s3cret"}, {"Threads", "7"}, {"ReadOnly", "0"},
+              {"SystemDB", oldDir + "team.mdw"}});
+
+    CliResult kept = Run({"config", "--name", "Sales", "--read-only"});
+    CliResult moved = Run({"config", "--name", "Sales", "--database", newDatabase});
+    CliResult reset = Run({"config", "--name", "Sales", "--reset", "--database", newDatabase});
+
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 3u);
+    std::vector<std::string> pairs = Pairs(fake_.installer.calls[0].attributes);
+    for (const std::string& pair :
+         {"DBQ=" + oldDir + "s.mdb", "DefaultDir=" + oldDir, std::string("Description=Kept"),
+          std::string("UID=clerk"), std::string("PWD=s3cret"), std::string("Threads=7"),
+          std::string("ReadOnly=1"), std::string("MaxBufferSize=2048")})
+        EXPECT_THAT(pairs, Contains(pair));
+    EXPECT_EQ(kept.out, "dunmere: configured user DSN 'Sales'\n");
+    EXPECT_THAT(kept.out + kept.err, ::testing::Not(::testing::HasSubstr("s3cret")));
+    EXPECT_EQ(fake_.registry.Value(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Sales",
+                                   "SystemDB"),
+              oldDir + "team.mdw");
+
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    pairs = Pairs(fake_.installer.calls[1].attributes);
+    EXPECT_THAT(pairs, Contains("DBQ=" + newDatabase));
+    EXPECT_THAT(pairs, Contains("DefaultDir=" + newDir));
+    EXPECT_THAT(pairs, Contains("Description=Kept"));
+
+    ASSERT_EQ(reset.status, 0) << reset.err;
+    pairs = Pairs(fake_.installer.calls[2].attributes);
+    EXPECT_THAT(pairs, Contains("Description=New DSN Description"));
+    EXPECT_THAT(pairs, Contains("Threads=3"));
+    EXPECT_THAT(pairs, Contains("PWD="));
+}
+
+TEST_F(CliOnDoubles, AddOverAnExistingNameSaysReplaced) {
+    StoreDsn(platform::DsnScope::User, "Sales", {{"DBQ", kDatabase}});
+
+    CliResult result = Run({"add", "--name", "Sales", "--database", kDatabase});
+    CliResult other = Run({"add", "--system", "--name", "Sales", "--database", kDatabase});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "dunmere: replaced user DSN 'Sales'\n");
+    EXPECT_EQ(other.out, "dunmere: added system DSN 'Sales'\n");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST_F(CliOnDoubles, InstallerRefusalExitsOneWithTheInstallersMessages) {
     fake_.installer.answer = false;
     fake_.installer.errors = {{11, "Access driver setup: no DSN \"Sales\" to configure"},
                               {1, "General installer error"}};
+    StoreDsn(platform::DsnScope::User, "Sales");
 
     CliResult result = Run({"config", "--name", "Sales", "--database", database});
 
@@ -176,10 +177,12 @@ TEST_F(CliOnDoubles, ADriverPathTooLongForItsFieldIsNamedAsTheReason) {
     const std::string path = "/opt/" + std::string(118, 'd') + "/a.so";  // 128 characters
     fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "Driver", path);
 
+    StoreDsn(platform::DsnScope::User, "Sales");
     CliResult dryRun = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--dry-run"});
     EXPECT_EQ(dryRun.status, 1);
+    EXPECT_THAT(dryRun.out, HasSubstr("no request\nwould fail: "));
     EXPECT_THAT(dryRun.out, HasSubstr("is 128 characters long, more than the 127 a DSN's Driver "
-                                      "can hold; no request was sent\nno request\n"));
+                                      "can hold; no request was sent\n"));
 
     for (const char* command : {"add", "config"}) {
         CliResult result = Run({command, "--name", "Sales", "--database", "/d/s.mdb"});

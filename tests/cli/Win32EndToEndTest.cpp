@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "is refused"},
         RefusedCase{"BackslashInName", {"remove", "--name", "Dunmere CLI\\..\\Other"}, "is refused"},
         RefusedCase{"NoDatabase", {"add", "--name", kOtherDsn}, "needs the database file"},
-        RefusedCase{"ConfigWithoutDatabase", {"config", "--name", kDsn, "--exclusive"},
+        RefusedCase{"ConfigWithoutDatabase", {"config", "--name", kDsn, "--reset", "--exclusive"},
                     "needs the database file"},
         RefusedCase{"BufferSize", {"config", "--name", kDsn, "--database", "C:\\d.mdb",
                                    "--max-buffer-size", "100"},
@@ -269,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
     const auto before = OdbcKeys();
 
-    ProcessResult result = Dunmere({"config", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"});
+    ProcessResult result =
+        Dunmere({"config", "--name", kDsn, "--reset", "--database", "C:\\Data\\nwind.mdb"});
 
     EXPECT_EQ(result.status, 1);
     // Wine's installer reports the setup's failure in its own words.
@@ -404,6 +405,16 @@ TEST_P(WorkingFolder, TakesEverySeparatorWindowsTakes) {
     ProcessResult result = Dunmere({"add", "--name", kDsn, "--database", GetParam().database});
 
     ASSERT_EQ(result.status, 0) << result.err;
+    if (GetParam().folder == nullptr) {
+        // A path without a root folder is made absolute against the current folder (of its
+        // drive): the DSN is used from anywhere.
+        const std::string database = Value(RootKey::CurrentUser, "DBQ").value_or("");
+        EXPECT_EQ(database.substr(1, 2), ":\\") << database;
+        ASSERT_GE(database.size(), 10u) << database;
+        EXPECT_EQ(database.substr(database.size() - 10), "\\nwind.mdb") << database;
+        EXPECT_EQ(Value(RootKey::CurrentUser, "DefaultDir"), database.substr(0, database.size() - 9));
+        return;
+    }
     EXPECT_EQ(Value(RootKey::CurrentUser, "DBQ"), GetParam().database);
     EXPECT_EQ(Value(RootKey::CurrentUser, "DefaultDir"), GetParam().folder);
 }
@@ -415,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"C:\\Data\\nwind.mdb", "C:\\Data\\"},
                       PathCase{"\\\\server\\share\\nwind.mdb", "\\\\server\\share\\"},
                       PathCase{"//server/share/nwind.mdb", "//server/share/"},
-                      PathCase{"C:nwind.mdb", "C:"}, PathCase{"nwind.mdb", ""}));
+                      PathCase{"C:nwind.mdb", nullptr}, PathCase{"nwind.mdb", nullptr}));
 
 // The error lines, without the warning that the database file (not in the prefix) is missing.
 std::vector<std::string> Complaints(const std::string& err) {

@@ -6,7 +6,25 @@
 #include <dsn/AccessDSNCodeUnit.h>
 #include <platform/Binding.h>
 
+#include <memory>
+
 namespace dunmere::cli {
+
+namespace {
+
+// Whether the driver has a registration at all (GetODBCInfo gives empty fields for a driver
+// without one and for one whose key holds nothing), and its Setup library.
+bool ReadRegistration(const std::string& description, std::string& setup) {
+    std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
+    registry->SetRootKey(platform::RootKey::LocalMachine);
+    if (!registry->OpenKeyReadOnly("\\Software\\ODBC\\ODBCINST.INI\\" + description + "\\"))
+        return false;
+    setup = registry->ReadString("Setup");
+    registry->CloseKey();
+    return true;
+}
+
+}  // namespace
 
 int DriversCommand(bool json, Io& io) {
     std::vector<DriverRow> rows;
@@ -20,6 +38,7 @@ int DriversCommand(bool json, Io& io) {
         row.dsn = info.DSN.Str();
         row.fileExtns = info.FileExtns.Str();
         row.uid = info.UID.Str();
+        row.registered = ReadRegistration(row.description, row.setup);
         rows.push_back(std::move(row));
     }
     if (json) WriteDriversJson(io.out, rows);

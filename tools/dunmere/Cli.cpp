@@ -47,6 +47,49 @@ std::vector<std::string> WithWindowsHelp(std::vector<std::string> arguments) {
 }
 #endif
 
+// The command the parse reached, for its own options and subcommands.
+const CLI::App* Reached(const CLI::App& app) {
+    const CLI::App* at = &app;
+    while (true) {
+        std::vector<const CLI::App*> parsed = at->get_subcommands([](const CLI::App*) { return true; });
+        auto reached = std::find_if(parsed.begin(), parsed.end(),
+                                    [](const CLI::App* sub) { return sub->parsed(); });
+        if (reached == parsed.end()) return at;
+        at = *reached;
+    }
+}
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The command's option nearest to a mistyped one, within two edits; empty when none is.
+std::string NearestOption(const CLI::App& command, const std::string& given) {
+    const std::string word = given.substr(0, given.find('='));
+    std::string best;
+    std::size_t bestDistance = 3;
+    for (const CLI::Option* option : command.get_options()) {
+        for (const std::string& name : option->get_lnames()) {
+            if (option->get_group().empty()) continue;  // hidden options are not offered
+            const std::string candidate = "--" + name;
+            const std::size_t distance = EditDistance(word, candidate);
+            if (distance < bestDistance) bestDistance = distance, best = candidate;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 std::string ArgumentName(const std::vector<std::optional<std::string>>& arguments,
@@ -98,12 +141,23 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
         return app.exit(e, io.out, io.err);
     } catch (const CLI::ParseError& e) {
         const std::string path = CommandPath(app);
+        const CLI::App& reached = *Reached(app);
         // CLI11 reports a word it knows no command of as a missing command: name the word.
-        std::vector<std::string> rest = app.remaining();
-        if (path == "dunmere" && !rest.empty() && !rest.front().starts_with("-"))
-            io.err << "dunmere: unknown command '" << OneLine(rest.front()) << "' (see dunmere --help)\n";
-        else
-            io.err << path << ": " << OneLine(e.what()) << " (see " << path << " --help)\n";
+        std::vector<std::string> rest = reached.remaining();
+        if (!reached.get_subcommands([](const CLI::App*) { return true; }).empty() &&
+            !rest.empty() && !rest.front().starts_with("-")) {
+            io.err << path << ": unknown command '" << OneLine(rest.front()) << "' (see " << path
+                   << " --help)\n";
+            return kBadInput;
+        }
+        std::string hint;
+        for (const std::string& word : rest)
+            if (word.starts_with("--"))
+                if (std::string nearest = NearestOption(reached, word); !nearest.empty()) {
+                    hint = "; did you mean " + nearest + "?";
+                    break;
+                }
+        io.err << path << ": " << OneLine(e.what()) << hint << " (see " << path << " --help)\n";
         return kBadInput;
     }
 
@@ -121,7 +175,7 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
                 RemoveAction(line.removeFlags.system, line.removeFlags.makeDefault);
             return ExecuteCommand(line.removeOptions, line.removeFlags.settings, io);
         }
-        if (line.run->parsed()) return RunFormCommand(line.runFile, line.runDryRun, line.runJson, io);
+        if (line.run->parsed()) return RunFormCommand(line.runFile, line.runDryRun, line.runJson, line.runKeepGoing, io);
         if (line.save->parsed())
             return SaveFormCommand(line.saveFile, line.saveOptions,
                                    SaveAction(line.saveAction, line.saveSystem, line.saveDefault),

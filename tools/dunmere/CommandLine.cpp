@@ -69,24 +69,30 @@ CommandLine::CommandLine()
                 PasswordExample(std::string("dunmere add --name Sales --database ") + kDatabase)));
 
     config = app.add_subcommand(
-        "config", "configure a DSN: every attribute is sent, options not given at their defaults");
+        "config", "configure a DSN: it keeps its stored attributes but for the options given");
     configOptions.AddPropertyOptions(*config);
     AddExecuteFlags(*config, configFlags, true);
-    config->footer(Example(std::string("  dunmere config --name Northwind --database ") +
-                           kDatabase + " --read-only"));
+    config->add_flag("--reset", configFlags.settings.reset,
+                     "every option not given goes to its default, not as the DSN stores it "
+                     "(--database is then required)");
+    config->footer(Example("  dunmere config --name Northwind --read-only"));
 
     remove = app.add_subcommand("remove", "remove a DSN");
     removeOptions.AddNameOption(*remove);
     AddExecuteFlags(*remove, removeFlags, false);
-    remove->add_flag("--default", removeFlags.makeDefault, "remove the default DSN")
-        ->excludes("--system");
+    remove->add_flag("--default", removeFlags.makeDefault,
+                     "remove the default data source (named Default; takes no --name)")
+        ->excludes("--system")
+        ->excludes("--name");
     remove->footer(Example("  dunmere remove --name Northwind"));
 
     run = app.add_subcommand(
         "run", "execute every TAccessDSNCreator of a form file (text or binary), in file order, "
-               "stopping at the first failure");
+               "stopping at the first failure unless --keep-going");
     run->add_option("FILE", runFile, "the form file")->required();
     AddDryRunFlags(*run, runDryRun, runJson);
+    run->add_flag("--keep-going", runKeepGoing,
+                  "after a component fails, run the rest too (the status is still 1)");
     run->footer(Example(std::string("  dunmere run ") + kForm + " --dry-run"));
 
     save = app.add_subcommand(

@@ -45,6 +45,7 @@ struct CommandLine {
     std::string runFile;
     bool runDryRun = false;
     bool runJson = false;
+    bool runKeepGoing = false;
 
     CLI::App* save = nullptr;
     CreatorOptions saveOptions;

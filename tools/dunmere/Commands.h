@@ -16,13 +16,15 @@ struct ExecuteSettings {
     bool json = false;
     bool passwordStdin = false;
     bool check = false;  // after a request that succeeded, open the DSN as check does
+    bool reset = false;  // config: every option not given at its default, not as stored
 };
 
 // add, config, remove: one component from the options, one Execute.
 int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& settings, Io& io);
 
-// run: every TAccessDSNCreator of a form file, in file order, up to the first failure.
-int RunFormCommand(const std::string& file, bool dryRun, bool json, Io& io);
+// run: every TAccessDSNCreator of a form file, in file order, up to the first failure (or
+// with keepGoing all of them); after a failure a summary of what was done, failed and not run.
+int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, Io& io);
 
 // save: a form file holding one component set from the options.
 int SaveFormCommand(const std::string& file, const CreatorOptions& options,

@@ -7,12 +7,28 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+
 namespace dunmere::cli {
 
 using AccessDSNCreateUnit::TAccessDSNCreator;
 
+namespace {
+
+// A path with no root folder is taken from the current folder; one with a root folder (and
+// on Windows a drive or none) stays as given.
+std::string Absolute(const std::string& path) {
+    if (path.empty() || std::filesystem::path(path).has_root_directory()) return path;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) throw CliError("'" + path + "': cannot be made absolute: " + error.message());
+    return absolute.string();
+}
+
+}  // namespace
+
 void CreatorOptions::AddNameOption(CLI::App& app) {
-    nameOption_ = app.add_option("--name", name_, "the data source name (DSNNameOrAlias; default NewDSN)");
+    nameOption_ = app.add_option("--name", name_, "the data source name (DSNNameOrAlias)");
 }
 
 void CreatorOptions::AddPropertyOptions(CLI::App& app) {
@@ -41,6 +57,8 @@ void CreatorOptions::AddPropertyOptions(CLI::App& app) {
     userCommitSyncOption_ =
         app.add_option("--user-commit-sync", userCommitSync_, "UserCommitSync (default yes)")
             ->check(CLI::IsMember({"yes", "no"}, CLI::ignore_case));
+    // Not in the help: taken only to say what to use instead.
+    passwordOption_ = app.add_option("--password", password_)->group("");
 }
 
 bool CreatorOptions::Given(const CLI::Option* option) {
@@ -50,10 +68,10 @@ bool CreatorOptions::Given(const CLI::Option* option) {
 void CreatorOptions::ApplyTo(TAccessDSNCreator& creator) const {
     if (Given(nameOption_)) creator.SetDSNNameOrAlias(name_);
     if (Given(descriptionOption_)) creator.SetDSNUserDescription(description_);
-    if (Given(databaseOption_)) creator.SetDatabaseFile(database_);
+    if (Given(databaseOption_)) creator.SetDatabaseFile(Absolute(database_));
     if (Given(userOption_)) creator.SetUserID(user_);
-    if (Given(workgroupOption_)) creator.SetWorkGroupFile(workgroup_);
-    if (Given(dirOption_)) creator.SetWorkingDir(dir_);
+    if (Given(workgroupOption_)) creator.SetWorkGroupFile(Absolute(workgroup_));
+    if (Given(dirOption_)) creator.SetWorkingDir(Absolute(dir_));
     if (Given(extendedAnsiSqlOption_)) creator.optExtendedAnsiSQL = extendedAnsiSql_;
     if (Given(implicitCommitSyncOption_)) creator.optImplitCommitSync = implicitCommitSync_;
     if (Given(maxBufferSizeOption_)) {

@@ -23,7 +23,16 @@ public:
 
     // Assigns the given options through the component's own setters. A value the component
     // refuses (a buffer size that is no multiple of 512) is a CliError with the component's text.
+    // Relative --database, --workgroup and --dir are made absolute against the current
+    // folder: a DSN is opened from anywhere.
     void ApplyTo(AccessDSNCreateUnit::TAccessDSNCreator& creator) const;
+
+    bool NameGiven() const { return Given(nameOption_); }
+    const std::string& NameOf() const { return name_; }
+    bool DatabaseGiven() const { return Given(databaseOption_); }
+    bool DirGiven() const { return Given(dirOption_); }
+    // --password on the command line: refused, every user of the machine could read it.
+    bool PasswordGiven() const { return Given(passwordOption_); }
 
 private:
     static bool Given(const CLI::Option* option);
@@ -50,6 +59,8 @@ private:
     CLI::Option* safeTransactionsOption_ = nullptr;
     CLI::Option* threadsOption_ = nullptr;
     CLI::Option* userCommitSyncOption_ = nullptr;
+    CLI::Option* passwordOption_ = nullptr;
+    std::string password_;
 };
 
 }  // namespace dunmere::cli

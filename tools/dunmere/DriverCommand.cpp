@@ -4,7 +4,10 @@
 
 #include <AccessDriverRegistration.h>
 
+#include <platform/Binding.h>
+#include <platform/DataSources.h>
 #include <platform/linux/UnixOdbcFiles.h>
+#include <platform/linux/IniText.h>
 
 #include <unistd.h>
 
@@ -39,6 +42,25 @@ std::string WhyNotWritable(const char* command) {
            ": the driver file is the system's, run 'sudo dunmere driver " + command + "'";
 }
 
+// The DSNs that name the driver: they outlive its registration. A list that cannot be read
+// leaves the count out rather than failing a removal that was done.
+void SayWhichDsnsStay(Io& io) {
+    std::size_t user = 0, system = 0;
+    try {
+        platform::IDataSourceList& list = *platform::Current().dataSources;
+        for (const platform::DataSourceEntry& entry : list.UserDataSources())
+            user += platform::unixodbc::SameIniName(entry.driver, drivers::access::kAccessDriverName);
+        for (const platform::DataSourceEntry& entry : list.SystemDataSources())
+            system += platform::unixodbc::SameIniName(entry.driver, drivers::access::kAccessDriverName);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (user + system == 0) return;
+    io.out << "dunmere: " << user + system << (user + system == 1 ? " DSN names" : " DSNs name")
+           << " the driver (" << user << " user, " << system
+           << " system): they stay, and open again once the driver is registered again\n";
+}
+
 }  // namespace
 
 int DriverInstallCommand(const DriverPaths& paths, Io& io) {
@@ -62,6 +84,7 @@ int DriverRemoveCommand(Io& io) {
         throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
     io.out << "dunmere: \"" << drivers::access::kAccessDriverName << "\" "
            << (wasRegistered ? "is no longer registered" : "was not registered") << '\n';
+    if (wasRegistered) SayWhichDsnsStay(io);
     return kSuccess;
 }
 

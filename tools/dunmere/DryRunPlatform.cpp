@@ -1,5 +1,7 @@
 #include "DryRunPlatform.h"
 
+#include "DryRunPrediction.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -89,7 +91,8 @@ private:
 bool DryRunInstaller::SQLConfigDataSource(int32_t request, const std::string& driver,
                                           const std::string& attributes) {
     requests.push_back({request, driver, attributes});
-    return true;
+    failure = PredictRefusal(request, driver, attributes);
+    return failure.empty();
 }
 
 std::unique_ptr<platform::TRegistry> DryRunRegistry::Create() {
@@ -106,6 +109,7 @@ DryRunReport DryRunScope::Report(bool result) const {
     report.registryWrites = registry_.writes;
     report.messages = messages_.Texts();
     report.result = result;
+    report.failure = installer_.failure;
     return report;
 }
 

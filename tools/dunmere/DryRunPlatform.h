@@ -1,6 +1,7 @@
 #pragma once
 // A binding under which Execute runs through to the end and changes nothing: the installer
-// records each request and answers true; the registry reads the real one but keeps its
+// records each request and answers as the real one would, as far as that can be told
+// without asking it (DryRunPrediction.h); the registry reads the real one but keeps its
 // writes, and takes the data source's own key as there (the recorded request would make it);
 // messages are kept, not shown.
 
@@ -20,6 +21,7 @@ public:
     std::vector<platform::InstallerError> InstallerErrors() override { return {}; }
 
     std::vector<InstallerRequest> requests;
+    std::string failure;  // why the last request would be refused; empty when it would not
 };
 
 class DryRunRegistry final : public platform::IRegistryFactory {

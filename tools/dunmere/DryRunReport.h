@@ -29,6 +29,10 @@ struct DryRunReport {
     std::vector<RegistryWrite> registryWrites;
     std::vector<std::string> messages;
     bool result = false;
+    // Why the real run would fail where the dry run can tell; empty when it would succeed or
+    // the failure is the component's own (told in messages).
+    std::string failure;
+    bool replaces = false;  // an add whose name a DSN of that scope holds already
 };
 
 }  // namespace dunmere::cli

@@ -4,8 +4,11 @@
 #include "DsnCommands.h"
 
 #include <platform/console/ConsoleStreams.h>
+#include <platform/console/PasswordPrompt.h>
 
+#include <iostream>
 #include <istream>
+#include <optional>
 
 namespace dunmere::cli {
 
@@ -24,6 +27,9 @@ void AddSystem(CLI::App& command, DsnCommandLine& line) {
 // One line without its line end, LF or CR LF, and nothing else taken off: blanks belong to
 // the password. A line that never comes is an error, not an empty password.
 std::string ReadPasswordLine(std::istream& in) {
+    // A person at a terminal is asked, and does not see what they type.
+    std::optional<platform::console::PasswordPrompt> prompt;
+    if (&in == &std::cin && platform::console::StandardInputIsTerminal()) prompt.emplace(std::cerr);
     std::string line;
     const std::ios::iostate previous = in.exceptions();
     try {

@@ -117,12 +117,13 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
 
 }  // namespace
 
-bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io) {
+bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io,
+                    bool replaces) {
     const std::string head = "dunmere: " + (where.empty() ? std::string() : where + ": ");
     // The default data source is the driver's own: the name the component holds is not it.
     const std::string named = creator.GetAction() == REMOVE_DEFAULT_DSN
                                   ? std::string()
-                                  : " '" + creator.GetDSNNameOrAlias() + "'";
+                                  : " '" + OneLine(creator.GetDSNNameOrAlias()) + "'";
     const std::string subject = Request(creator.GetAction()) + named;
 
     ReportingInstaller installer(*platform::Current().installer);
@@ -146,7 +147,9 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         return false;
     }
     if (succeeded) {
-        io.out << head << Done(creator.GetAction()) << named << "\n";
+        std::string done = Done(creator.GetAction());
+        if (replaces && done.starts_with("added ")) done.replace(0, 5, "replaced");
+        io.out << head << done << named << "\n";
         return true;
     }
     if (installer.LastAnswer() == std::optional<bool>(true)) {
@@ -200,7 +203,7 @@ DryRunReport ExecuteDryRun(TAccessDSNCreator& creator) {
     DryRunReport report = scope.Report(result);
     report.component = creator.GetName();
     // The reason the real run would give, so that a dry run does not fail without one.
-    if (!result && report.requests.empty()) report.messages.push_back(WhyNoRequest(creator));
+    if (!result && report.requests.empty()) report.failure = WhyNoRequest(creator);
     return report;
 }
 

@@ -12,9 +12,10 @@ namespace dunmere::cli {
 
 // Runs Execute on the platform in force; on success one line on the output stream, on
 // refusal the installer's own messages and one line saying what was refused on the error
-// stream. where, when not empty, heads every line.
+// stream. where, when not empty, heads every line. replaces: an add whose name a DSN holds
+// already, told as "replaced".
 bool ExecuteForReal(AccessDSNCreateUnit::TAccessDSNCreator& creator, const std::string& where,
-                    Io& io);
+                    Io& io, bool replaces = false);
 
 // Runs Execute under the dry-run binding and returns what it would have done.
 DryRunReport ExecuteDryRun(AccessDSNCreateUnit::TAccessDSNCreator& creator);

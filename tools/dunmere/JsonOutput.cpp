@@ -38,6 +38,8 @@ ordered_json ReportJson(const DryRunReport& report, bool named) {
     for (const std::string& message : report.messages) messages.push_back(Utf8(message));
     json["messages"] = std::move(messages);
     json["result"] = report.result;
+    if (report.replaces) json["replaces"] = true;
+    if (!report.failure.empty()) json["wouldFail"] = Utf8(report.failure);
     return json;
 }
 
@@ -61,8 +63,10 @@ void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
         drivers.push_back({{"number", row.number},
                            {"description", Utf8(row.description)},
                            {"fileType", Utf8(row.fileType)},
+                           {"registered", row.registered},
                            {"registration",
                             {{"Driver", Utf8(row.driver)},
+                             {"Setup", Utf8(row.setup)},
                              {"DriverODBCVer", Utf8(row.driverODBCVer)},
                              {"DSN", Utf8(row.dsn)},
                              {"FileExtns", Utf8(row.fileExtns)},

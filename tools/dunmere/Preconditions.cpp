@@ -1,6 +1,7 @@
 #include "Preconditions.h"
 
 #include "CliErrors.h"
+#include "StreamMessages.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
 
@@ -20,18 +21,25 @@ bool IsConfigureAction(TDSNExecuteAction action) {
     return action == CONFIG_DSN || action == CONFIG_SYS_DSN;
 }
 
-void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& where) {
+void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& where,
+                        bool fromStore) {
     const std::string prefix = where.empty() ? std::string() : where + ": ";
     const std::string name = creator.GetDSNNameOrAlias();
     if (!AccessDSNCodeUnit::IsValidDSNName(name))
-        throw CliError(prefix + "the DSN name '" + name +
+        throw CliError(prefix + "the DSN name '" + ShownLine(name) +
                        "' is refused: a DSN name holds no control character and none of "
                        "[ ] { } ( ) , ; ? * = ! @ \\");
+    // The driver manager refuses a longer name when the DSN is opened (unixODBC's installer
+    // when it is made): refused here, before any request.
+    if (creator.GetAction() != REMOVE_DEFAULT_DSN && name.size() > kMaxDsnName)
+        throw CliError(prefix + "the DSN name '" + ShownLine(name) + "' is " +
+                       std::to_string(name.size()) + " characters long: a DSN name takes at most " +
+                       std::to_string(kMaxDsnName));
 #ifndef _WIN32
     // unixODBC trims a DSN name when it writes the section, not when it looks one up: the
     // name would be written as another DSN's (the registry of Windows keeps it as given).
     if (platform::unixodbc::IniTrim(name) != name)
-        throw CliError(prefix + "the DSN name '" + name +
+        throw CliError(prefix + "the DSN name '" + ShownLine(name) +
                        "' is refused: it begins or ends with a blank, which unixODBC drops");
     // The workgroup file becomes the DSN's SystemDB line: it must be read back as given.
     const std::string workgroup = creator.GetWorkGroupFile();
@@ -54,9 +62,11 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
     }
     // A configure request sends every attribute, an empty one too: without a database file
     // it would leave the DSN pointing nowhere.
-    if (IsConfigureAction(creator.GetAction()) && creator.GetDatabaseFile().empty())
-        throw CliError(prefix + "configuring a DSN needs the database file (--database), or the "
-                                "DSN would lose it");
+    if (IsConfigureAction(creator.GetAction()) && creator.GetDatabaseFile().empty() && !fromStore)
+        throw CliError(prefix + (where.empty() ? "configuring a DSN with --reset needs the "
+                                                 "database file (--database)"
+                                               : "configuring a DSN needs the database file") +
+                       ", or the DSN would lose it");
 }
 
 }  // namespace dunmere::cli

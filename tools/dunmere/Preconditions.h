@@ -5,13 +5,19 @@
 
 #include <component/AccessDSNCreateUnit.h>
 
+#include <cstddef>
 #include <string>
 
 namespace dunmere::cli {
 
 // Throws CliError; where names the component in the message ("" for the options' own).
+// fromStore: a configure request that starts from the DSN's stored attributes, which keeps
+// its database file without one given.
 void CheckBeforeExecute(const AccessDSNCreateUnit::TAccessDSNCreator& creator,
-                        const std::string& where);
+                        const std::string& where, bool fromStore = false);
+
+// The longest DSN name the driver managers take (SQL_MAX_DSN_LENGTH).
+inline constexpr std::size_t kMaxDsnName = 32;
 
 bool IsAddAction(AccessDSNCreateUnit::TDSNExecuteAction action);
 bool IsConfigureAction(AccessDSNCreateUnit::TDSNExecuteAction action);

@@ -17,6 +17,8 @@ struct DriverRow {
     std::string fileType;
     // The registration as GetODBCInfo reads it.
     std::string driver, driverODBCVer, dsn, fileExtns, uid;
+    std::string setup;        // the registration's Setup library, where one is set
+    bool registered = false;  // whether the driver has a registration at all
 };
 
 struct DataSourceRow {

@@ -7,7 +7,9 @@
 
 #include <platform/vcl/FormFiles.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace dunmere::cli {
@@ -27,9 +29,53 @@ std::string Where(const std::string& file, const TAccessDSNCreator& creator) {
     return file + ": " + (creator.GetName().empty() ? std::string("(unnamed)") : creator.GetName());
 }
 
+// The line of a text form where the component's object begins; 0 when the file is binary or
+// the line is not found.
+int LineOf(const std::string& file, const TAccessDSNCreator& creator) {
+    if (creator.GetName().empty()) return 0;
+    std::ifstream in(file, std::ios::binary);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        std::istringstream words(line);
+        std::string word, name;
+        words >> word >> name;
+        if ((word == "object" || word == "inherited" || word == "inline") &&
+            name == creator.GetName() + ":")
+            return number;
+    }
+    return 0;
+}
+
+std::string Named(const TAccessDSNCreator& creator) {
+    return creator.GetName().empty() ? std::string("(unnamed)") : creator.GetName();
+}
+
+// Which components were done, which failed (with their lines) and which were not run.
+void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>& creators,
+                  const std::vector<bool>& outcomes, Io& io) {
+    std::string done, failed, notRun;
+    auto add = [](std::string& list, const std::string& item) {
+        list += (list.empty() ? "" : ", ") + item;
+    };
+    for (std::size_t i = 0; i < creators.size(); ++i) {
+        if (i >= outcomes.size()) {
+            add(notRun, Named(*creators[i]));
+        } else if (outcomes[i]) {
+            add(done, Named(*creators[i]));
+        } else {
+            const int line = LineOf(file, *creators[i]);
+            add(failed, Named(*creators[i]) + (line ? " (line " + std::to_string(line) + ")" : ""));
+        }
+    }
+    io.err << "dunmere: " << file << ": done: " << (done.empty() ? "none" : done)
+           << "; failed: " << failed << "; not run: " << (notRun.empty() ? "none" : notRun)
+           << '\n';
+}
+
 }  // namespace
 
-int RunFormCommand(const std::string& file, bool dryRun, bool json, Io& io) {
+int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, Io& io) {
     AccessDSNCreateUnit::RegisterClasses();
     // A form as the designer writes it holds controls of classes not known here: they are
     // passed over, the components inside them still load.
@@ -49,17 +95,26 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, Io& io) {
 
     if (dryRun) {
         std::vector<DryRunReport> reports;
+        bool anyFailed = false;
         for (TAccessDSNCreator* creator : creators) {
             reports.push_back(ExecuteDryRun(*creator));
-            if (!reports.back().result) break;
+            anyFailed = anyFailed || !reports.back().result;
+            if (!reports.back().result && !keepGoing) break;
         }
         if (json) WriteDryRunJson(io.out, reports, true);
         else WriteDryRunText(io.out, reports, true);
-        return reports.back().result ? kSuccess : kRefused;
+        return anyFailed ? kRefused : kSuccess;
     }
-    for (TAccessDSNCreator* creator : creators)
-        if (!ExecuteForReal(*creator, Where(file, *creator), io)) return kRefused;
-    return kSuccess;
+    std::vector<bool> outcomes;
+    bool anyFailed = false;
+    for (TAccessDSNCreator* creator : creators) {
+        outcomes.push_back(ExecuteForReal(*creator, Where(file, *creator), io));
+        anyFailed = anyFailed || !outcomes.back();
+        if (!outcomes.back() && !keepGoing) break;
+    }
+    if (!anyFailed) return kSuccess;
+    WriteSummary(file, creators, outcomes, io);
+    return kRefused;
 }
 
 }  // namespace dunmere::cli

@@ -4,7 +4,9 @@
 
 #include <platform/Messages.h>
 
+#include <cstddef>
 #include <ostream>
+#include <string>
 
 namespace dunmere::cli {
 
@@ -19,7 +21,13 @@ private:
     std::ostream& err_;
 };
 
-// The text on one line: line breaks become blanks.
+// The text on one line, every control character escaped (\n, \r, \t, \xNN), so that
+// no text can end a line early or forge a line of its own.
 std::string OneLine(const std::string& text);
+
+// A value as a report or message shows it: on one line as OneLine gives it and, when it is
+// longer than kShownLength characters, cut there with its length told.
+inline constexpr std::size_t kShownLength = 200;
+std::string ShownLine(const std::string& text);
 
 }  // namespace dunmere::cli

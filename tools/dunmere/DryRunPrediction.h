@@ -1,0 +1,15 @@
+#pragma once
+// What the ODBC installer and the driver's setup would answer to a request, told without
+// sending it: a dry run that answers true where the real run fails would be a lie.
+
+#include <cstdint>
+#include <string>
+
+namespace dunmere::cli {
+
+// Why the request would be refused, or empty when nothing known refuses it. Reads the
+// registry in force (the dry run's, which reads the real one) and writes nothing.
+std::string PredictRefusal(int32_t request, const std::string& driver,
+                           const std::string& attributes);
+
+}  // namespace dunmere::cli
