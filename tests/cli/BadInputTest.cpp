@@ -239,6 +239,17 @@ INSTANTIATE_TEST_SUITE_P(
         UnheldArgumentCase{"BeforeTheCommand", {kUnheld, "add", "--name", "Sales"}, "argument 1"}));
 
 #ifdef DUNMERE_DRIVER_COMMAND
+// A mistyped option's value may be a secret: the error names the option, not the words after it.
+TEST_F(CliOnDoubles, AMistypedOptionDoesNotShowTheWordsAfterIt) {
+    CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--pasword", "s3cret"});
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, HasSubstr("--pasword"));
+    EXPECT_THAT(result.err, HasSubstr("1 other word (not shown)"));
+    EXPECT_THAT(result.err, Not(HasSubstr("s3cret")));
+    EXPECT_TRUE(fake_.installer.calls.empty());
+}
+
 TEST_F(CliOnDoubles, AnUnknownWordAfterDriverIsNamed) {
     CliResult result = Run({"driver", "instal"});
 

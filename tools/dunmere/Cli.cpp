@@ -157,7 +157,23 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
                     hint = "; did you mean " + nearest + "?";
                     break;
                 }
-        io.err << path << ": " << OneLine(e.what()) << hint << " (see " << path << " --help)\n";
+        std::string message = OneLine(e.what());
+        // The words after a mistyped option may be its value, a password among them: the
+        // message names the options only.
+        if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+            std::string options;
+            std::size_t others = 0;
+            for (const std::string& word : rest) {
+                if (word.starts_with("-")) options += (options.empty() ? "" : " ") + OneLine(word);
+                else ++others;
+            }
+            message = "unexpected arguments:";
+            if (!options.empty()) message += " " + options;
+            if (others > 0)
+                message += (options.empty() ? " " : " and ") + std::to_string(others) +
+                           (others == 1 ? " other word" : " other words") + " (not shown)";
+        }
+        io.err << path << ": " << message << hint << " (see " << path << " --help)\n";
         return kBadInput;
     }
 
