@@ -1,4 +1,5 @@
-# cpack in a scratch folder, then the ZIP's listing: dunmere.exe and the README are in it.
+# cpack in a scratch folder, then the ZIP's listing: dunmere.exe, the README, and the package
+# modules beside their runtimes and the tool chain's C++ runtime are in it.
 set(out ${BUILD_DIR}/zip-test)
 file(REMOVE_RECURSE ${out})
 execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${out}
@@ -15,7 +16,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zips} OUTPUT_VARIABLE listi
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the ZIP does not list")
 endif()
-foreach(member bin/dunmere.exe README.md)
+foreach(member bin/dunmere.exe README.md packages/Dunmere4.dll packages/Dunmere5.dll
+               packages/vcl40.dll packages/vcl50.dll packages/libstdc\\+\\+-6.dll
+               packages/libgcc_s_dw2-1.dll packages/libwinpthread-1.dll)
   if(NOT listing MATCHES "/${member}\n")
     message(FATAL_ERROR "the ZIP lacks ${member}:\n${listing}")
   endif()
