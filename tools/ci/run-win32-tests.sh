@@ -65,4 +65,7 @@ trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null' EXIT
 # Makes the prefix when it is not there yet (about 12 s), as the test programs would.
 "$root/cmake/wine-run.sh" "$WINEPREFIX" cmd /c exit 0 || exit 2
 
-ctest --test-dir "$build" --output-on-failure -j8 "${ctestArgs[@]}"
+# Wine itself now and then dies at a program's exit when the machine is busy (seen: a test
+# that had printed PASSED, then "Segmentation fault wine"): a failed test runs once more, and
+# both runs stay in the log.
+ctest --test-dir "$build" --output-on-failure -j8 --repeat until-pass:2 "${ctestArgs[@]}"
