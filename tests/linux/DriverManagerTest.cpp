@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace linuxtest {
 namespace {
 
@@ -48,24 +45,11 @@ std::string CountCustomers(const std::string& dsn) {
 // process that loaded it; the child ends without that check (its sanitizer still stops it on
 // a memory error, which the test sees as a missing answer).
 std::string CountCustomersInAChild(const std::string& dsn) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return "no pipe";
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        std::string answer = CountCustomers(dsn);
-        (void)!write(pipeFds[1], answer.data(), answer.size());
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, got);
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed: " + answer;
-    return answer;
+    ChildResult result = InChild([&](std::string& text) {
+        text = CountCustomers(dsn);
+        return true;
+    });
+    return result.yes ? result.text : "the child failed: " + result.text;
 }
 
 TEST_P(OpenDsnTest, CountsTheCustomersOfNorthwind) {

@@ -61,26 +61,14 @@ void ExpectNoLeftovers(const fs::path& file) {
 // Runs a request in a child process, after prepare (as that process) has run.
 bool RequestInChild(uint16_t request, const std::string& attributes,
                     const std::function<void()>& prepare, std::string* message = nullptr) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
+    ChildResult result = InChild([&](std::string& text) {
         prepare();
         bool done = ConfigDataSource(request, kAccessDriver, attributes);
-        std::string text = FirstInstallerMessage();
-        (void)!write(pipeFds[1], text.data(), text.size());
-        _exit(done ? 0 : 1);
-    }
-    close(pipeFds[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (message != nullptr) *message = text;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        text = FirstInstallerMessage();
+        return done;
+    });
+    if (message != nullptr) *message = result.text;
+    return result.yes;
 }
 
 using IniFileIdentity = UnixOdbcSandboxTest;

@@ -13,6 +13,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace linuxtest {
 
 namespace fs = std::filesystem;
@@ -180,6 +183,30 @@ uint16_t ConfigMode() {
 }
 
 void SetConfigMode(uint16_t mode) { SQLSetConfigMode(mode); }
+
+ChildResult InChild(const std::function<bool(std::string& text)>& work) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {false, "no pipe"};
+    pid_t pid = fork();
+    if (pid < 0) return {false, "no child"};
+    if (pid == 0) {
+        close(pipeFds[0]);
+        std::string text;
+        bool yes = work(text);
+        (void)!write(pipeFds[1], text.data(), text.size());
+        _exit(yes ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    ChildResult result;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        result.text.append(buffer, static_cast<std::size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.yes = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
 
 std::optional<std::string> FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

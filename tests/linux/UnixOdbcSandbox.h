@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,15 @@ std::vector<PostedError> InstallerErrors();
 std::string FirstInstallerMessage();  // for failure messages; empty when there is none
 uint16_t ConfigMode();
 void SetConfigMode(uint16_t mode);
+
+// Runs work in a child process that ends with _exit (no leak check of the sanitizer builds, no
+// exit handlers of the test's process): the text it returns, and whether it returned at all and
+// said yes. The child shares the environment, so the sandbox's too.
+struct ChildResult {
+    bool yes = false;  // the child returned and its work said yes
+    std::string text;
+};
+ChildResult InChild(const std::function<bool(std::string& text)>& work);
 
 // A file's bytes, or nothing when it does not exist.
 std::optional<std::string> FileBytes(const std::filesystem::path& path);
