@@ -330,14 +330,7 @@ public:
 private:
     // Names the object and the property the value belongs to.
     [[noreturn]] void Fail(const std::string& message) const {
-        std::string where;
-        if (!objects_.empty()) where = "object " + objects_.back();
-        if (!properties_.empty()) {
-            std::string path;
-            for (const std::string& name : properties_) path += (path.empty() ? "" : ".") + name;
-            where += (where.empty() ? "" : ", ") + std::string("property '") + path + "'";
-        }
-        throw EFilerError(fileName_, FormPlace{}, where.empty() ? message : where + ": " + message);
+        ThrowWriterError(fileName_, objects_, properties_, message);
     }
 
     void Byte(std::uint8_t b) { out_ += static_cast<char>(b); }

@@ -32,4 +32,16 @@ EFilerError::EFilerError(const std::string& fileName, FormPlace place, const std
       place_(place),
       message_(message) {}
 
+void ThrowWriterError(const std::string& fileName, const std::vector<std::string>& objects,
+                      const std::vector<std::string>& properties, const std::string& message) {
+    std::string where;
+    if (!objects.empty()) where = "object " + objects.back();
+    if (!properties.empty()) {
+        std::string path;
+        for (const std::string& name : properties) path += (path.empty() ? "" : ".") + name;
+        where += (where.empty() ? "" : ", ") + std::string("property '") + path + "'";
+    }
+    throw EFilerError(fileName, FormPlace{}, where.empty() ? message : where + ": " + message);
+}
+
 }  // namespace platform::vcl

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform::vcl {
 
@@ -35,5 +36,11 @@ private:
     FormPlace place_;
     std::string message_;
 };
+
+// What a form writer could not write, named by the object (innermost last) and the property
+// path (outermost first) it belongs to.
+[[noreturn]] void ThrowWriterError(const std::string& fileName, const std::vector<std::string>& objects,
+                                   const std::vector<std::string>& properties,
+                                   const std::string& message);
 
 }  // namespace platform::vcl

@@ -103,14 +103,7 @@ public:
 private:
     // Names the object and the property the value belongs to.
     [[noreturn]] void Fail(const std::string& message) const {
-        std::string where;
-        if (!objects_.empty()) where = "object " + objects_.back();
-        if (!properties_.empty()) {
-            std::string path;
-            for (const std::string& name : properties_) path += (path.empty() ? "" : ".") + name;
-            where += (where.empty() ? "" : ", ") + std::string("property '") + path + "'";
-        }
-        throw EFilerError(fileName_, FormPlace{}, where.empty() ? message : where + ": " + message);
+        ThrowWriterError(fileName_, objects_, properties_, message);
     }
 
     void Indent(int level) { out_.append(static_cast<std::size_t>(level) * 2, ' '); }
