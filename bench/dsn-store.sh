@@ -11,23 +11,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 n="${1:-1000}"
 build="$(cd "${2:-$root/build/linux}" && pwd)"
-dunmere="$build/bin/dunmere"
-[ -x "$dunmere" ] || { echo "no $dunmere: build the linux preset first" >&2; exit 2; }
 command -v odbcinst >/dev/null || { echo "odbcinst (Debian unixodbc) is needed" >&2; exit 2; }
 command -v strace >/dev/null || { echo "strace (Debian strace) is needed" >&2; exit 2; }
-database="$root/../shared/testdata/nwind.mdb"
-[ -f "$database" ] || database=/data/nwind.mdb
-
-work="$(mktemp -d /tmp/dunmere-bench-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-
-sandbox() {  # a fresh unixODBC world with the Access driver registered
-    local dir="$work/$1"
-    rm -rf "$dir"; mkdir -p "$dir/home"
-    export ODBCSYSINI="$dir" ODBCINI="$dir/home/.odbc.ini" HOME="$dir/home"
-    unset ODBCINSTINI
-    "$dunmere" driver install >/dev/null
-}
+. "$root/bench/sandbox.sh"
 
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }

@@ -13,21 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/linux}" && pwd)"
 names="${2:-10}"
-dunmere="$build/bin/dunmere"
-[ -x "$dunmere" ] || { echo "no $dunmere: build the linux preset first" >&2; exit 2; }
-database="$root/../shared/testdata/nwind.mdb"
-[ -f "$database" ] || database=/data/nwind.mdb
-
-work="$(mktemp -d /tmp/dunmere-bench-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-
-sandbox() {  # a fresh unixODBC world with the Access driver registered
-    local dir="$work/$1"
-    rm -rf "$dir"; mkdir -p "$dir/home"
-    export ODBCSYSINI="$dir" ODBCINI="$dir/home/.odbc.ini" HOME="$dir/home"
-    unset ODBCINSTINI
-    "$dunmere" driver install >/dev/null
-}
+. "$root/bench/sandbox.sh"
 
 # A form of count components; modulo 0 gives each its own DSN name.
 form() {
