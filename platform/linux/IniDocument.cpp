@@ -31,7 +31,13 @@ bool FitsOneRead(std::string_view raw) {
 
 }  // namespace
 
-IniDocument::IniDocument(std::string_view text) : text_(text) { Parse(); }
+static_assert(kMaxIniLine + 2 <= UINT16_MAX, "a piece's size and places fit in 16 bits");
+
+IniDocument::IniDocument(std::string text) : text_(std::move(text)) {
+    if (text_.size() > UINT32_MAX)
+        throw std::length_error("an INI text of more than 4 GiB");
+    Parse();
+}
 
 // The pieces of text_[begin, end), which starts where unixODBC starts a read.
 void IniDocument::AppendPieces(std::size_t begin, std::size_t end, std::vector<Piece>& out) const {
@@ -47,8 +53,15 @@ void IniDocument::AppendPieces(std::size_t begin, std::size_t end, std::vector<P
 }
 
 void IniDocument::Parse() {
+    // A piece for every line and for every kMaxIniLine bytes of a longer one.
+    std::size_t lines = 1;
+    for (const char* at = text_.data(), *end = at + text_.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at)
+        ++lines;
     pieces_.clear();
-    pieces_.reserve(text_.size() / 32 + 1);
+    // Room for the lines a change adds, so that it does not move them all.
+    pieces_.reserve(lines + text_.size() / kMaxIniLine + 64);
     AppendPieces(0, text_.size(), pieces_);
     FindFirstSection();
 }
@@ -74,28 +87,26 @@ void IniDocument::FindFirstSection() {
     crlf_ = false;
     for (const Piece& piece : pieces_) {
         if (!EndsLine(Raw(piece))) continue;
-        crlf_ = piece.size >= 2 && text_[piece.begin + piece.size - 2] == '\r';
+        crlf_ = piece.size >= 2 && text_[piece.End() - 2] == '\r';
         break;
     }
 }
 
 IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) const {
     Piece piece;
-    piece.begin = begin;
-    piece.size = size;
+    piece.begin = static_cast<std::uint32_t>(begin);
+    piece.size = static_cast<std::uint16_t>(size);
     std::string_view raw(text_.data() + begin, size);
     std::string_view content = raw.substr(0, raw.find('\0'));
     std::string_view trimmed = IniTrim(content);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return piece;
-    auto offset = [&](std::string_view part) {
-        return static_cast<std::size_t>(part.data() - text_.data());
-    };
+    auto at = [&](std::string_view part) { return static_cast<std::uint16_t>(part.data() - raw.data()); };
     if (trimmed.front() == '[') {
         std::string_view rest = trimmed.substr(1);
         std::string_view name = IniTrim(rest.substr(0, rest.find(']')));
         piece.kind = Kind::Section;
-        piece.nameBegin = name.empty() ? offset(rest) : offset(name);
-        piece.nameSize = name.size();
+        piece.nameAt = name.empty() ? at(rest) : at(name);
+        piece.nameSize = static_cast<std::uint16_t>(name.size());
         return piece;
     }
     piece.kind = Kind::Key;
@@ -104,24 +115,23 @@ IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) co
 }
 
 void IniDocument::ResolveKey(const Piece& piece) const {
-    std::string_view raw(text_.data() + piece.begin, piece.size);
+    std::string_view raw = Raw(piece);
     std::string_view trimmed = IniTrim(raw.substr(0, raw.find('\0')));
-    auto offset = [&](std::string_view part) {
-        return static_cast<std::size_t>(part.data() - text_.data());
-    };
+    auto at = [&](std::string_view part) { return static_cast<std::size_t>(part.data() - raw.data()); };
     std::size_t equals = trimmed.find('=');
     std::string_view name = IniTrim(trimmed.substr(0, equals));
-    piece.nameBegin = name.empty() ? offset(trimmed) : offset(name);
-    piece.nameSize = name.size();
+    std::size_t valueAt = at(trimmed) + trimmed.size(), valueEnd = valueAt;
     piece.hasEquals = equals != std::string_view::npos;
-    piece.valueEnd = offset(trimmed) + trimmed.size();
-    piece.valueBegin = piece.valueEnd;
     if (piece.hasEquals) {
         std::string_view value = IniTrim(trimmed.substr(equals + 1));
         // An empty value sits right after the "=", before any blanks that follow it.
-        piece.valueBegin = value.empty() ? offset(trimmed) + equals + 1 : offset(value);
-        piece.valueEnd = piece.valueBegin + value.size();
+        valueAt = value.empty() ? at(trimmed) + equals + 1 : at(value);
+        valueEnd = valueAt + value.size();
     }
+    piece.nameAt = static_cast<std::uint16_t>(name.empty() ? at(trimmed) : at(name));
+    piece.nameSize = static_cast<std::uint16_t>(name.size());
+    piece.valueAt = static_cast<std::uint16_t>(valueAt);
+    piece.valueEnd = static_cast<std::uint16_t>(valueEnd);
     piece.resolved = true;
 }
 
@@ -131,19 +141,17 @@ std::string_view IniDocument::Raw(const Piece& piece) const {
 
 std::string_view IniDocument::Name(const Piece& piece) const {
     if (!piece.resolved) ResolveKey(piece);
-    return std::string_view(text_).substr(piece.nameBegin, piece.nameSize);
+    return Raw(piece).substr(piece.nameAt, piece.nameSize);
 }
 
 std::string_view IniDocument::ValueOf(const Piece& piece) const {
     if (!piece.resolved) ResolveKey(piece);
-    return std::string_view(text_).substr(piece.valueBegin, piece.valueEnd - piece.valueBegin);
+    return Raw(piece).substr(piece.valueAt, piece.valueEnd - piece.valueAt);
 }
 
 bool IniDocument::IsBlank(const Piece& piece) const { return IsBlankText(Raw(piece)); }
 
-std::size_t IniDocument::EndOf(std::size_t piece) const {
-    return pieces_[piece].begin + pieces_[piece].size;
-}
+std::size_t IniDocument::EndOf(std::size_t piece) const { return pieces_[piece].End(); }
 
 std::vector<std::string> IniDocument::Sections() const {
     std::vector<std::string> names;
@@ -212,7 +220,7 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
 std::optional<std::size_t> IniDocument::SectionOffset(std::string_view section) const {
     std::optional<std::size_t> header = FindSection(section);
     if (!header) return std::nullopt;
-    return pieces_[*header].begin;
+    return std::size_t{pieces_[*header].begin};
 }
 
 std::string IniDocument::LineEnd() const { return crlf_ ? "\r\n" : "\n"; }
@@ -229,8 +237,9 @@ std::size_t IniDocument::InsertionPointAfter(std::size_t piece) {
     // length; a cut piece is followed by a piece that starts at the same place anyway.
     if (!EndsLine(raw) && raw.size() < kMaxIniLine && piece + 1 == pieces_.size()) {
         text_.insert(end, LineEnd());
+        changed_ = true;
         end += LineEnd().size();
-        pieces_.back().size += LineEnd().size();
+        pieces_.back().size = static_cast<std::uint16_t>(pieces_.back().size + LineEnd().size());
     }
     return end;
 }
@@ -238,27 +247,42 @@ std::size_t IniDocument::InsertionPointAfter(std::size_t piece) {
 // begin and begin + size stand where pieces start (or at the end), and what is put in ends
 // its last line: the pieces before and after keep their bounds, and only the new text is read.
 void IniDocument::Splice(std::size_t begin, std::size_t size, std::string_view with) {
+    if (std::string_view(text_).substr(begin, size) == with) return;
     auto at = [&](std::size_t offset) {
         return std::lower_bound(pieces_.begin(), pieces_.end(), offset,
                                 [](const Piece& piece, std::size_t o) { return piece.begin < o; });
     };
     const std::size_t first = static_cast<std::size_t>(at(begin) - pieces_.begin());
     const std::size_t last = static_cast<std::size_t>(at(begin + size) - pieces_.begin());
-    text_.replace(begin, size, with);
+    if (text_.size() - size + with.size() > UINT32_MAX)
+        throw std::length_error("an INI text of more than 4 GiB");
     std::vector<Piece> added;
+    text_.replace(begin, size, with);
+    changed_ = true;
     AppendPieces(begin, begin + with.size(), added);
     const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(with.size()) - static_cast<std::ptrdiff_t>(size);
-    for (std::size_t i = last; i < pieces_.size(); ++i) {
-        Piece& piece = pieces_[i];
-        piece.begin += delta;
-        piece.nameBegin += delta;
-        piece.valueBegin += delta;
-        piece.valueEnd += delta;
-    }
+    for (std::size_t i = last; i < pieces_.size(); ++i)
+        pieces_[i].begin = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(pieces_[i].begin) + delta);
     pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
                   pieces_.begin() + static_cast<std::ptrdiff_t>(last));
     pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
     FindFirstSection();
+}
+
+// Whether lines, read on their own as unixODBC reads them, hold the one section named
+// section with these entries (names as unixODBC compares them, values exactly). A change puts its lines where unixODBC starts a read
+// and after a line break, and what follows them keeps its pieces: so the document reads
+// them back the same way, and a change can be checked before it is made.
+static bool ReadsBackAs(const std::string& lines, std::string_view section,
+                        const std::vector<IniEntry>& entries) {
+    IniDocument alone(lines);
+    std::vector<std::string> sections = alone.Sections();
+    if (sections.size() != 1 || !SameIniName(sections.front(), section)) return false;
+    std::vector<IniEntry> read = alone.Entries(section);
+    return read.size() == entries.size() &&
+           std::equal(read.begin(), read.end(), entries.begin(), [](const IniEntry& a, const IniEntry& b) {
+               return SameIniName(a.key, b.key) && a.value == b.value;
+           });
 }
 
 void IniDocument::SetValue(std::string_view section, std::string_view key,
@@ -271,28 +295,34 @@ void IniDocument::SetValue(std::string_view section, std::string_view key,
     if (!header)
         throw std::invalid_argument("there is no section [" + ShownText(section) + "]");
 
-    std::string before = text_;
-    if (std::optional<std::size_t> found = FindKey(*header, key)) {
-        const Piece piece = pieces_[*found];
-        std::string raw(text_, piece.begin, piece.valueBegin - piece.begin);
-        if (!piece.hasEquals) raw += '=';
-        raw += value;
-        raw.append(text_, piece.valueEnd, piece.begin + piece.size - piece.valueEnd);
+    // The new line, and where it goes: in the place of the key's first line, keeping
+    // what stands around the value, or after the section's last key.
+    std::string line;
+    std::optional<std::size_t> found = FindKey(*header, key);
+    if (found) {
+        const Piece& piece = pieces_[*found];
+        std::string_view old = Raw(piece);
+        line.assign(old.substr(0, piece.valueAt));
+        if (!piece.hasEquals) line += '=';
+        line += value;
+        line.append(old.substr(piece.valueEnd));
         // A piece that was cut at the read length ends its line now, so that what
         // followed it is still read as a line of its own.
-        if (!EndsLine(raw)) raw += LineEnd();
-        if (!FitsOneRead(raw)) RefuseLine(raw);
-        Splice(piece.begin, piece.size, raw);
+        if (!EndsLine(line)) line += LineEnd();
+        if (!FitsOneRead(line)) RefuseLine(line);
     } else {
-        std::string line = MakeLine(std::string(key) + "=" + std::string(value));
-        std::size_t at = InsertionPointAfter(LastOwnPiece(*header));
-        Splice(at, 0, line);
+        line = MakeLine(std::string(key) + "=" + std::string(value));
     }
-    if (Value(section, key) != std::string(value)) {
-        text_ = std::move(before);
-        Parse();
+    // The key, read in a section of its own, must be that key with that value.
+    if (!ReadsBackAs("[" + std::string(section) + "]\n" + line, section,
+                     {{std::string(key), std::string(value)}}))
         throw std::invalid_argument("the value of " + std::string(key) +
                                     " would not read back as written");
+    if (found) {
+        const Piece piece = pieces_[*found];
+        Splice(piece.begin, piece.size, line);
+    } else {
+        Splice(InsertionPointAfter(LastOwnPiece(*header)), 0, line);
     }
 }
 
@@ -308,7 +338,9 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ini
         lines += MakeLine(entry.key + "=" + entry.value);
     }
 
-    std::string before = text_;
+    if (!ReadsBackAs(lines, section, entries))
+        throw std::invalid_argument("the section [" + ShownText(section) +
+                                    "] would not read back as written");
     if (std::optional<std::size_t> header = FindSection(section)) {
         std::size_t begin = pieces_[*header].begin;
         Splice(begin, EndOf(LastOwnPiece(*header)) - begin, lines);
@@ -318,16 +350,6 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ini
         std::size_t at = InsertionPointAfter(pieces_.size() - 1);
         if (!IsBlank(pieces_.back())) lines.insert(0, LineEnd());
         Splice(at, 0, lines);
-    }
-    std::vector<IniEntry> written = Entries(section);
-    bool same = written.size() == entries.size();
-    for (std::size_t i = 0; same && i < entries.size(); ++i)
-        same = written[i].key == entries[i].key && written[i].value == entries[i].value;
-    if (!same) {
-        text_ = std::move(before);
-        Parse();
-        throw std::invalid_argument("the section [" + ShownText(section) +
-                                    "] would not read back as written");
     }
 }
 
@@ -340,12 +362,14 @@ void IniDocument::KeepFirstHeaderReadable() {
     if (i == pieces_.size() || pieces_[i].kind != Kind::Section) return;
     // Rare: the whole text is read anew, as the shorter line may now join the next piece.
     text_.erase(pieces_[i].begin, Raw(pieces_[i]).find('['));
+    changed_ = true;
     Parse();
 }
 
 bool IniDocument::RemoveSection(std::string_view section) {
     if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
     std::string before = text_;
+    const bool changedBefore = changed_;
     bool removed = false;
     while (std::optional<std::size_t> header = FindSection(section)) {
         std::size_t first = *header;
@@ -364,12 +388,11 @@ bool IniDocument::RemoveSection(std::string_view section) {
     if (!Readable()) {
         text_ = std::move(before);
         Parse();
+        changed_ = changedBefore;
         throw std::invalid_argument("removing [" + ShownText(section) +
                                     "] would leave a file unixODBC cannot read");
     }
     return removed;
 }
-
-std::string IniDocument::Text() const { return text_; }
 
 }  // namespace platform::unixodbc

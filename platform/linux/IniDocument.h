@@ -15,6 +15,7 @@
 #include "IniText.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,9 @@ struct IniEntry {
 class IniDocument {
 public:
     IniDocument() = default;
-    explicit IniDocument(std::string_view text);
+    // Texts over 4 GiB are refused (std::length_error): offsets are kept in 32 bits, as the
+    // store reads no file of more than 32 MiB.
+    explicit IniDocument(std::string text);
 
     // Whether unixODBC reads the file at all; when not, the piece that stops it (1-based
     // line of the file) and nothing else is read from it.
@@ -61,21 +64,26 @@ public:
     // there was none.
     bool RemoveSection(std::string_view section);
 
-    // The file's bytes.
-    std::string Text() const;
+    // The file's bytes, and whether a change since it was read altered any of them.
+    const std::string& Text() const { return text_; }
+    bool Changed() const { return changed_; }
 
 private:
-    enum class Kind { Other, Section, Key };
+    enum class Kind : std::uint8_t { Other, Section, Key };
     // One piece that unixODBC reads as a line: where it stands in text_, and what it is.
     // A key's name and value are found when first asked for: most lines of a file are keys
-    // of sections that an operation never looks into.
+    // of sections that an operation never looks into. A file holds a piece for every line,
+    // so a piece is kept small: a name's and a value's places count from the piece's start
+    // (a piece is at most kMaxIniLine bytes and a line end).
     struct Piece {
-        std::size_t begin = 0, size = 0;  // its bytes, line break included
+        std::uint32_t begin = 0;
+        std::uint16_t size = 0;  // its bytes, line break included
         Kind kind = Kind::Other;
         mutable bool resolved = true;
-        mutable std::size_t nameBegin = 0, nameSize = 0;  // section name or key, trimmed
-        mutable std::size_t valueBegin = 0, valueEnd = 0;  // a key's value, trimmed
         mutable bool hasEquals = false;
+        mutable std::uint16_t nameAt = 0, nameSize = 0;   // section name or key, trimmed
+        mutable std::uint16_t valueAt = 0, valueEnd = 0;  // a key's value, trimmed
+        std::size_t End() const { return std::size_t{begin} + size; }
     };
 
     void Parse();
@@ -103,6 +111,7 @@ private:
 
     std::string text_;
     std::vector<Piece> pieces_;
+    bool changed_ = false;
     std::size_t firstSection_ = 0;  // index of the first section's piece
     std::size_t unreadableLine_ = 0;
     bool crlf_ = false;

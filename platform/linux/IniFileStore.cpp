@@ -90,7 +90,10 @@ std::string ReadAll(int fd, const std::string& path) {
                             std::to_string(kMaxIniFileSize / (1024 * 1024)) +
                             " MiB, more than an ODBC INI file holds");
     std::string text;
-    text.resize(static_cast<std::size_t>(st.st_size));
+    // One byte more than the file holds, so that the read that finds its end needs no larger
+    // buffer, and room for what a change adds (memory that is not written costs nothing).
+    text.reserve(static_cast<std::size_t>(st.st_size) + 16 * 1024);
+    text.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t have = 0;
     while (true) {
         if (have == text.size()) text.resize(have + 4096);  // the file may have grown
@@ -200,28 +203,27 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
     std::string target = ResolveTarget(path);
     WriterLock lock(IniLockFileOf(target));
 
-    std::string before;
+    std::string text;
     struct stat old {};
     bool existed = false;
     {
         UniqueFd fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         if (fd) {
             if (::fstat(fd.Get(), &old) != 0) Fail("read", target, errno);
-            before = ReadAll(fd.Get(), target);
+            text = ReadAll(fd.Get(), target);
             existed = true;
         } else if (errno != ENOENT) {
             Fail("read", target, errno);
         }
     }
-    IniDocument document(before);
+    IniDocument document(std::move(text));
     if (!document.Readable())
         throw IniStoreError(target + ": line " + std::to_string(document.UnreadableLine()) +
                             " stands before the first section and is no comment, so unixODBC "
                             "reads nothing of the file; it is left as it is");
     if (!change(document)) return false;
-    std::string after = document.Text();
-    if (existed && after == before) return false;
-    ReplaceFile(target, after, existed ? &old : nullptr);
+    if (existed && !document.Changed()) return false;
+    ReplaceFile(target, document.Text(), existed ? &old : nullptr);
     return true;
 }
 

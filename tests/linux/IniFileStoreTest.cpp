@@ -124,6 +124,32 @@ TEST_F(IniFileIdentity, AMissingFileIsMadeWithTheModeOfTheUmask) {
     ExpectNoLeftovers(file);
 }
 
+// A request that leaves every byte as it was does not replace the file (its inode and
+// time stay); one that changes a byte does.
+TEST_F(IniFileIdentity, ARequestThatChangesNothingLeavesTheFileInPlace) {
+    fs::path file = Sandbox().UserDsnFile();
+    WriteFile(file, DsnFileOf(3));
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(stat(file.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const ino_t first = inode();
+    const std::string bytes = FileBytes(file).value_or("");
+
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(FileBytes(file).value_or(""), bytes);
+
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver,
+                                 AddList({.name = "Fresh", .database = "/data/other.mdb"})))
+        << FirstInstallerMessage();
+    EXPECT_NE(inode(), first);
+    EXPECT_NE(FileBytes(file).value_or("").find("/data/other.mdb"), std::string::npos);
+    ExpectNoLeftovers(file);
+}
+
 // Each failure names the file and the system's reason; the file stays byte for byte.
 struct FailureCase {
     const char* name;
