@@ -196,14 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedDryRun{"ConfigOfNoDsn", {"config", "--name", "Ghost", "--read-only"}, 1,
                       "there is no user DSN 'Ghost'"},
         RefusedDryRun{"RemoveOfNoDsn", {"remove", "--name", "Ghost"}, 1,
-                      "there is no user DSN 'Ghost' to remove", true},
+                      "there is no user DSN 'Ghost' to remove"},
+        RefusedDryRun{"RemoveOfAnotherDriversDsn", {"remove", "--name", "Pg"}, 1,
+                      "belongs to the driver \"PostgreSQL Unicode\""},
         RefusedDryRun{"LineBreakInDescription",
                       {"add", "--name", "Sales", "--database", "/d/s.mdb", "--description", "x\nDBQ=/etc/passwd"},
                       1, "line break", true},
         RefusedDryRun{"PathTooLong", {"add", "--name", "Sales", "--database", "/" + std::string(4000, 'p')},
                       1, "too long", true},
         RefusedDryRun{"ConfigOfAnotherDriversDsn", {"config", "--name", "Pg", "--reset", "--database", "/d/s.mdb"},
-                      1, "belongs to the driver \"PostgreSQL Unicode\"", true}),
+                      1, "belongs to the driver \"PostgreSQL Unicode\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliOnDoubles, DryRunOfADriverWithoutRegistrationWouldFail) {

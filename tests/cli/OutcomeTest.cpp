@@ -45,6 +45,7 @@ TEST_F(CliOnDoubles, InstallerRefusalExitsOneWithTheInstallersMessages) {
 
 TEST_F(CliOnDoubles, ARefusalWithoutMessagesStillSaysWhatWasRefused) {
     fake_.installer.answer = false;
+    StoreDsn(platform::DsnScope::System, "Sales", {{"DBQ", "/d/s.mdb"}});
 
     CliResult result = Run({"remove", "--system", "--name", "Sales"});
 

@@ -205,6 +205,9 @@ TEST_F(DunmereOnWine, DryRunReportByteForByteAndTheRegistryUnchanged) {
                                "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\Dunmere CLI\n"));
     EXPECT_EQ(OdbcKeys(), before);
 
+    // A dry run of a remove finds the DSN, as the real run asks before it sends the request.
+    ASSERT_EQ(Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"}).status, 0);
+    const auto added = OdbcKeys();
     ProcessResult json = Dunmere({"remove", "--name", kDsn, "--dry-run", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out, Crlf("{\n"
@@ -225,7 +228,7 @@ TEST_F(DunmereOnWine, DryRunReportByteForByteAndTheRegistryUnchanged) {
                              "  \"messages\": [],\n"
                              "  \"result\": true\n"
                              "}\n"));
-    EXPECT_EQ(OdbcKeys(), before);
+    EXPECT_EQ(OdbcKeys(), added);
 }
 
 struct RefusedCase {
@@ -269,21 +272,55 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
     const auto before = OdbcKeys();
 
-    ProcessResult result =
-        Dunmere({"config", "--name", kDsn, "--reset", "--database", "C:\\Data\\nwind.mdb"});
+    ProcessResult result = Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb",
+                                    "--description", "refused by the setup"});
 
     EXPECT_EQ(result.status, 1);
-    // Wine's installer reports the setup's failure in its own words.
     std::vector<std::string> lines = Lines(result.err);
     ASSERT_EQ(lines.size(), 3u) << result.err;
     // The sample path is not on the Wine prefix's drive: the warning comes first.
     EXPECT_EQ(lines[0],
               "dunmere: warning: the database file 'C:\\Data\\nwind.mdb' does not "
               "exist: the DSN will not open until it does");
+    // Wine's installer reports the setup's failure in its own words.
     EXPECT_EQ(lines[1].rfind("dunmere: installer error ", 0), 0u) << lines[1];
     EXPECT_GT(lines[1].size(), lines[1].find(": ", 9) + 2) << lines[1];
-    EXPECT_EQ(lines[2], "dunmere: the ODBC installer refused to configure user DSN 'Dunmere CLI'");
+    EXPECT_EQ(lines[2], "dunmere: the ODBC installer refused to add user DSN 'Dunmere CLI'");
     EXPECT_EQ(OdbcKeys(), before);
+}
+
+// A configure or remove request for a DSN that is not there, or is another driver's, is not
+// sent: the dry run says so as the real run does, and nothing changes.
+TEST_F(DunmereOnWine, AMissingOrForeignDsnIsRefusedBeforeTheRequestAlikeInTheDryRun) {
+    win32test::SetString(RootKey::CurrentUser, DsnKey(kOtherDsn), "Driver", "C:\\odbc\\psqlodbc35w.dll");
+    win32test::SetString(RootKey::CurrentUser, kDataSources, kOtherDsn, "PostgreSQL Unicode");
+    const auto before = OdbcKeys();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {{"remove", "--name", kDsn}, std::string("there is no user DSN '") + kDsn + "' to remove"},
+        {{"remove", "--system", "--name", kDsn}, std::string("there is no system DSN '") + kDsn + "' to remove"},
+        {{"config", "--name", kDsn, "--reset", "--database", "C:\\Data\\nwind.mdb"},
+         std::string("there is no user DSN '") + kDsn + "' to configure"},
+        {{"remove", "--name", kOtherDsn},
+         "belongs to the driver \"C:\\odbc\\psqlodbc35w.dll\", not to \"" + std::string(kAccessDriver) + "\""},
+    };
+    for (const Case& c : cases) {
+        ProcessResult real = Dunmere(c.arguments);
+        std::vector<std::string> dryArguments = c.arguments;
+        dryArguments.push_back("--dry-run");
+        ProcessResult dry = Dunmere(dryArguments);
+
+        EXPECT_EQ(real.status, 1) << c.arguments[0] << real.err;
+        EXPECT_THAT(real.err, HasSubstr(c.reason));
+        EXPECT_THAT(real.err, HasSubstr("could not "));
+        EXPECT_EQ(dry.status, 1) << dry.out << dry.err;
+        EXPECT_THAT(dry.out, HasSubstr("would fail: "));
+        EXPECT_THAT(dry.out, HasSubstr(c.reason));
+        EXPECT_EQ(OdbcKeys(), before);
+    }
 }
 
 // export, remove and run bring back the DSN's registry values as they were; show lists them.

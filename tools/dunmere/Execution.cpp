@@ -1,6 +1,7 @@
 #include "Execution.h"
 
 #include "DryRunPlatform.h"
+#include "DsnTarget.h"
 #include "ReportingInstaller.h"
 #include "ReportingRegistry.h"
 #include "Reports.h"
@@ -115,6 +116,19 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
 #endif
 }
 
+#ifdef _WIN32
+// The request code a configure or remove action sends; 0 for the others.
+int32_t ChangeRequest(TDSNExecuteAction action) {
+    switch (action) {
+        case CONFIG_DSN: return 2;
+        case REMOVE_DSN: return 3;
+        case CONFIG_SYS_DSN: return 5;
+        case REMOVE_SYS_DSN: return 6;
+        default: return 0;
+    }
+}
+#endif
+
 }  // namespace
 
 bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io,
@@ -126,6 +140,17 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
                                   : " '" + OneLine(creator.GetDSNNameOrAlias()) + "'";
     const std::string subject = Request(creator.GetAction()) + named;
 
+#ifdef _WIN32
+    // A Windows setup may answer a request for a DSN that is not there, or is another
+    // driver's, in its own way: nothing is sent for one.
+    if (const int32_t request = ChangeRequest(creator.GetAction()); request != 0) {
+        const std::string fault = TargetDsnFault(request, DriverOf(creator), creator.GetDSNNameOrAlias());
+        if (!fault.empty()) {
+            io.err << head << "could not " << subject << ": " << fault << '\n';
+            return false;
+        }
+    }
+#endif
     ReportingInstaller installer(*platform::Current().installer);
     ReportingRegistry registry(*platform::Current().registry);
     bool succeeded = false;

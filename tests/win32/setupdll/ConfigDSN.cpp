@@ -49,6 +49,13 @@ BOOL Configure(WORD request, const char* driver, const char* attributes) {
     std::optional<std::string> dsn = DsnOf(*pairs);
     if (!dsn || dsn->empty()) return Fail(ODBC_ERROR_INVALID_DSN, "No data source name given");
     if (!ValidDsn(*dsn)) return Fail(ODBC_ERROR_INVALID_DSN, "Invalid data source name: " + *dsn);
+    // A refusal of the setup's own, as a driver's setup refuses a value it does not take:
+    // for tests of how a program passes the setup's words on.
+    for (const auto& [name, value] : *pairs)
+        if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str(), -1, "Description", -1) ==
+                CSTR_EQUAL &&
+            value == "refused by the setup")
+            return Fail(ODBC_ERROR_INVALID_KEYWORD_VALUE, "This setup takes no such description");
 
     HKEY root = setupdll::RootForConfigMode();
     bool exists = setupdll::DsnExists(root, *dsn);

@@ -1,0 +1,78 @@
+#include "DsnTarget.h"
+
+#include "StreamMessages.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace dunmere::cli {
+
+namespace {
+
+constexpr const char* kDrivers = "\\Software\\ODBC\\ODBCINST.INI\\";
+constexpr const char* kDataSources = "\\Software\\ODBC\\ODBC.INI\\";
+
+// Names and, on Windows, paths compare without regard to ASCII case, as the installers do.
+bool SameAscii(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+bool SameLibrary(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+    return SameAscii(a, b);
+#else
+    return a == b;
+#endif
+}
+
+}  // namespace
+
+std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,
+                                             const std::string& name) {
+    std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
+    registry->SetRootKey(root);
+    if (!registry->OpenKeyReadOnly(key)) return std::nullopt;
+    std::string value = registry->ReadString(name);
+    registry->CloseKey();
+    return value;
+}
+
+std::string DsnOfAttributes(const std::string& attributes) {
+    for (std::size_t start = 0; start < attributes.size();) {
+        std::size_t end = std::min(attributes.find('\0', start), attributes.size());
+        const std::string pair = attributes.substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string::npos && SameAscii(pair.substr(0, equals), "DSN"))
+            return pair.substr(equals + 1);
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string TargetDsnFault(int32_t request, const std::string& driver, const std::string& dsn) {
+    const bool configure = request == 2 || request == 5;
+    const bool remove = request == 3 || request == 6 || request == 7;
+    if (!configure && !remove) return {};
+    // unixODBC hands 4 to 6 on as 1 to 3 in system mode; the default data source is a user one.
+    const bool system = request == 5 || request == 6;
+    const platform::RootKey root =
+        system ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser;
+    const std::string verb = configure ? "configure" : "remove";
+    // The DSN's Driver names its driver: by description (unixODBC) or by its library.
+    std::optional<std::string> owner = ReadRegistryValue(root, kDataSources + dsn + "\\", "Driver");
+    if (!owner)
+        return "there is no " + std::string(system ? "system" : "user") + " DSN '" + OneLine(dsn) +
+               "' to " + verb;
+    // A DSN without a Driver is taken to be the driver's, as the setup takes it.
+    if (owner->empty() || SameAscii(*owner, driver)) return {};
+    std::optional<std::string> library =
+        ReadRegistryValue(platform::RootKey::LocalMachine, kDrivers + driver + "\\", "Driver");
+    if (library && !library->empty() && SameLibrary(*library, *owner)) return {};
+    return "the DSN '" + OneLine(dsn) + "' belongs to the driver \"" + ShownLine(*owner) +
+           "\", not to \"" + driver + "\": it is left as it is";
+}
+
+}  // namespace dunmere::cli

@@ -1,0 +1,31 @@
+#pragma once
+// Whether the DSN that a configure or remove request names is there, and is the driver's.
+//
+// Drivers' setup libraries answer that each in their own way: unixODBC's Access setup
+// refuses a missing DSN and another driver's, while a Windows setup may remove nothing and
+// report success, or remove another driver's DSN. The command asks on its own before it
+// sends such a request on Windows, and its dry runs ask the same on both platforms, so
+// that a dry run and the real run agree.
+
+#include <platform/Binding.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dunmere::cli {
+
+// A value of a key of the registry in force, or nothing when the key is not there.
+std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,
+                                             const std::string& name);
+
+// Why a request (ODBC_CONFIG_DSN and so on, 2, 3, 5, 6 and 7) for the DSN dsn, sent to
+// driver, would find no DSN of its own; empty when it finds one, and for the other requests.
+// The request's verb ("configure", "remove") goes into the reason.
+std::string TargetDsnFault(int32_t request, const std::string& driver, const std::string& dsn);
+
+// The DSN a request's attributes name ("KEY=value" pairs, each ended by a NUL); empty
+// when they name none.
+std::string DsnOfAttributes(const std::string& attributes);
+
+}  // namespace dunmere::cli
