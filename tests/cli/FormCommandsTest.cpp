@@ -125,6 +125,44 @@ TEST_F(CliOnDoubles, RunKeepGoingRunsTheRestAndSaysWhatFailed) {
     EXPECT_THAT(dryRun.out, HasSubstr("component: AccessDSNCreator2\n"));
 }
 
+// A component that adds a DSN of a name that is there says it replaced it, in a real run and
+// in a dry run; a dry run that would fail sums up as the real run does.
+TEST_F(CliOnDoubles, RunSaysWhatItReplacesAndADryRunSumsUpAFailure) {
+    ScratchFolder folder;
+    StoreDsn(platform::DsnScope::User, "Sales", {{"DBQ", "/d/old.mdb"}});
+    std::string twoAdds = folder.Write("adds.dfm", kTwoComponents).string();
+    std::string withGhost = folder.Write("ghost.dfm",
+                                         "object Form1: TForm1\n"
+                                         "  object AccessDSNCreator1: TAccessDSNCreator\n"
+                                         "    DSNNameOrAlias = 'Sales'\n"
+                                         "    DatabaseFile = '/d/sales.mdb'\n"
+                                         "  end\n"
+                                         "  object AccessDSNCreator2: TAccessDSNCreator\n"
+                                         "    Action = REMOVE_DSN\n"
+                                         "    DSNNameOrAlias = 'Ghost'\n"
+                                         "  end\n"
+                                         "  object AccessDSNCreator3: TAccessDSNCreator\n"
+                                         "    DSNNameOrAlias = 'Fresh'\n"
+                                         "    DatabaseFile = '/d/fresh.mdb'\n"
+                                         "  end\n"
+                                         "end\n")
+                                .string();
+
+    CliResult real = Run({"run", twoAdds});
+    CliResult dryRun = Run({"run", withGhost, "--dry-run"});
+
+    ASSERT_EQ(real.status, 0) << real.err;
+    EXPECT_THAT(Lines(real.out),
+                ElementsAre("dunmere: " + twoAdds + ": AccessDSNCreator1: replaced user DSN 'Sales'",
+                            "dunmere: " + twoAdds + ": AccessDSNCreator2: added system DSN 'Orders'"));
+    EXPECT_EQ(dryRun.status, 1) << dryRun.out;
+    EXPECT_THAT(dryRun.out, HasSubstr("would replace the DSN of that name\n"));
+    EXPECT_THAT(dryRun.out, HasSubstr("would fail: there is no user DSN 'Ghost' to remove"));
+    EXPECT_EQ(Lines(dryRun.err).back(), "dunmere: " + withGhost +
+                                            ": would be done: AccessDSNCreator1; would fail: "
+                                            "AccessDSNCreator2 (line 6); not run: AccessDSNCreator3");
+}
+
 TEST_F(CliOnDoubles, RunOfADesignerFormExecutesTheComponentsAndPassesOverTheRest) {
     ScratchFolder folder;
     std::string file = folder.Write("Unit1.dfm", kDesignerForm).string();

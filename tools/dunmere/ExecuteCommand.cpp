@@ -103,11 +103,7 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
         io.err << "dunmere: note: unixODBC's DSN files never store the password: the password "
                   "must be given when connecting\n";
 #endif
-    const bool replaces =
-        IsAddAction(settings.action) &&
-        platform::CurrentDsnAttributes()
-            .Attributes(ScopeOf(settings.action), creator.GetDSNNameOrAlias())
-            .has_value();
+    const bool replaces = ReplacesADsn(creator);
 
     if (settings.dryRun) {
         std::vector<DryRunReport> reports{ExecuteDryRun(creator)};

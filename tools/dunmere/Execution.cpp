@@ -9,6 +9,7 @@
 
 #include <dsn/AccessDSNCodeUnit.h>
 #include <platform/Binding.h>
+#include <platform/DsnAttributes.h>
 #ifdef _WIN32
 #include <platform/win32/ProcessToken.h>
 #endif
@@ -220,6 +221,14 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
     }
     io.err << head << "could not " << subject << ": " << WhyNoRequest(creator) << '\n';
     return false;
+}
+
+bool ReplacesADsn(const TAccessDSNCreator& creator) {
+    const TDSNExecuteAction action = creator.GetAction();
+    if (action != ADD_DSN && action != ADD_SYS_DSN) return false;
+    const platform::DsnScope scope =
+        action == ADD_SYS_DSN ? platform::DsnScope::System : platform::DsnScope::User;
+    return platform::CurrentDsnAttributes().Attributes(scope, creator.GetDSNNameOrAlias()).has_value();
 }
 
 DryRunReport ExecuteDryRun(TAccessDSNCreator& creator) {

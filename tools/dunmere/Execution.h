@@ -20,4 +20,7 @@ bool ExecuteForReal(AccessDSNCreateUnit::TAccessDSNCreator& creator, const std::
 // Runs Execute under the dry-run binding and returns what it would have done.
 DryRunReport ExecuteDryRun(AccessDSNCreateUnit::TAccessDSNCreator& creator);
 
+// Whether the component adds a DSN whose name a DSN of its scope holds already.
+bool ReplacesADsn(const AccessDSNCreateUnit::TAccessDSNCreator& creator);
+
 }  // namespace dunmere::cli

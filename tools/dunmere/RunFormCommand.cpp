@@ -5,7 +5,13 @@
 #include "Output.h"
 #include "Preconditions.h"
 
+#include <platform/Binding.h>
+#include <platform/DataSources.h>
 #include <platform/vcl/FormFiles.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include <fstream>
 #include <memory>
@@ -47,13 +53,62 @@ int LineOf(const std::string& file, const TAccessDSNCreator& creator) {
     return 0;
 }
 
+// The DSN names of each scope, read once for the run and kept as its components change them:
+// a form of thousands of components would otherwise read the DSN file once for each.
+class KnownDsns {
+public:
+    // Whether the component adds a DSN over one of the same name.
+    bool Replaces(const TAccessDSNCreator& creator) {
+        const AccessDSNCreateUnit::TDSNExecuteAction action = creator.GetAction();
+        if (action != AccessDSNCreateUnit::ADD_DSN && action != AccessDSNCreateUnit::ADD_SYS_DSN) return false;
+        const std::vector<std::string>& names = Names(action == AccessDSNCreateUnit::ADD_SYS_DSN);
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return SameName(name, creator.GetDSNNameOrAlias());
+        });
+    }
+    // What the component did (or, in a dry run, would do) to the names.
+    void Done(const TAccessDSNCreator& creator) {
+        using namespace AccessDSNCreateUnit;
+        const std::string& name = creator.GetDSNNameOrAlias();
+        const TDSNExecuteAction action = creator.GetAction();
+        const bool system = action == ADD_SYS_DSN || action == REMOVE_SYS_DSN;
+        if (action == ADD_DSN || action == ADD_SYS_DSN) {
+            if (!Replaces(creator)) Names(system).push_back(name);
+        } else if (action == REMOVE_DSN || action == REMOVE_SYS_DSN) {
+            std::vector<std::string>& names = Names(system);
+            std::erase_if(names, [&](const std::string& known) { return SameName(known, name); });
+        }
+    }
+
+private:
+    // The driver managers compare DSN names without regard to ASCII case.
+    static bool SameName(const std::string& a, const std::string& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    }
+    std::vector<std::string>& Names(bool system) {
+        std::optional<std::vector<std::string>>& names = system ? system_ : user_;
+        if (!names) {
+            platform::IDataSourceList& list = *platform::Current().dataSources;
+            names.emplace();
+            for (platform::DataSourceEntry& entry : system ? list.SystemDataSources() : list.UserDataSources())
+                names->push_back(std::move(entry.name));
+        }
+        return *names;
+    }
+
+    std::optional<std::vector<std::string>> user_, system_;
+};
+
 std::string Named(const TAccessDSNCreator& creator) {
     return creator.GetName().empty() ? std::string("(unnamed)") : creator.GetName();
 }
 
-// Which components were done, which failed (with their lines) and which were not run.
+// Which components were done, which failed (with their lines) and which were not run; a
+// dry run tells what would be done and what would fail.
 void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>& creators,
-                  const std::vector<bool>& outcomes, Io& io) {
+                  const std::vector<bool>& outcomes, bool dryRun, Io& io) {
     std::string done, failed, notRun;
     auto add = [](std::string& list, const std::string& item) {
         list += (list.empty() ? "" : ", ") + item;
@@ -68,9 +123,9 @@ void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>
             add(failed, Named(*creators[i]) + (line ? " (line " + std::to_string(line) + ")" : ""));
         }
     }
-    io.err << "dunmere: " << file << ": done: " << (done.empty() ? "none" : done)
-           << "; failed: " << failed << "; not run: " << (notRun.empty() ? "none" : notRun)
-           << '\n';
+    io.err << "dunmere: " << file << (dryRun ? ": would be done: " : ": done: ")
+           << (done.empty() ? "none" : done) << (dryRun ? "; would fail: " : "; failed: ") << failed
+           << "; not run: " << (notRun.empty() ? "none" : notRun) << '\n';
 }
 
 }  // namespace
@@ -93,27 +148,32 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
     // leaves nothing half done.
     for (const TAccessDSNCreator* creator : creators) CheckBeforeExecute(*creator, Where(file, *creator));
 
+    std::vector<bool> outcomes;
+    bool anyFailed = false;
+    KnownDsns known;
     if (dryRun) {
         std::vector<DryRunReport> reports;
-        bool anyFailed = false;
         for (TAccessDSNCreator* creator : creators) {
+            const bool replaces = known.Replaces(*creator);
             reports.push_back(ExecuteDryRun(*creator));
+            reports.back().replaces = replaces;
+            if (reports.back().result) known.Done(*creator);
+            outcomes.push_back(reports.back().result);
             anyFailed = anyFailed || !reports.back().result;
             if (!reports.back().result && !keepGoing) break;
         }
         if (json) WriteDryRunJson(io.out, reports, true);
         else WriteDryRunText(io.out, reports, true);
-        return anyFailed ? kRefused : kSuccess;
-    }
-    std::vector<bool> outcomes;
-    bool anyFailed = false;
-    for (TAccessDSNCreator* creator : creators) {
-        outcomes.push_back(ExecuteForReal(*creator, Where(file, *creator), io));
-        anyFailed = anyFailed || !outcomes.back();
-        if (!outcomes.back() && !keepGoing) break;
+    } else {
+        for (TAccessDSNCreator* creator : creators) {
+            outcomes.push_back(ExecuteForReal(*creator, Where(file, *creator), io, known.Replaces(*creator)));
+            if (outcomes.back()) known.Done(*creator);
+            anyFailed = anyFailed || !outcomes.back();
+            if (!outcomes.back() && !keepGoing) break;
+        }
     }
     if (!anyFailed) return kSuccess;
-    WriteSummary(file, creators, outcomes, io);
+    WriteSummary(file, creators, outcomes, dryRun, io);
     return kRefused;
 }
 
