@@ -53,15 +53,12 @@ void IniDocument::AppendPieces(std::size_t begin, std::size_t end, std::vector<P
 }
 
 void IniDocument::Parse() {
-    // A piece for every line and for every kMaxIniLine bytes of a longer one.
-    std::size_t lines = 1;
-    for (const char* at = text_.data(), *end = at + text_.size();
-         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
-         ++at)
-        ++lines;
+    // Room for a piece for every 16 bytes, and for the lines a change adds: most lines of
+    // an ODBC INI file are longer, so the pieces are not moved while they are read.
     pieces_.clear();
-    // Room for the lines a change adds, so that it does not move them all.
-    pieces_.reserve(lines + text_.size() / kMaxIniLine + 64);
+    pieces_.reserve(text_.size() / 16 + 64);
+    // Most files hold no NUL: then no line needs to be searched for one.
+    hasNul_ = std::memchr(text_.data(), '\0', text_.size()) != nullptr;
     AppendPieces(0, text_.size(), pieces_);
     FindFirstSection();
 }
@@ -97,7 +94,7 @@ IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) co
     piece.begin = static_cast<std::uint32_t>(begin);
     piece.size = static_cast<std::uint16_t>(size);
     std::string_view raw(text_.data() + begin, size);
-    std::string_view content = raw.substr(0, raw.find('\0'));
+    std::string_view content = hasNul_ ? raw.substr(0, raw.find('\0')) : raw;
     std::string_view trimmed = IniTrim(content);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return piece;
     auto at = [&](std::string_view part) { return static_cast<std::uint16_t>(part.data() - raw.data()); };
@@ -259,6 +256,7 @@ void IniDocument::Splice(std::size_t begin, std::size_t size, std::string_view w
     std::vector<Piece> added;
     text_.replace(begin, size, with);
     changed_ = true;
+    hasNul_ = hasNul_ || with.find('\0') != std::string_view::npos;
     AppendPieces(begin, begin + with.size(), added);
     const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(with.size()) - static_cast<std::ptrdiff_t>(size);
     for (std::size_t i = last; i < pieces_.size(); ++i)

@@ -112,6 +112,7 @@ private:
     std::string text_;
     std::vector<Piece> pieces_;
     bool changed_ = false;
+    bool hasNul_ = false;  // whether text_ holds a NUL anywhere
     std::size_t firstSection_ = 0;  // index of the first section's piece
     std::size_t unreadableLine_ = 0;
     bool crlf_ = false;

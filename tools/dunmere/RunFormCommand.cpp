@@ -9,9 +9,8 @@
 #include <platform/DataSources.h>
 #include <platform/vcl/FormFiles.h>
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
+#include <unordered_set>
 
 #include <fstream>
 #include <memory>
@@ -59,46 +58,42 @@ class KnownDsns {
 public:
     // Whether the component adds a DSN over one of the same name.
     bool Replaces(const TAccessDSNCreator& creator) {
-        const AccessDSNCreateUnit::TDSNExecuteAction action = creator.GetAction();
-        if (action != AccessDSNCreateUnit::ADD_DSN && action != AccessDSNCreateUnit::ADD_SYS_DSN) return false;
-        const std::vector<std::string>& names = Names(action == AccessDSNCreateUnit::ADD_SYS_DSN);
-        return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return SameName(name, creator.GetDSNNameOrAlias());
-        });
+        using namespace AccessDSNCreateUnit;
+        const TDSNExecuteAction action = creator.GetAction();
+        if (action != ADD_DSN && action != ADD_SYS_DSN) return false;
+        return Names(action == ADD_SYS_DSN).contains(Key(creator.GetDSNNameOrAlias()));
     }
     // What the component did (or, in a dry run, would do) to the names.
     void Done(const TAccessDSNCreator& creator) {
         using namespace AccessDSNCreateUnit;
-        const std::string& name = creator.GetDSNNameOrAlias();
         const TDSNExecuteAction action = creator.GetAction();
         const bool system = action == ADD_SYS_DSN || action == REMOVE_SYS_DSN;
-        if (action == ADD_DSN || action == ADD_SYS_DSN) {
-            if (!Replaces(creator)) Names(system).push_back(name);
-        } else if (action == REMOVE_DSN || action == REMOVE_SYS_DSN) {
-            std::vector<std::string>& names = Names(system);
-            std::erase_if(names, [&](const std::string& known) { return SameName(known, name); });
-        }
+        if (action == ADD_DSN || action == ADD_SYS_DSN)
+            Names(system).insert(Key(creator.GetDSNNameOrAlias()));
+        else if (action == REMOVE_DSN || action == REMOVE_SYS_DSN)
+            Names(system).erase(Key(creator.GetDSNNameOrAlias()));
     }
 
 private:
     // The driver managers compare DSN names without regard to ASCII case.
-    static bool SameName(const std::string& a, const std::string& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-        });
+    static std::string Key(std::string name) {
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return name;
     }
-    std::vector<std::string>& Names(bool system) {
-        std::optional<std::vector<std::string>>& names = system ? system_ : user_;
+    std::unordered_set<std::string>& Names(bool system) {
+        std::optional<std::unordered_set<std::string>>& names = system ? system_ : user_;
         if (!names) {
             platform::IDataSourceList& list = *platform::Current().dataSources;
             names.emplace();
-            for (platform::DataSourceEntry& entry : system ? list.SystemDataSources() : list.UserDataSources())
-                names->push_back(std::move(entry.name));
+            for (const platform::DataSourceEntry& entry :
+                 system ? list.SystemDataSources() : list.UserDataSources())
+                names->insert(Key(entry.name));
         }
         return *names;
     }
 
-    std::optional<std::vector<std::string>> user_, system_;
+    std::optional<std::unordered_set<std::string>> user_, system_;
 };
 
 std::string Named(const TAccessDSNCreator& creator) {
