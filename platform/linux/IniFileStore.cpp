@@ -110,77 +110,65 @@ std::string ReadAll(int fd, const std::string& path) {
     return text;
 }
 
-// The writer lock: an flock on a lock file beside the file, held while the object lives.
-// The file is removed when the lock is let go; a writer that finds, once it holds the
-// lock, that the name now stands for another file (its holder removed it) locks anew.
-class WriterLock {
+// The writer lock, which is also the new file, as git writes its files: the lock file beside
+// the file takes the new contents and is renamed over the file. It is locked with flock, so
+// that a writer that dies drops the lock with it. A writer that finds, once it holds the lock,
+// that the name now stands for another file (its holder renamed it) locks anew; one that finds
+// contents in it has found what a writer that died left, which it removes and locks anew.
+class LockFile {
 public:
-    explicit WriterLock(std::string path) : path_(std::move(path)) {
+    explicit LockFile(std::string path) : path_(std::move(path)) {
         while (true) {
-            fd_.Reset(::open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+            // The mode a new file gets; a rewrite gives it the old file's before writing.
+            fd_.Reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
             if (!fd_) Fail("create the lock file", path_, errno);
             int rc;
             do rc = ::flock(fd_.Get(), LOCK_EX);
             while (rc != 0 && errno == EINTR);
             if (rc != 0) Fail("lock", path_, errno);
             struct stat held {}, named {};
-            if (::fstat(fd_.Get(), &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-                return;
+            if (::fstat(fd_.Get(), &held) != 0 || ::stat(path_.c_str(), &named) != 0 ||
+                held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+                continue;
+            if (held.st_size == 0) return;
+            if (::unlink(path_.c_str()) != 0) Fail("remove the lock file a writer left", path_, errno);
         }
     }
-    ~WriterLock() {
-        ::unlink(path_.c_str());
-        fd_.Reset();
+    // Still named as the lock: nothing was put in place, and what was written goes.
+    ~LockFile() {
+        if (!renamed_) ::unlink(path_.c_str());
     }
-    WriterLock(const WriterLock&) = delete;
-    WriterLock& operator=(const WriterLock&) = delete;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    int Fd() const { return fd_.Get(); }
+    const std::string& Path() const { return path_; }
+    // Puts the written file in place of target; the lock goes with the name.
+    void RenameOver(const std::string& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) Fail("replace", target, errno);
+        renamed_ = true;
+    }
 
 private:
     std::string path_;
     UniqueFd fd_;
+    bool renamed_ = false;
 };
 
-// The new contents, written beside the target and put in its place.
-void ReplaceFile(const std::string& target, const std::string& text,
+// The new contents, written into the lock file and put in the file's place.
+void ReplaceFile(LockFile& lock, const std::string& target, const std::string& text,
                  const struct stat* old) {
-    std::string folder = FolderOf(target);
-    std::string temporary = IniTemporaryFileOf(target);
-    // A writer killed between naming its file and the rename leaves it: it is ours.
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
-        Fail("remove the old temporary file", temporary, errno);
-
-    // An unnamed file vanishes by itself if we die before it is named; where the file
-    // system has none, a named one is made in its place.
-    bool unnamed = true;
-    UniqueFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        unnamed = false;
-        fd.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                        0666));
-    }
-    if (!fd) Fail("create a new file in", folder, errno);
-
-    auto abandon = [&](const std::string& what, const std::string& path, int error) {
-        if (!unnamed) ::unlink(temporary.c_str());
-        Fail(what, path, error);
-    };
+    const int fd = lock.Fd();
     if (old != nullptr) {
-        if (::fchmod(fd.Get(), old->st_mode & 07777) != 0) abandon("keep the mode of", target, errno);
+        if (::fchmod(fd, old->st_mode & 07777) != 0) Fail("keep the mode of", target, errno);
         if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
-            ::fchown(fd.Get(), old->st_uid, old->st_gid) != 0)
-            abandon("keep the owner of", target, errno);
+            ::fchown(fd, old->st_uid, old->st_gid) != 0)
+            Fail("keep the owner of", target, errno);
     }
-    if (!WriteAll(fd.Get(), text)) abandon("write", target, errno);
-    if (::fsync(fd.Get()) != 0) abandon("write", target, errno);
-    if (unnamed) {
-        std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            Fail("name the new file", temporary, errno);
-        unnamed = false;
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) abandon("replace", target, errno);
-    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!WriteAll(fd, text)) Fail("write", target, errno);
+    if (::fsync(fd) != 0) Fail("write", target, errno);
+    lock.RenameOver(target);
+    UniqueFd dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The new file is in place; a folder that cannot be synced only makes it less durable.
     if (dir) ::fsync(dir.Get());
 }
@@ -188,7 +176,6 @@ void ReplaceFile(const std::string& target, const std::string& text,
 }  // namespace
 
 std::string IniLockFileOf(const std::string& path) { return path + ".lock"; }
-std::string IniTemporaryFileOf(const std::string& path) { return path + ".new"; }
 
 std::optional<IniDocument> ReadIniFile(const std::string& path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -201,7 +188,7 @@ std::optional<IniDocument> ReadIniFile(const std::string& path) {
 
 bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change) {
     std::string target = ResolveTarget(path);
-    WriterLock lock(IniLockFileOf(target));
+    LockFile lock(IniLockFileOf(target));
 
     std::string text;
     struct stat old {};
@@ -223,7 +210,7 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
                             "reads nothing of the file; it is left as it is");
     if (!change(document)) return false;
     if (existed && !document.Changed()) return false;
-    ReplaceFile(target, document.Text(), existed ? &old : nullptr);
+    ReplaceFile(lock, target, document.Text(), existed ? &old : nullptr);
     return true;
 }
 

@@ -3,9 +3,10 @@
 //  - a read takes the file in one read and parses it as unixODBC does;
 //  - a change holds the writer lock (a lock file beside the file: the rename below gives
 //    the file a new inode, so a lock on the file itself would guard nothing), reads the
-//    file, changes it in memory, writes the result to a new file in the same folder,
-//    syncs it, renames it over the file and syncs the folder. Other processes see the old
-//    file or the new one, never a part of one; a writer that dies drops its lock with it.
+//    file, changes it in memory, writes the result into the lock file, syncs it, renames it
+//    over the file and syncs the folder. Other processes see the old file or the new one,
+//    never a part of one; a writer that dies drops its lock with it, and the next writer
+//    removes what it wrote.
 //  - a rewrite keeps the file's mode and owner; a symbolic link stays a link and its
 //    target is rewritten; a missing file is made with the mode unixODBC gives a new one.
 // Every failure throws IniStoreError naming the file and the system's reason, with the
@@ -38,8 +39,8 @@ std::optional<IniDocument> ReadIniFile(const std::string& path);
 // A file that unixODBC cannot read is refused before change is called.
 bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change);
 
-// The temporary and lock files of a rewrite of path, for tests that look for leftovers.
+// The lock file of path, which a rewrite writes and renames over it: for tests that look
+// for leftovers.
 std::string IniLockFileOf(const std::string& path);
-std::string IniTemporaryFileOf(const std::string& path);
 
 }  // namespace platform::unixodbc

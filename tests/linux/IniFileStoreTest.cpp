@@ -31,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::unixodbc::IniLockFileOf;
-using platform::unixodbc::IniTemporaryFileOf;
 
 constexpr uid_t kNobody = 65534;
 
@@ -52,9 +51,9 @@ std::string NewDsn(const std::string& name) {
     return AddList({.name = name, .database = "/data/" + name + ".mdb"});
 }
 
-// Nothing of a writer's stays beside the file after it is done.
+// Nothing of a writer's stays beside the file after it is done: the lock file, which takes
+// the new contents, is renamed over the file or removed.
 void ExpectNoLeftovers(const fs::path& file) {
-    EXPECT_FALSE(fs::exists(IniTemporaryFileOf(file.string()))) << "temporary file left";
     EXPECT_FALSE(fs::exists(IniLockFileOf(file.string()))) << "lock file left";
 }
 
@@ -150,6 +149,23 @@ TEST_F(IniFileIdentity, ARequestThatChangesNothingLeavesTheFileInPlace) {
     ExpectNoLeftovers(file);
 }
 
+// A writer that died mid-write leaves its lock file with part of a file in it: the next
+// writer puts none of that in place.
+TEST_F(IniFileIdentity, WhatADeadWriterLeftInTheLockFileIsDropped) {
+    fs::path file = Sandbox().UserDsnFile();
+    WriteFile(file, DsnFileOf(2));
+    // Longer than what the next writer writes, so that no part of it may stay behind that.
+    WriteFile(IniLockFileOf(file.string()), DsnFileOf(40) + "\n[Half]\nDriver = /tmp/half");
+
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+
+    std::string rewritten = FileBytes(file).value_or("");
+    EXPECT_EQ(rewritten.substr(0, DsnFileOf(2).size()), DsnFileOf(2));
+    EXPECT_EQ(rewritten.find("Half"), std::string::npos) << rewritten;
+    EXPECT_TRUE(HasSection(DsnStore::User, "Fresh"));
+    ExpectNoLeftovers(file);
+}
+
 // Each failure names the file and the system's reason; the file stays byte for byte.
 struct FailureCase {
     const char* name;
@@ -176,7 +192,7 @@ TEST_P(IniFileFailure, LeavesTheFileAsItWasAndSaysWhy) {
     EXPECT_EQ(Snapshot(Sandbox()), before);
     EXPECT_EQ(fs::is_symlink(file), wasLink);
     fs::path real = wasLink ? fs::path(fs::read_symlink(file)) : file;
-    EXPECT_FALSE(fs::exists(IniTemporaryFileOf(real.string())));
+    EXPECT_FALSE(fs::exists(IniLockFileOf(real.string())));
 }
 
 // The setup library runs in the writer: as a user who may not write the folder (root may
