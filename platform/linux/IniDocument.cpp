@@ -95,11 +95,14 @@ IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) co
     piece.size = static_cast<std::uint16_t>(size);
     std::string_view raw(text_.data() + begin, size);
     std::string_view content = hasNul_ ? raw.substr(0, raw.find('\0')) : raw;
-    std::string_view trimmed = IniTrim(content);
-    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return piece;
+    // What the line is tells its first character after the blanks; the rest of a key's line
+    // is read when the key is asked for.
+    std::size_t first = 0;
+    while (first < content.size() && IsIniBlank(content[first])) ++first;
+    if (first == content.size() || content[first] == ';' || content[first] == '#') return piece;
     auto at = [&](std::string_view part) { return static_cast<std::uint16_t>(part.data() - raw.data()); };
-    if (trimmed.front() == '[') {
-        std::string_view rest = trimmed.substr(1);
+    if (content[first] == '[') {
+        std::string_view rest = content.substr(first + 1);
         std::string_view name = IniTrim(rest.substr(0, rest.find(']')));
         piece.kind = Kind::Section;
         piece.nameAt = name.empty() ? at(rest) : at(name);

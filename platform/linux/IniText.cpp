@@ -6,8 +6,6 @@ namespace platform::unixodbc {
 
 namespace {
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool HoldsLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
@@ -17,22 +15,6 @@ bool HasSurroundingBlanks(std::string_view text) {
 }
 
 }  // namespace
-
-bool SameIniName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiLower(x) == AsciiLower(y);
-           });
-}
-
-bool IsIniBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view IniTrim(std::string_view text) {
-    while (!text.empty() && IsIniBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsIniBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 std::string SectionNameFault(std::string_view name) {
     if (name.empty()) return "is empty";

@@ -14,13 +14,28 @@ namespace platform::unixodbc {
 inline constexpr std::size_t kMaxIniLine = 999;
 
 // unixODBC compares section and key names without regard to ASCII case (strcasecmp in
-// the C locale, whatever locale the program set).
-bool SameIniName(std::string_view a, std::string_view b);
+// the C locale, whatever locale the program set). Inline, as these run for every line read.
+inline bool SameIniName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
 
 // unixODBC drops surrounding white space (isspace in the C locale) from every line,
 // section name, key and value it reads.
-bool IsIniBlank(char c);
-std::string_view IniTrim(std::string_view text);
+inline bool IsIniBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+inline std::string_view IniTrim(std::string_view text) {
+    while (!text.empty() && IsIniBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsIniBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 // Why unixODBC would not read this section name, key or value back exactly as written,
 // or empty when it would. The texts complete a sentence such as "the key \"K\" ...".

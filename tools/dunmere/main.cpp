@@ -7,6 +7,10 @@
 #include <iostream>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef _WIN32
 #include <platform/win32/WideText.h>
 
@@ -33,6 +37,13 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // A run rewrites a DSN file once for each of its components, each time with buffers of
+    // the file's size: memory that is freed stays with the process for the next one, rather
+    // than going back to the system and coming back as fresh pages to fault in.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
     platform::console::ConsoleStreams console;
     std::vector<std::optional<std::string>> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return dunmere::cli::RunCli(arguments, {std::cin, std::cout, std::cerr});
