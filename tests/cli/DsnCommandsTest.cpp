@@ -29,6 +29,10 @@ protected:
         store_.stored[{scope, name}] = std::move(attributes);
         (scope == DsnScope::System ? dataSources_.system : dataSources_.user)
             .push_back({name, driver});
+        // The DSN's key, as the command asks it before a configure or remove.
+        fake_.registry.SetValue(scope == DsnScope::System ? platform::RootKey::LocalMachine
+                                                          : platform::RootKey::CurrentUser,
+                                "Software\\ODBC\\ODBC.INI\\" + name, "Driver", driver);
     }
 
     // A DSN as `dunmere add` leaves it, with options away from their defaults.

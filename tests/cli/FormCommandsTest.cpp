@@ -166,6 +166,7 @@ TEST_F(CliOnDoubles, RunSaysWhatItReplacesAndADryRunSumsUpAFailure) {
 TEST_F(CliOnDoubles, RunOfADesignerFormExecutesTheComponentsAndPassesOverTheRest) {
     ScratchFolder folder;
     std::string file = folder.Write("Unit1.dfm", kDesignerForm).string();
+    StoreDsn(platform::DsnScope::User, "Stale");
 
     CliResult result = Run({"run", file});
 

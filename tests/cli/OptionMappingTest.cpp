@@ -128,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{{"remove", "--default"}, 7}));
 
 TEST_F(CliOnDoubles, RemoveSendsOnlyTheName) {
+    StoreDsn(platform::DsnScope::User, "Sales");
     CliResult result = Run({"remove", "--name", "Sales"});
 
     ASSERT_EQ(result.status, 0) << result.err;
