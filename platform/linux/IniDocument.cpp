@@ -315,8 +315,9 @@ void IniDocument::SetValue(std::string_view section, std::string_view key,
         line = MakeLine(std::string(key) + "=" + std::string(value));
     }
     // The key, read in a section of its own, must be that key with that value.
-    if (!ReadsBackAs("[" + std::string(section) + "]\n" + line, section,
-                     {{std::string(key), std::string(value)}}))
+    std::string alone = "[";
+    alone.append(section).append("]\n").append(line);
+    if (!ReadsBackAs(alone, section, {{std::string(key), std::string(value)}}))
         throw std::invalid_argument("the value of " + std::string(key) +
                                     " would not read back as written");
     if (found) {
@@ -331,7 +332,9 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ini
     if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
     if (std::string fault = SectionNameFault(section); !fault.empty())
         Refuse("the section name", section, fault);
-    std::string lines = MakeLine("[" + std::string(section) + "]");
+    std::string header = "[";
+    header.append(section).append("]");
+    std::string lines = MakeLine(std::move(header));
     for (const IniEntry& entry : entries) {
         if (std::string fault = KeyFault(entry.key); !fault.empty()) Refuse("the key", entry.key, fault);
         if (std::string fault = ValueFault(entry.value); !fault.empty())
