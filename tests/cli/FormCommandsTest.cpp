@@ -163,6 +163,44 @@ TEST_F(CliOnDoubles, RunSaysWhatItReplacesAndADryRunSumsUpAFailure) {
                                             "AccessDSNCreator2 (line 6); not run: AccessDSNCreator3");
 }
 
+// A dry run of a form counts what its earlier components would do: a DSN one adds can be
+// configured by the next, and one it removes is no longer there for the one after.
+TEST_F(CliOnDoubles, ADryRunOfAFormCountsWhatItsEarlierComponentsWouldDo) {
+    ScratchFolder folder;
+    StoreDsn(platform::DsnScope::User, "Old", {{"DBQ", "/d/old.mdb"}});
+    std::string file = folder.Write("steps.dfm",
+                                    "object Form1: TForm1\n"
+                                    "  object AddFresh: TAccessDSNCreator\n"
+                                    "    DSNNameOrAlias = 'Fresh'\n"
+                                    "    DatabaseFile = '/d/fresh.mdb'\n"
+                                    "  end\n"
+                                    "  object ConfigFresh: TAccessDSNCreator\n"
+                                    "    Action = CONFIG_DSN\n"
+                                    "    DSNNameOrAlias = 'Fresh'\n"
+                                    "    DatabaseFile = '/d/fresh.mdb'\n"
+                                    "  end\n"
+                                    "  object RemoveOld: TAccessDSNCreator\n"
+                                    "    Action = REMOVE_DSN\n"
+                                    "    DSNNameOrAlias = 'Old'\n"
+                                    "  end\n"
+                                    "  object ConfigOld: TAccessDSNCreator\n"
+                                    "    Action = CONFIG_DSN\n"
+                                    "    DSNNameOrAlias = 'Old'\n"
+                                    "    DatabaseFile = '/d/old.mdb'\n"
+                                    "  end\n"
+                                    "end\n")
+                           .string();
+
+    CliResult dryRun = Run({"run", file, "--dry-run"});
+
+    EXPECT_EQ(dryRun.status, 1) << dryRun.out;
+    EXPECT_THAT(dryRun.out, HasSubstr("would fail: there is no user DSN 'Old' to configure"));
+    EXPECT_EQ(Lines(dryRun.err).back(), "dunmere: " + file +
+                                            ": would be done: AddFresh, ConfigFresh, RemoveOld; would "
+                                            "fail: ConfigOld (line 15); not run: none");
+    EXPECT_TRUE(fake_.installer.calls.empty());
+}
+
 TEST_F(CliOnDoubles, RunOfADesignerFormExecutesTheComponentsAndPassesOverTheRest) {
     ScratchFolder folder;
     std::string file = folder.Write("Unit1.dfm", kDesignerForm).string();

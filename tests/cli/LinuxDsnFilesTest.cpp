@@ -243,6 +243,48 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A dry run of a form and the real run agree component by component, when later components
+// act on DSNs that earlier ones add or remove.
+TEST(DryAndRealRunsOfAForm, AgreeOnEveryComponent) {
+    linuxtest::UnixOdbcSandbox sandbox;
+    ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
+    const std::string database = sandbox.CopyTestData("nwind.mdb").string();
+    WriteFile(sandbox.UserDsnFile(), AccessDsn("Old", database));
+    const std::string form = (sandbox.Dir() / "steps.dfm").string();
+    WriteFile(form, "object Form1: TForm1\n"
+                    "  object AddFresh: TAccessDSNCreator\n"
+                    "    DSNNameOrAlias = 'Fresh'\n"
+                    "    DatabaseFile = '" + database + "'\n"
+                    "  end\n"
+                    "  object ConfigFresh: TAccessDSNCreator\n"
+                    "    Action = CONFIG_DSN\n"
+                    "    DSNNameOrAlias = 'Fresh'\n"
+                    "    DatabaseFile = '" + database + "'\n"
+                    "  end\n"
+                    "  object RemoveOld: TAccessDSNCreator\n"
+                    "    Action = REMOVE_DSN\n"
+                    "    DSNNameOrAlias = 'Old'\n"
+                    "  end\n"
+                    "  object ConfigOld: TAccessDSNCreator\n"
+                    "    Action = CONFIG_DSN\n"
+                    "    DSNNameOrAlias = 'Old'\n"
+                    "    DatabaseFile = '" + database + "'\n"
+                    "  end\n"
+                    "end\n");
+
+    ProcessResult dry = RunProcess(DUNMERE_PROGRAM, {"run", form, "--dry-run"});
+    ProcessResult real = RunProcess(DUNMERE_PROGRAM, {"run", form});
+
+    EXPECT_EQ(dry.status, 1) << dry.out << dry.err;
+    EXPECT_EQ(real.status, 1) << real.out << real.err;
+    EXPECT_THAT(dry.err, HasSubstr(": would be done: AddFresh, ConfigFresh, RemoveOld; would fail: ConfigOld "
+                                   "(line 15); not run: none"));
+    EXPECT_THAT(real.err,
+                HasSubstr(": done: AddFresh, ConfigFresh, RemoveOld; failed: ConfigOld (line 15); not run: none"));
+    EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Fresh"));
+    EXPECT_FALSE(linuxtest::HasSection(DsnStore::User, "Old"));
+}
+
 class DunmereOnAFilePersonWrote : public ::testing::Test {
 protected:
     ProcessResult Dunmere(const std::vector<std::string>& arguments) {

@@ -91,7 +91,7 @@ private:
 bool DryRunInstaller::SQLConfigDataSource(int32_t request, const std::string& driver,
                                           const std::string& attributes) {
     requests.push_back({request, driver, attributes});
-    failure = PredictRefusal(request, driver, attributes);
+    failure = PredictRefusal(request, driver, attributes, names);
     return failure.empty();
 }
 
@@ -99,9 +99,11 @@ std::unique_ptr<platform::TRegistry> DryRunRegistry::Create() {
     return std::make_unique<DryRunAccessor>(inner_.Create(), dataSourceName_, writes);
 }
 
-DryRunScope::DryRunScope(const std::string& dataSourceName)
+DryRunScope::DryRunScope(const std::string& dataSourceName, RunDsnNames* names)
     : registry_(*platform::Current().registry, dataSourceName),
-      override_(platform::Services{&installer_, &registry_, &application_, &messages_}) {}
+      override_(platform::Services{&installer_, &registry_, &application_, &messages_}) {
+    installer_.names = names;
+}
 
 DryRunReport DryRunScope::Report(bool result) const {
     DryRunReport report;

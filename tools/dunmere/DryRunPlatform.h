@@ -14,6 +14,8 @@
 
 namespace dunmere::cli {
 
+class RunDsnNames;
+
 class DryRunInstaller final : public platform::IOdbcInstaller {
 public:
     bool SQLConfigDataSource(int32_t request, const std::string& driver,
@@ -22,6 +24,7 @@ public:
 
     std::vector<InstallerRequest> requests;
     std::string failure;  // why the last request would be refused; empty when it would not
+    RunDsnNames* names = nullptr;  // a form's run: what its earlier components did
 };
 
 class DryRunRegistry final : public platform::IRegistryFactory {
@@ -43,7 +46,8 @@ private:
 // for the object's lifetime.
 class DryRunScope {
 public:
-    explicit DryRunScope(const std::string& dataSourceName);
+    // names: in a dry run of a form, what its earlier components would have done.
+    explicit DryRunScope(const std::string& dataSourceName, RunDsnNames* names = nullptr);
     DryRunScope(const DryRunScope&) = delete;
     DryRunScope& operator=(const DryRunScope&) = delete;
 

@@ -47,7 +47,7 @@ std::string RegistrationFault(const std::string& driver) {
 // The setup library's own answer to a request it would be given: its request rules, then
 // whether the DSN it changes or removes is there and is the driver's.
 std::string SetupLibraryFault(int32_t request, const std::string& driver,
-                              const std::string& attributes) {
+                              const std::string& attributes, RunDsnNames* names) {
     namespace access = drivers::access;
     // unixODBC hands 4 to 6 on as 1 to 3 in system mode; the rules are the same.
     access::DsnRequest parsed;
@@ -56,22 +56,22 @@ std::string SetupLibraryFault(int32_t request, const std::string& driver,
                                 parsed, error))
         return "installer error " + std::to_string(error.code) +
                ": Access driver setup: " + error.message;
-    return TargetDsnFault(request, driver, parsed.dsn);
+    return TargetDsnFault(request, driver, parsed.dsn, names);
 }
 #endif
 
 }  // namespace
 
 std::string PredictRefusal(int32_t request, const std::string& driver,
-                           const std::string& attributes) {
+                           const std::string& attributes, RunDsnNames* names) {
     if (std::string fault = RegistrationFault(driver); !fault.empty()) return fault;
 #ifndef _WIN32
-    return SetupLibraryFault(request, driver, attributes);
+    return SetupLibraryFault(request, driver, attributes, names);
 #else
     // The real run asks the same before it sends a configure or remove request. The default
     // data source is the installer's own business, not the driver's.
     if (request == 7) return {};
-    return TargetDsnFault(request, driver, DsnOfAttributes(attributes));
+    return TargetDsnFault(request, driver, DsnOfAttributes(attributes), names);
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "DsnTarget.h"
 
+#include "RunDsnNames.h"
 #include "StreamMessages.h"
 
 #include <algorithm>
@@ -52,7 +53,8 @@ std::string DsnOfAttributes(const std::string& attributes) {
     return {};
 }
 
-std::string TargetDsnFault(int32_t request, const std::string& driver, const std::string& dsn) {
+std::string TargetDsnFault(int32_t request, const std::string& driver, const std::string& dsn,
+                           RunDsnNames* names) {
     const bool configure = request == 2 || request == 5;
     const bool remove = request == 3 || request == 6 || request == 7;
     if (!configure && !remove) return {};
@@ -60,12 +62,14 @@ std::string TargetDsnFault(int32_t request, const std::string& driver, const std
     const bool system = request == 5 || request == 6;
     const platform::RootKey root =
         system ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser;
-    const std::string verb = configure ? "configure" : "remove";
+    const std::string missing = "there is no " + std::string(system ? "system" : "user") + " DSN '" +
+                                OneLine(dsn) + "' to " + (configure ? "configure" : "remove");
+    // An earlier component of the form made it, or removed it.
+    if (names != nullptr && names->AddedByThisRun(system, dsn)) return {};
+    if (names != nullptr && !names->Has(system, dsn)) return missing;
     // The DSN's Driver names its driver: by description (unixODBC) or by its library.
     std::optional<std::string> owner = ReadRegistryValue(root, kDataSources + dsn + "\\", "Driver");
-    if (!owner)
-        return "there is no " + std::string(system ? "system" : "user") + " DSN '" + OneLine(dsn) +
-               "' to " + verb;
+    if (!owner) return missing;
     // A DSN without a Driver is taken to be the driver's, as the setup takes it.
     if (owner->empty() || SameAscii(*owner, driver)) return {};
     std::optional<std::string> library =

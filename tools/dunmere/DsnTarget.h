@@ -19,10 +19,14 @@ namespace dunmere::cli {
 std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,
                                              const std::string& name);
 
+class RunDsnNames;
+
 // Why a request (ODBC_CONFIG_DSN and so on, 2, 3, 5, 6 and 7) for the DSN dsn, sent to
 // driver, would find no DSN of its own; empty when it finds one, and for the other requests.
-// The request's verb ("configure", "remove") goes into the reason.
-std::string TargetDsnFault(int32_t request, const std::string& driver, const std::string& dsn);
+// The request's verb ("configure", "remove") goes into the reason. In a dry run of a form,
+// names tells what the run's earlier components would have added and removed by then.
+std::string TargetDsnFault(int32_t request, const std::string& driver, const std::string& dsn,
+                           RunDsnNames* names = nullptr);
 
 // The DSN a request's attributes name ("KEY=value" pairs, each ended by a NUL); empty
 // when they name none.

@@ -231,8 +231,8 @@ bool ReplacesADsn(const TAccessDSNCreator& creator) {
     return platform::CurrentDsnAttributes().Attributes(scope, creator.GetDSNNameOrAlias()).has_value();
 }
 
-DryRunReport ExecuteDryRun(TAccessDSNCreator& creator) {
-    DryRunScope scope(creator.GetDSNNameOrAlias());
+DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, RunDsnNames* names) {
+    DryRunScope scope(creator.GetDSNNameOrAlias(), names);
     const bool result = creator.Execute();
     DryRunReport report = scope.Report(result);
     report.component = creator.GetName();

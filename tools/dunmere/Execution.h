@@ -17,8 +17,12 @@ namespace dunmere::cli {
 bool ExecuteForReal(AccessDSNCreateUnit::TAccessDSNCreator& creator, const std::string& where,
                     Io& io, bool replaces = false);
 
-// Runs Execute under the dry-run binding and returns what it would have done.
-DryRunReport ExecuteDryRun(AccessDSNCreateUnit::TAccessDSNCreator& creator);
+class RunDsnNames;
+
+// Runs Execute under the dry-run binding and returns what it would have done; names, in a
+// dry run of a form, tells what its earlier components would have done.
+DryRunReport ExecuteDryRun(AccessDSNCreateUnit::TAccessDSNCreator& creator,
+                           RunDsnNames* names = nullptr);
 
 // Whether the component adds a DSN whose name a DSN of its scope holds already.
 bool ReplacesADsn(const AccessDSNCreateUnit::TAccessDSNCreator& creator);

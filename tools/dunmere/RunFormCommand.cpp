@@ -4,13 +4,9 @@
 #include "Execution.h"
 #include "Output.h"
 #include "Preconditions.h"
+#include "RunDsnNames.h"
 
-#include <platform/Binding.h>
-#include <platform/DataSources.h>
 #include <platform/vcl/FormFiles.h>
-
-#include <optional>
-#include <unordered_set>
 
 #include <fstream>
 #include <memory>
@@ -51,50 +47,6 @@ int LineOf(const std::string& file, const TAccessDSNCreator& creator) {
     }
     return 0;
 }
-
-// The DSN names of each scope, read once for the run and kept as its components change them:
-// a form of thousands of components would otherwise read the DSN file once for each.
-class KnownDsns {
-public:
-    // Whether the component adds a DSN over one of the same name.
-    bool Replaces(const TAccessDSNCreator& creator) {
-        using namespace AccessDSNCreateUnit;
-        const TDSNExecuteAction action = creator.GetAction();
-        if (action != ADD_DSN && action != ADD_SYS_DSN) return false;
-        return Names(action == ADD_SYS_DSN).contains(Key(creator.GetDSNNameOrAlias()));
-    }
-    // What the component did (or, in a dry run, would do) to the names.
-    void Done(const TAccessDSNCreator& creator) {
-        using namespace AccessDSNCreateUnit;
-        const TDSNExecuteAction action = creator.GetAction();
-        const bool system = action == ADD_SYS_DSN || action == REMOVE_SYS_DSN;
-        if (action == ADD_DSN || action == ADD_SYS_DSN)
-            Names(system).insert(Key(creator.GetDSNNameOrAlias()));
-        else if (action == REMOVE_DSN || action == REMOVE_SYS_DSN)
-            Names(system).erase(Key(creator.GetDSNNameOrAlias()));
-    }
-
-private:
-    // The driver managers compare DSN names without regard to ASCII case.
-    static std::string Key(std::string name) {
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return name;
-    }
-    std::unordered_set<std::string>& Names(bool system) {
-        std::optional<std::unordered_set<std::string>>& names = system ? system_ : user_;
-        if (!names) {
-            platform::IDataSourceList& list = *platform::Current().dataSources;
-            names.emplace();
-            for (const platform::DataSourceEntry& entry :
-                 system ? list.SystemDataSources() : list.UserDataSources())
-                names->insert(Key(entry.name));
-        }
-        return *names;
-    }
-
-    std::optional<std::unordered_set<std::string>> user_, system_;
-};
 
 std::string Named(const TAccessDSNCreator& creator) {
     return creator.GetName().empty() ? std::string("(unnamed)") : creator.GetName();
@@ -145,12 +97,12 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
 
     std::vector<bool> outcomes;
     bool anyFailed = false;
-    KnownDsns known;
+    RunDsnNames known;
     if (dryRun) {
         std::vector<DryRunReport> reports;
         for (TAccessDSNCreator* creator : creators) {
             const bool replaces = known.Replaces(*creator);
-            reports.push_back(ExecuteDryRun(*creator));
+            reports.push_back(ExecuteDryRun(*creator, &known));
             reports.back().replaces = replaces;
             if (reports.back().result) known.Done(*creator);
             outcomes.push_back(reports.back().result);
