@@ -2,6 +2,7 @@
 // order, the first failure, and save → run giving what the options give directly.
 
 #include "CliHarness.h"
+#include "FormSamples.h"
 
 #include <gmock/gmock.h>
 
@@ -168,28 +169,7 @@ TEST_F(CliOnDoubles, RunSaysWhatItReplacesAndADryRunSumsUpAFailure) {
 TEST_F(CliOnDoubles, ADryRunOfAFormCountsWhatItsEarlierComponentsWouldDo) {
     ScratchFolder folder;
     StoreDsn(platform::DsnScope::User, "Old", {{"DBQ", "/d/old.mdb"}});
-    std::string file = folder.Write("steps.dfm",
-                                    "object Form1: TForm1\n"
-                                    "  object AddFresh: TAccessDSNCreator\n"
-                                    "    DSNNameOrAlias = 'Fresh'\n"
-                                    "    DatabaseFile = '/d/fresh.mdb'\n"
-                                    "  end\n"
-                                    "  object ConfigFresh: TAccessDSNCreator\n"
-                                    "    Action = CONFIG_DSN\n"
-                                    "    DSNNameOrAlias = 'Fresh'\n"
-                                    "    DatabaseFile = '/d/fresh.mdb'\n"
-                                    "  end\n"
-                                    "  object RemoveOld: TAccessDSNCreator\n"
-                                    "    Action = REMOVE_DSN\n"
-                                    "    DSNNameOrAlias = 'Old'\n"
-                                    "  end\n"
-                                    "  object ConfigOld: TAccessDSNCreator\n"
-                                    "    Action = CONFIG_DSN\n"
-                                    "    DSNNameOrAlias = 'Old'\n"
-                                    "    DatabaseFile = '/d/old.mdb'\n"
-                                    "  end\n"
-                                    "end\n")
-                           .string();
+    std::string file = folder.Write("steps.dfm", FourStepsForm("/d/fresh.mdb", "/d/old.mdb")).string();
 
     CliResult dryRun = Run({"run", file, "--dry-run"});
 

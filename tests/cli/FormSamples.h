@@ -67,4 +67,29 @@ inline std::string CharactersForm(const std::string& dsn, const std::string& dat
            "end\n";
 }
 
+// A form of four steps on two DSNs: add Fresh, configure it, remove Old, configure Old (which
+// the step before removed, so the last step fails; its object begins on line 15).
+inline std::string FourStepsForm(const std::string& freshDatabase, const std::string& oldDatabase) {
+    return "object Form1: TForm1\n"
+           "  object AddFresh: TAccessDSNCreator\n"
+           "    DSNNameOrAlias = 'Fresh'\n"
+           "    DatabaseFile = '" + freshDatabase + "'\n"
+           "  end\n"
+           "  object ConfigFresh: TAccessDSNCreator\n"
+           "    Action = CONFIG_DSN\n"
+           "    DSNNameOrAlias = 'Fresh'\n"
+           "    DatabaseFile = '" + freshDatabase + "'\n"
+           "  end\n"
+           "  object RemoveOld: TAccessDSNCreator\n"
+           "    Action = REMOVE_DSN\n"
+           "    DSNNameOrAlias = 'Old'\n"
+           "  end\n"
+           "  object ConfigOld: TAccessDSNCreator\n"
+           "    Action = CONFIG_DSN\n"
+           "    DSNNameOrAlias = 'Old'\n"
+           "    DatabaseFile = '" + oldDatabase + "'\n"
+           "  end\n"
+           "end\n";
+}
+
 }  // namespace clitest

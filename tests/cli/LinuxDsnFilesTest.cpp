@@ -3,6 +3,7 @@
 // byte-identical or holding exactly the intended change. And a file a person wrote keeps
 // every byte the commands do not touch.
 
+#include "FormSamples.h"
 #include "ProcessRunner.h"
 #include "UnixOdbcSandbox.h"
 
@@ -251,26 +252,7 @@ TEST(DryAndRealRunsOfAForm, AgreeOnEveryComponent) {
     const std::string database = sandbox.CopyTestData("nwind.mdb").string();
     WriteFile(sandbox.UserDsnFile(), AccessDsn("Old", database));
     const std::string form = (sandbox.Dir() / "steps.dfm").string();
-    WriteFile(form, "object Form1: TForm1\n"
-                    "  object AddFresh: TAccessDSNCreator\n"
-                    "    DSNNameOrAlias = 'Fresh'\n"
-                    "    DatabaseFile = '" + database + "'\n"
-                    "  end\n"
-                    "  object ConfigFresh: TAccessDSNCreator\n"
-                    "    Action = CONFIG_DSN\n"
-                    "    DSNNameOrAlias = 'Fresh'\n"
-                    "    DatabaseFile = '" + database + "'\n"
-                    "  end\n"
-                    "  object RemoveOld: TAccessDSNCreator\n"
-                    "    Action = REMOVE_DSN\n"
-                    "    DSNNameOrAlias = 'Old'\n"
-                    "  end\n"
-                    "  object ConfigOld: TAccessDSNCreator\n"
-                    "    Action = CONFIG_DSN\n"
-                    "    DSNNameOrAlias = 'Old'\n"
-                    "    DatabaseFile = '" + database + "'\n"
-                    "  end\n"
-                    "end\n");
+    WriteFile(form, FourStepsForm(database, database));
 
     ProcessResult dry = RunProcess(DUNMERE_PROGRAM, {"run", form, "--dry-run"});
     ProcessResult real = RunProcess(DUNMERE_PROGRAM, {"run", form});
