@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<std::vector<std::string>> sections = oracle.List(nullptr);
     if (sections.has_value() != document.Readable()) Disagree("whether the file is read at all");
     if (!sections) return 0;
-    if (*sections != document.Sections()) Disagree("the sections");
+    if (*sections != oracle.AsListed(document.Sections())) Disagree("the sections");
     std::set<std::string> names(sections->begin(), sections->end());
     // unixODBC reads the whole file for every answer: a few sections and values an input
     // keep the runs fast, and the corpus brings every kind of line into them.

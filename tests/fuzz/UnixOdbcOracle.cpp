@@ -1,5 +1,7 @@
 #include "UnixOdbcOracle.h"
 
+#include <platform/linux/IniText.h>
+
 #include <odbcinst.h>
 
 #include <cstdlib>
@@ -51,6 +53,13 @@ std::optional<std::vector<std::string>> UnixOdbcOracle::List(const char* section
         at = end + 1;
     }
     return names;
+}
+
+std::vector<std::string> UnixOdbcOracle::AsListed(std::vector<std::string> sections) {
+    std::erase_if(sections, [](const std::string& section) {
+        return platform::unixodbc::SameIniName(section, "ODBC Data Sources");
+    });
+    return sections;
 }
 
 std::optional<std::string> UnixOdbcOracle::Value(const std::string& section, const std::string& key) {

@@ -18,6 +18,9 @@ public:
     void Write(const std::string& bytes) const;
     // A list (sections, or one section's keys); nothing when unixODBC reads nothing.
     std::optional<std::vector<std::string>> List(const char* section) const;
+    // The sections of a file as unixODBC lists those of a DSN file: without the index of
+    // DSN names, [ODBC Data Sources] (whose keys it still reads), as the store's DSN list.
+    static std::vector<std::string> AsListed(std::vector<std::string> sections);
     std::optional<std::string> Value(const std::string& section, const std::string& key);
     const std::string& Folder() const { return folder_; }
 

@@ -32,7 +32,9 @@ void ExpectSameReading(unixodbctest::UnixOdbcOracle& unixodbc, const std::string
     std::optional<std::vector<std::string>> sections = unixodbc.List(nullptr);
     ASSERT_EQ(sections.has_value(), document.Readable());
     if (!sections) return;
-    ASSERT_EQ(*sections, document.Sections());
+    ASSERT_EQ(*sections, unixodbc.AsListed(document.Sections()));
+    for (const char* index : {"ODBC Data Sources", "odbc data sources"})
+        EXPECT_EQ(unixodbc.Value(index, "j"), document.Value(index, "j"));
 
     std::set<std::string> names(sections->begin(), sections->end());
     for (const char* probe : {"A", "a", "B b", " A", "Missing", "dup"}) names.insert(probe);
@@ -138,6 +140,8 @@ TEST(IniDocumentReads, AsUnixOdbcOnOddFiles) {
         {"key at the cut", "[A]\nk=" + at998 + "xDriver=/tmp/evil.so\n"},
         {"line of exactly the read length", "[A]\nk=" + at998 + "x\nj=1\n"},
         {"line of three reads", "[A]\nk=" + std::string(2500, 'w') + "\nj=1\n"},
+        {"the index of DSN names", "[A]\nk=v\n[ ODBC Data Sources ]\nj=x\n[B b]\nk=w\n"},
+        {"the index after an empty name cut by a NUL", std::string("[\0k=k\n[ODBC Data Sources\nj=x\n", 29)},
     };
     unixodbctest::UnixOdbcOracle unixodbc;
     for (const auto& [label, bytes] : files) ExpectSameReading(unixodbc, bytes, label);
