@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "CliErrors.h"
+#include "OdbcKeys.h"
 #include "Output.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
@@ -17,7 +18,7 @@ namespace {
 bool ReadRegistration(const std::string& description, std::string& setup) {
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetRootKey(platform::RootKey::LocalMachine);
-    if (!registry->OpenKeyReadOnly("\\Software\\ODBC\\ODBCINST.INI\\" + description + "\\"))
+    if (!registry->OpenKeyReadOnly(DriverKey(description)))
         return false;
     setup = registry->ReadString("Setup");
     registry->CloseKey();

@@ -1,30 +1,22 @@
 #include "DryRunPlatform.h"
 
 #include "DryRunPrediction.h"
+#include "OdbcKeys.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace dunmere::cli {
 
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // Whether path names the data source's key under ODBC.INI, as the workgroup step opens it.
 bool IsDataSourceKey(std::string_view path, const std::string& dataSourceName) {
     constexpr std::string_view kPrefix = "\\Software\\ODBC\\ODBC.INI\\";
-    if (path.size() < kPrefix.size() || !EqualsIgnoreCase(path.substr(0, kPrefix.size()), kPrefix))
+    if (path.size() < kPrefix.size() || !SameOdbcName(path.substr(0, kPrefix.size()), kPrefix))
         return false;
     path.remove_prefix(kPrefix.size());
     if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-    return !dataSourceName.empty() && EqualsIgnoreCase(path, dataSourceName);
+    return !dataSourceName.empty() && SameOdbcName(path, dataSourceName);
 }
 
 class DryRunAccessor final : public platform::TRegistry {

@@ -1,6 +1,7 @@
 #include "DryRunPrediction.h"
 
 #include "DsnTarget.h"
+#include "OdbcKeys.h"
 #include "StreamMessages.h"
 
 #include <platform/Binding.h>
@@ -17,23 +18,15 @@ namespace dunmere::cli {
 
 namespace {
 
-constexpr const char* kDrivers = "\\Software\\ODBC\\ODBCINST.INI\\";
-
-#ifdef _WIN32
-constexpr const char* kHowToRegister = "install the Microsoft Access ODBC driver";
-#else
-constexpr const char* kHowToRegister = "register it with 'dunmere driver install' (as root)";
-#endif
-
 // The installer finds a driver's setup through its registration; unixODBC needs its Setup.
 std::string RegistrationFault(const std::string& driver) {
     std::optional<std::string> library =
-        ReadRegistryValue(platform::RootKey::LocalMachine, kDrivers + driver + "\\", "Driver");
+        ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver");
     if (!library || library->empty())
         return "the driver '" + OneLine(driver) + "' is not registered: " + kHowToRegister;
 #ifndef _WIN32
     std::optional<std::string> setup =
-        ReadRegistryValue(platform::RootKey::LocalMachine, kDrivers + driver + "\\", "Setup");
+        ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Setup");
     if (!setup || setup->empty())
         return "the driver '" + OneLine(driver) +
                "' has no Setup library in its registration, so unixODBC cannot add or change "

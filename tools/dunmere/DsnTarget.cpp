@@ -1,5 +1,6 @@
 #include "DsnTarget.h"
 
+#include "OdbcKeys.h"
 #include "RunDsnNames.h"
 #include "StreamMessages.h"
 
@@ -10,20 +11,9 @@ namespace dunmere::cli {
 
 namespace {
 
-constexpr const char* kDrivers = "\\Software\\ODBC\\ODBCINST.INI\\";
-constexpr const char* kDataSources = "\\Software\\ODBC\\ODBC.INI\\";
-
-// Names and, on Windows, paths compare without regard to ASCII case, as the installers do.
-bool SameAscii(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 bool SameLibrary(const std::string& a, const std::string& b) {
 #ifdef _WIN32
-    return SameAscii(a, b);
+    return SameOdbcName(a, b);  // paths, which Windows compares without regard to case
 #else
     return a == b;
 #endif
@@ -46,7 +36,7 @@ std::string DsnOfAttributes(const std::string& attributes) {
         std::size_t end = std::min(attributes.find('\0', start), attributes.size());
         const std::string pair = attributes.substr(start, end - start);
         const std::size_t equals = pair.find('=');
-        if (equals != std::string::npos && SameAscii(pair.substr(0, equals), "DSN"))
+        if (equals != std::string::npos && SameOdbcName(pair.substr(0, equals), "DSN"))
             return pair.substr(equals + 1);
         start = end + 1;
     }
@@ -68,12 +58,12 @@ std::string TargetDsnFault(int32_t request, const std::string& driver, const std
     if (names != nullptr && names->AddedByThisRun(system, dsn)) return {};
     if (names != nullptr && !names->Has(system, dsn)) return missing;
     // The DSN's Driver names its driver: by description (unixODBC) or by its library.
-    std::optional<std::string> owner = ReadRegistryValue(root, kDataSources + dsn + "\\", "Driver");
+    std::optional<std::string> owner = ReadRegistryValue(root, DataSourceKey(dsn), "Driver");
     if (!owner) return missing;
     // A DSN without a Driver is taken to be the driver's, as the setup takes it.
-    if (owner->empty() || SameAscii(*owner, driver)) return {};
+    if (owner->empty() || SameOdbcName(*owner, driver)) return {};
     std::optional<std::string> library =
-        ReadRegistryValue(platform::RootKey::LocalMachine, kDrivers + driver + "\\", "Driver");
+        ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver");
     if (library && !library->empty() && SameLibrary(*library, *owner)) return {};
     return "the DSN '" + OneLine(dsn) + "' belongs to the driver \"" + ShownLine(*owner) +
            "\", not to \"" + driver + "\": it is left as it is";

@@ -15,10 +15,6 @@
 
 namespace dunmere::cli {
 
-// A value of a key of the registry in force, or nothing when the key is not there.
-std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,
-                                             const std::string& name);
-
 class RunDsnNames;
 
 // Why a request (ODBC_CONFIG_DSN and so on, 2, 3, 5, 6 and 7) for the DSN dsn, sent to

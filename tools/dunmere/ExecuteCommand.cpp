@@ -103,7 +103,11 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
         io.err << "dunmere: note: unixODBC's DSN files never store the password: the password "
                   "must be given when connecting\n";
 #endif
-    const bool replaces = ReplacesADsn(creator);
+    // An add over a DSN of that name replaces it, and says so.
+    const bool replaces = IsAddAction(settings.action) &&
+                          platform::CurrentDsnAttributes()
+                              .Attributes(ScopeOf(settings.action), creator.GetDSNNameOrAlias())
+                              .has_value();
 
     if (settings.dryRun) {
         std::vector<DryRunReport> reports{ExecuteDryRun(creator)};

@@ -2,6 +2,7 @@
 
 #include "DryRunPlatform.h"
 #include "DsnTarget.h"
+#include "OdbcKeys.h"
 #include "ReportingInstaller.h"
 #include "ReportingRegistry.h"
 #include "Reports.h"
@@ -9,7 +10,6 @@
 
 #include <dsn/AccessDSNCodeUnit.h>
 #include <platform/Binding.h>
-#include <platform/DsnAttributes.h>
 #ifdef _WIN32
 #include <platform/win32/ProcessToken.h>
 #endif
@@ -51,18 +51,9 @@ std::string Done(TDSNExecuteAction action) {
 
 #ifdef _WIN32
 constexpr const char* kDriverKind = "32-bit ";
-constexpr const char* kHowToRegister = "install the Microsoft Access ODBC driver";
 #else
 constexpr const char* kDriverKind = "";
-constexpr const char* kHowToRegister = "register it with 'dunmere driver install' (as root)";
 #endif
-
-std::string DataSourceKey(const std::string& name) {
-    return "\\Software\\ODBC\\ODBC.INI\\" + name + "\\";
-}
-std::string DriverKey(const std::string& driver) {
-    return "\\Software\\ODBC\\ODBCINST.INI\\" + driver + "\\";
-}
 
 // The component always addresses the Access driver (its database type is fixed).
 std::string DriverOf(const TAccessDSNCreator& /*creator*/) {
@@ -74,10 +65,8 @@ std::string DriverOf(const TAccessDSNCreator& /*creator*/) {
 // registry that cannot be read now leaves the installer's own words alone.
 std::string RegisteredDriverPath(const std::string& driver) {
     try {
-        std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
-        registry->SetRootKey(platform::RootKey::LocalMachine);
-        if (!registry->OpenKeyReadOnly(DriverKey(driver))) return {};
-        return registry->ReadString("Driver");
+        return ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver")
+            .value_or(std::string());
     } catch (const std::exception&) {
         return "?";
     }
@@ -87,11 +76,8 @@ std::string RegisteredDriverPath(const std::string& driver) {
 // path that its field would cut: find out which.
 std::string WhyNoRequest(const TAccessDSNCreator& creator) {
     const std::string driver = DriverOf(creator);
-    std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
-    registry->SetRootKey(platform::RootKey::LocalMachine);
-    std::string path;
-    if (registry->OpenKeyReadOnly(DriverKey(driver))) path = registry->ReadString("Driver");
-    registry->CloseKey();
+    const std::string path =
+        ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver").value_or(std::string());
     constexpr std::size_t kCapacity =
         decltype(AccessDSNCodeUnit::TODBCDriverInfo::Driver)::capacity;
     if (path.size() > kCapacity)
@@ -221,14 +207,6 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
     }
     io.err << head << "could not " << subject << ": " << WhyNoRequest(creator) << '\n';
     return false;
-}
-
-bool ReplacesADsn(const TAccessDSNCreator& creator) {
-    const TDSNExecuteAction action = creator.GetAction();
-    if (action != ADD_DSN && action != ADD_SYS_DSN) return false;
-    const platform::DsnScope scope =
-        action == ADD_SYS_DSN ? platform::DsnScope::System : platform::DsnScope::User;
-    return platform::CurrentDsnAttributes().Attributes(scope, creator.GetDSNNameOrAlias()).has_value();
 }
 
 DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, RunDsnNames* names) {

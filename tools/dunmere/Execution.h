@@ -24,7 +24,5 @@ class RunDsnNames;
 DryRunReport ExecuteDryRun(AccessDSNCreateUnit::TAccessDSNCreator& creator,
                            RunDsnNames* names = nullptr);
 
-// Whether the component adds a DSN whose name a DSN of its scope holds already.
-bool ReplacesADsn(const AccessDSNCreateUnit::TAccessDSNCreator& creator);
 
 }  // namespace dunmere::cli

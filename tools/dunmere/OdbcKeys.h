@@ -1,0 +1,43 @@
+#pragma once
+// The installer's keys as the command reads them through the registry in force (on Linux the
+// registry backend maps them to unixODBC's files), and what a user whose driver has no
+// registration is told to do.
+
+#include <platform/Registry.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dunmere::cli {
+
+inline std::string DataSourceKey(const std::string& dsn) {
+    return "\\Software\\ODBC\\ODBC.INI\\" + dsn + "\\";
+}
+inline std::string DriverKey(const std::string& driver) {
+    return "\\Software\\ODBC\\ODBCINST.INI\\" + driver + "\\";
+}
+
+#ifdef _WIN32
+inline constexpr const char* kHowToRegister = "install the Microsoft Access ODBC driver";
+#else
+inline constexpr const char* kHowToRegister = "register it with 'dunmere driver install' (as root)";
+#endif
+
+// DSN and driver names compare without regard to ASCII case, as the installers compare them.
+inline bool SameOdbcName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A value of a key of the registry in force, or nothing when the key is not there.
+std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,
+                                             const std::string& name);
+
+}  // namespace dunmere::cli
