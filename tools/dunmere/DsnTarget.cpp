@@ -5,7 +5,6 @@
 #include "StreamMessages.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace dunmere::cli {
 
@@ -20,16 +19,6 @@ bool SameLibrary(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,
-                                             const std::string& name) {
-    std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
-    registry->SetRootKey(root);
-    if (!registry->OpenKeyReadOnly(key)) return std::nullopt;
-    std::string value = registry->ReadString(name);
-    registry->CloseKey();
-    return value;
-}
 
 std::string DsnOfAttributes(const std::string& attributes) {
     for (std::size_t start = 0; start < attributes.size();) {

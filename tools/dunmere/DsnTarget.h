@@ -7,10 +7,7 @@
 // sends such a request on Windows, and its dry runs ask the same on both platforms, so
 // that a dry run and the real run agree.
 
-#include <platform/Binding.h>
-
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace dunmere::cli {
