@@ -25,8 +25,10 @@ bool Fail(RequestError& error, uint32_t code, std::string message) {
 
 // The DSN file a request works on: the system file for requests given in system mode
 // (or as 4 to 6 directly), the user file otherwise; in mode "both" unixODBC writes there.
-std::string DsnFileOf(const DsnRequest& request) {
-    return request.forceSystemMode ? ini::SystemDsnFile() : ini::DsnFileForCurrentMode();
+// Nothing where the mode cannot be learnt.
+std::optional<std::string> DsnFileOf(const DsnRequest& request) {
+    if (request.forceSystemMode) return ini::SystemDsnFile();
+    return ini::DsnFileForRequestMode();
 }
 
 const char* Verb(DsnAction action) {
@@ -66,7 +68,14 @@ std::optional<std::string> ForeignDriver(const ini::IniDocument& file, const Dsn
 }  // namespace
 
 bool CarryOut(const DsnRequest& request, RequestError& error) {
-    std::string file = DsnFileOf(request);
+    std::optional<std::string> target = DsnFileOf(request);
+    if (!target)
+        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                    "the installer did not say whether this is a user or a system DSN request: "
+                    "it holds its configuration lock while it calls the setup library (unixODBC "
+                    "2.3.13 and later), so the config mode cannot be read; name the scope in "
+                    "ODBCSEARCH (ODBC_USER_DSN or ODBC_SYSTEM_DSN). Nothing was written");
+    const std::string& file = *target;
     auto missing = [&] {
         return Fail(error, ODBC_ERROR_REQUEST_FAILED,
                     "no DSN \"" + request.dsn + "\" to " + Verb(request.action) + " in " + file);

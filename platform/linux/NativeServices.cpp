@@ -2,8 +2,8 @@
 
 #include "ConsoleMessages.h"
 #include "IniRegistry.h"
-#include <platform/odbcinst/OdbcInstallerApi.h>
 #include "UnixOdbcDataSources.h"
+#include "UnixOdbcInstaller.h"
 
 namespace platform {
 
@@ -18,7 +18,7 @@ public:
 }  // namespace
 
 const Services& Native() {
-    static odbcinst::OdbcInstallerApi installer;
+    static unixodbc::UnixOdbcInstaller installer;
     static unixodbc::IniRegistryFactory registry;
     static NoMessageLoop application;
     static ConsoleMessages messages;

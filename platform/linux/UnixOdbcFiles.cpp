@@ -1,6 +1,6 @@
 #include "UnixOdbcFiles.h"
 
-#include <odbcinst.h>
+#include "UnixOdbcConfigMode.h"
 
 #include <array>
 
@@ -38,10 +38,10 @@ std::string DriverFile() {
            odbcinst_system_file_name(name.data());
 }
 
-std::string DsnFileForCurrentMode() {
-    UWORD mode = ODBC_BOTH_DSN;
-    SQLGetConfigMode(&mode);
-    return mode == ODBC_SYSTEM_DSN ? SystemDsnFile() : UserDsnFile();
+std::optional<std::string> DsnFileForRequestMode() {
+    std::optional<ConfigMode> mode = RequestConfigMode();
+    if (!mode) return std::nullopt;
+    return *mode == ConfigMode::System ? SystemDsnFile() : UserDsnFile();
 }
 
 }  // namespace platform::unixodbc

@@ -1,6 +1,7 @@
 #include "UnixOdbcSandbox.h"
 
 #include <AccessDriverRegistration.h>
+#include <UnixOdbcConfigMode.h>
 #include <UnixOdbcFiles.h>
 
 #include <odbcinst.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kVariables[] = {"ODBCSYSINI", "ODBCINI", "ODBCINSTINI", "HOME"};
+const char* const kVariables[] = {"ODBCSYSINI", "ODBCINI", "ODBCINSTINI", "HOME", "ODBCSEARCH"};
 
 // Puts unixODBC into a store's config mode for one read.
 class ModeScope {
@@ -69,6 +71,36 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
            });
 }
 
+// Where DUNMERE_EXPECT_UNIXODBC_LIB names the unixODBC that a run is for (ctest --preset
+// linux-unixodbc-2.3.14), every test fails unless this process loaded that one: a run that
+// silently used another would prove nothing.
+class LoadedUnixOdbcCheck final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* expected = std::getenv("DUNMERE_EXPECT_UNIXODBC_LIB");
+        if (expected == nullptr) return;
+        std::error_code ec;
+        fs::path want = fs::canonical(expected, ec);
+        if (ec) {
+            ADD_FAILURE() << "no unixODBC at " << expected << ": run scripts/build-unixodbc.sh";
+            return;
+        }
+        Dl_info info{};
+        if (::dladdr(reinterpret_cast<void*>(&::SQLConfigDataSource), &info) == 0 ||
+            info.dli_fname == nullptr) {
+            ADD_FAILURE() << "cannot tell which libodbcinst this process loaded";
+            return;
+        }
+        fs::path loaded = fs::canonical(info.dli_fname, ec);
+        if (ec || loaded.parent_path() != want)
+            ADD_FAILURE() << "this process loaded " << info.dli_fname << ", not the unixODBC in "
+                          << want;
+    }
+};
+
+[[maybe_unused]] const auto* const kLoadedUnixOdbcCheck =
+    ::testing::AddGlobalTestEnvironment(new LoadedUnixOdbcCheck);
+
 }  // namespace
 
 UnixOdbcSandbox::UnixOdbcSandbox() {
@@ -84,6 +116,7 @@ UnixOdbcSandbox::UnixOdbcSandbox() {
     ::setenv("ODBCINI", UserDsnFile().c_str(), 1);
     ::setenv("HOME", (dir_ / "home").c_str(), 1);
     ::unsetenv("ODBCINSTINI");
+    ::unsetenv("ODBCSEARCH");  // a developer's own would move every request
 }
 
 UnixOdbcSandbox::~UnixOdbcSandbox() {
@@ -154,6 +187,12 @@ std::string AttributeList(const std::vector<std::string>& pairs) {
 }
 
 bool ConfigDataSource(uint16_t request, const std::string& driver, const std::string& attributes) {
+    platform::unixodbc::SearchVariableScope scope(platform::unixodbc::ModeOfRequest(request));
+    return ::SQLConfigDataSource(nullptr, request, driver.c_str(), attributes.c_str()) != 0;
+}
+
+bool RawConfigDataSource(uint16_t request, const std::string& driver,
+                         const std::string& attributes) {
     return ::SQLConfigDataSource(nullptr, request, driver.c_str(), attributes.c_str()) != 0;
 }
 

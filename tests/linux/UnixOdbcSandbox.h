@@ -82,8 +82,13 @@ std::optional<std::string> DriverValue(const std::string& driver, const std::str
 // An attribute list: each pair closed by a NUL, then the final NUL.
 std::string AttributeList(const std::vector<std::string>& pairs);
 
-// SQLConfigDataSource with no window. The installer's messages of the call, code and text.
+// SQLConfigDataSource with no window, the request's scope named in ODBCSEARCH as dunmere's
+// installer names it (a setup library cannot read the config mode inside the call on
+// unixODBC 2.3.13 and later). The installer's messages of the call, code and text.
 bool ConfigDataSource(uint16_t request, const std::string& driver, const std::string& attributes);
+// The same call as any other program makes it, with nothing named in ODBCSEARCH.
+bool RawConfigDataSource(uint16_t request, const std::string& driver,
+                         const std::string& attributes);
 struct PostedError {
     uint32_t code = 0;
     std::string message;
