@@ -15,6 +15,14 @@ for preset in linux linux-asan; do
   ctest --preset "${preset}" -j "${jobs}" || status=1
 done
 
+# The Linux end-to-end suites again, against the unixODBC that newer distributions ship.
+echo "=== linux on unixODBC 2.3.14"
+if scripts/build-unixodbc.sh; then
+  ctest --preset linux-unixodbc-2.3.14 -j "${jobs}" || status=1
+else
+  status=1
+fi
+
 echo "=== win32"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "${jobs}"

@@ -6,6 +6,7 @@ build=$1 source=$2 nwind=$3 cxx=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/dunmere-install-XXXXXX")
 trap 'rm -rf "${work}"' EXIT
 prefix="${work}/prefix"
+source "${source}/tests/linux/unixodbc-under-test.sh"
 
 cmake --install "${build}" --prefix "${prefix}" >/dev/null
 
@@ -64,6 +65,7 @@ grep -q "Setup=${libdir}/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst.ini" || {
 
 cp "${nwind}" "${work}/nwind.mdb"
 chmod u+w "${work}/nwind.mdb"
+expect_unixodbc_under_test "${work}/add-user-dsn"
 "${work}/add-user-dsn" Northwind "${work}/nwind.mdb"
 "${work}/cmake-build/add-user-dsn" NorthwindToo "${work}/nwind.mdb"
 

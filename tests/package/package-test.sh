@@ -8,6 +8,7 @@ source=$1 build=$2 nwind=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/dunmere-package-XXXXXX")
 trap 'rm -rf "${work}"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
+source "${source}/tests/linux/unixodbc-under-test.sh"
 
 package=$(DUNMERE_DIST_DIR="${work}/dist" "${source}/scripts/make-deb.sh" "${build}" | tail -n 1)
 [[ -f "${package}" ]] || fail "make-deb.sh wrote no package"
@@ -54,6 +55,7 @@ grep -q "^Setup=${root}/usr/lib/.*/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst
   fail "the registration does not name the package's setup library: $(cat "${ODBCSYSINI}/odbcinst.ini")"
 
 # The installed program adds a DSN that isql opens.
+expect_unixodbc_under_test "${root}/usr/bin/dunmere"
 cp "${nwind}" "${work}/nwind.mdb" && chmod u+w "${work}/nwind.mdb"
 "${root}/usr/bin/dunmere" add --name Northwind --database "${work}/nwind.mdb" >/dev/null
 out=$(echo "SELECT COUNT(*) FROM Customers" | isql -b -v Northwind)
