@@ -95,6 +95,15 @@ public:
         if (ec || loaded.parent_path() != want)
             ADD_FAILURE() << "this process loaded " << info.dli_fname << ", not the unixODBC in "
                           << want;
+        // The tests that open a DSN with isql take the first on the path.
+        std::optional<fs::path> isql;
+        std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+        for (std::string dir; !isql && std::getline(path, dir, ':');)
+            if (!dir.empty() && ::access((fs::path(dir) / "isql").c_str(), X_OK) == 0)
+                isql = fs::canonical(fs::path(dir) / "isql", ec);
+        if (!isql || isql->parent_path() != want.parent_path() / "bin")
+            ADD_FAILURE() << "isql on the path is " << (isql ? isql->string() : "missing")
+                          << ", not the one beside " << want;
     }
 };
 

@@ -10,7 +10,8 @@ trap 'rm -rf "${work}"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
 source "${source}/tests/linux/unixodbc-under-test.sh"
 
-package=$(DUNMERE_DIST_DIR="${work}/dist" "${source}/scripts/make-deb.sh" "${build}" | tail -n 1)
+# Built as on Debian, against its unixODBC, whichever unixODBC the run then installs it beside.
+package=$(env -u LD_LIBRARY_PATH DUNMERE_DIST_DIR="${work}/dist" "${source}/scripts/make-deb.sh" "${build}" | tail -n 1)
 [[ -f "${package}" ]] || fail "make-deb.sh wrote no package"
 [[ $(basename "${package}") =~ ^dunmere_[0-9.]+_$(dpkg --print-architecture)\.deb$ ]] || fail "badly named: ${package}"
 
