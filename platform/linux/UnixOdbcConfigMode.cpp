@@ -74,6 +74,21 @@ std::optional<ConfigMode> RequestConfigMode() {
     return ConfigModeWithoutWaiting();
 }
 
+std::optional<std::string> SearchVariableMove(bool systemRequest) {
+    std::optional<ConfigMode> mode = SearchVariableMode();
+    // Writes in mode "both" go to the user file.
+    if (!mode || (*mode == ConfigMode::System) == systemRequest) return std::nullopt;
+    return std::string(kSearchVariable) + "=" + SearchVariableText(*mode) +
+           " sends every request to the " + (systemRequest ? "user" : "system") +
+           " DSNs, not to the " + (systemRequest ? "system" : "user") + " DSNs this one is for";
+}
+
+bool SearchVariableShows(bool systemDsns) {
+    std::optional<ConfigMode> mode = SearchVariableMode();
+    if (!mode || *mode == ConfigMode::Both) return true;
+    return (*mode == ConfigMode::System) == systemDsns;
+}
+
 std::optional<ConfigMode> ModeOfRequest(int request) {
     switch (request) {
         case ODBC_ADD_DSN:
@@ -88,13 +103,16 @@ std::optional<ConfigMode> ModeOfRequest(int request) {
 }
 
 SearchVariableScope::SearchVariableScope(std::optional<ConfigMode> requestMode) {
-    // Set only where it names nothing now; a value that names no mode is one unixODBC ignores.
-    if (!requestMode || std::getenv(kSearchVariable) != nullptr) return;
+    // A value that names no mode is one unixODBC ignores: it stands aside for the call.
+    if (!requestMode || SearchVariableMode()) return;
+    if (const char* text = std::getenv(kSearchVariable)) previous_ = text;
     set_ = ::setenv(kSearchVariable, SearchVariableText(*requestMode), 1) == 0;
 }
 
 SearchVariableScope::~SearchVariableScope() {
-    if (set_) ::unsetenv(kSearchVariable);
+    if (!set_) return;
+    if (previous_) ::setenv(kSearchVariable, previous_->c_str(), 1);
+    else ::unsetenv(kSearchVariable);
 }
 
 }  // namespace platform::unixodbc

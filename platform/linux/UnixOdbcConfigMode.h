@@ -38,10 +38,20 @@ std::optional<ConfigMode> RequestConfigMode();
 // for the others it takes (1 to 3, 7); nothing for a code it refuses.
 std::optional<ConfigMode> ModeOfRequest(int request);
 
+// Where ODBCSEARCH moves a request that was meant for the system DSNs (or the user DSNs)
+// to the other file, as unixODBC's installer and every setup library follow it, in words
+// ("ODBCSEARCH=ODBC_SYSTEM_DSN sends every request to the system DSNs, ..."); nothing
+// where it moves nothing.
+std::optional<std::string> SearchVariableMove(bool systemRequest);
+
+// Whether the driver manager looks at the user (or the system) DSNs under ODBCSEARCH:
+// only at the ones its mode names, at both where it names both or nothing.
+bool SearchVariableShows(bool systemDsns);
+
 // For the time of one SQLConfigDataSource call, names the scope of the request in
 // ODBCSEARCH so that a setup library can learn it on every version; left as it is where
 // ODBCSEARCH already names a mode, which unixODBC lets win over the request. Puts the
-// variable back afterwards. unixODBC keeps the mode that ODBCSEARCH gave it after the call:
+// variable back afterwards, a value that names no mode too. unixODBC keeps the mode that ODBCSEARCH gave it after the call:
 // the caller puts that back, once it has read the installer's messages, which setting the
 // mode clears.
 class SearchVariableScope {
@@ -53,6 +63,7 @@ public:
 
 private:
     bool set_ = false;
+    std::optional<std::string> previous_;
 };
 
 }  // namespace platform::unixodbc

@@ -1,6 +1,7 @@
 #include "UnixOdbcDataSources.h"
 
 #include "IniFileStore.h"
+#include "UnixOdbcConfigMode.h"
 #include "UnixOdbcFiles.h"
 
 #include <stdexcept>
@@ -25,11 +26,14 @@ std::vector<DataSourceEntry> ListIn(const std::string& file) {
 
 }  // namespace
 
+// The DSNs that the driver manager can open, as ODBCSEARCH lets it look.
 std::vector<DataSourceEntry> UnixOdbcDataSources::UserDataSources() {
+    if (!SearchVariableShows(false)) return {};
     return ListIn(UserDsnFile());
 }
 
 std::vector<DataSourceEntry> UnixOdbcDataSources::SystemDataSources() {
+    if (!SearchVariableShows(true)) return {};
     return ListIn(SystemDsnFile());
 }
 

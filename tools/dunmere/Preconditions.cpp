@@ -7,6 +7,7 @@
 
 #ifndef _WIN32
 #include <platform/linux/IniText.h>
+#include <platform/linux/UnixOdbcConfigMode.h>
 #endif
 
 namespace dunmere::cli {
@@ -36,6 +37,13 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
                        std::to_string(name.size()) + " characters long: a DSN name takes at most " +
                        std::to_string(kMaxDsnName));
 #ifndef _WIN32
+    // unixODBC's installer and its setup libraries write where ODBCSEARCH says, whatever the
+    // request: the DSN would land where the command does not say it lands.
+    const TDSNExecuteAction action = creator.GetAction();
+    const bool system = action == ADD_SYS_DSN || action == CONFIG_SYS_DSN || action == REMOVE_SYS_DSN;
+    if (std::optional<std::string> move = platform::unixodbc::SearchVariableMove(system))
+        throw CliError(prefix + *move + ": unset ODBCSEARCH, or " +
+                       (system ? "leave out --system" : "give --system"));
     // unixODBC trims a DSN name when it writes the section, not when it looks one up: the
     // name would be written as another DSN's (the registry of Windows keeps it as given).
     if (platform::unixodbc::IniTrim(name) != name)
