@@ -9,6 +9,8 @@
 #include "StoredAttributes.h"
 #include "StreamMessages.h"
 
+#include <platform/TextEncoding.h>
+
 #include <filesystem>
 #include <istream>
 
@@ -31,7 +33,7 @@ platform::DsnScope ScopeOf(TDSNExecuteAction action) {
 void WarnOfMissingDatabase(const TAccessDSNCreator& creator, Io& io) {
     if (!IsAddAction(creator.GetAction()) && !IsConfigureAction(creator.GetAction())) return;
     std::error_code error;
-    if (std::filesystem::exists(creator.GetDatabaseFile(), error)) return;
+    if (std::filesystem::exists(platform::AnsiToPath(creator.GetDatabaseFile()), error)) return;
     io.err << "dunmere: warning: the database file '" << ShownLine(creator.GetDatabaseFile())
            << "' does not exist: the DSN will not open until it does\n";
 }
@@ -39,11 +41,12 @@ void WarnOfMissingDatabase(const TAccessDSNCreator& creator, Io& io) {
 // The folder part of a path, with its separator, as the component derives a working
 // directory from its database file.
 std::string FolderOf(const std::string& path) {
-    const std::size_t at = path.find_last_of(
+    // Character by character: under code page 932 a trail byte may be "\\".
+    const std::size_t at = platform::FindLastCharacterOf(path,
 #ifdef _WIN32
-        "\\:"
+                                                         "\\:"
 #else
-        "/"
+                                                         "/"
 #endif
     );
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
