@@ -3,6 +3,7 @@
 
 #include <platform/DsnAttributes.h>
 #include <platform/Registry.h>
+#include <platform/TextEncoding.h>
 
 #include "RegistryKey.h"
 #include "Win32Error.h"
@@ -18,8 +19,9 @@ public:
     std::optional<std::vector<DsnAttribute>> Attributes(DsnScope scope,
                                                         const std::string& name) override {
         // An empty name or one with a backslash would open ODBC.INI itself or a key below
-        // another data source.
-        if (name.empty() || name.find('\\') != std::string::npos) return std::nullopt;
+        // another data source. Character by character: under code page 932 the trail byte
+        // of "ソ" or "表" is 0x5C and no backslash.
+        if (name.empty() || HoldsCharacterOf(name, "\\", false)) return std::nullopt;
         const HKEY root = scope == DsnScope::System ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
         const std::string path = "Software\\ODBC\\ODBC.INI\\" + name;
         HKEY opened = nullptr;
