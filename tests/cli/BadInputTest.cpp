@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "use --password-stdin"},
         BadInputCase{"BufferSizeNoMultipleOf512",
                      {"add", "--name", "Sales", "--database", "/d/s.mdb", "--max-buffer-size", "1000"}, "",
-                     "Value of optMaxBufferSize MUST be a multiple of 512! Resetting value to default of 2048."},
+                     "--max-buffer-size 1000: the value must be a multiple of 512"},
         BadInputCase{"BufferSizeNotANumber",
                      {"add", "--name", "Sales", "--database", "/d/s.mdb", "--max-buffer-size", "big"}, "",
                      "--max-buffer-size"},
