@@ -18,12 +18,11 @@ public:
 }  // namespace
 
 const Services& Native() {
-    static odbcinst::OdbcInstallerApi installer;
     static unixodbc::IniRegistryFactory registry;
     static NoMessageLoop application;
     static ConsoleMessages messages;
     static unixodbc::UnixOdbcDataSources dataSources;
-    static const Services services{&installer, &registry, &application, &messages, &dataSources};
+    static const Services services{odbcinst::NativeInstaller(), &registry, &application, &messages, &dataSources};
     return services;
 }
 

@@ -9,7 +9,23 @@
 #include <cstring>
 #include <vector>
 
+#include <platform/Binding.h>
+
+namespace platform {
+
+IOdbcInstaller& Installer() {
+    if (IOdbcInstaller* bound = Current().installer) return *bound;
+    return *odbcinst::NativeInstaller();
+}
+
+}  // namespace platform
+
 namespace platform::odbcinst {
+
+IOdbcInstaller* NativeInstaller() {
+    static OdbcInstallerApi installer;
+    return &installer;
+}
 
 bool OdbcInstallerApi::SQLConfigDataSource(int32_t request, const std::string& driver,
                                            const std::string& attributes) {
