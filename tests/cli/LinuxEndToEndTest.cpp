@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "needs the database file"},
         RefusedCase{"BufferSize", {"config", "--name", "Northwind", "--database", "{db}",
                                    "--max-buffer-size", "3000"}, "",
-                    "Value of optMaxBufferSize MUST be a multiple of 512!"},
+                    "--max-buffer-size 3000: the value must be a multiple of 512"},
         RefusedCase{"NotANumber", {"add", "--name", "Other", "--database", "{db}", "--page-timeout",
                                    "soon"}, "", "--page-timeout"},
         RefusedCase{"UnknownOption", {"remove", "--name", "Northwind", "--force"}, "", "--force"},

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionCase{{"--name", "Sales 2024"}, {"DSN=Sales 2024"}},
         OptionCase{{"--description", "Sales, by region"}, {"Description=Sales, by region"}},
-        OptionCase{{"--dir", "/var/work/"}, {"DefaultDir=/var/work/", std::string("DBQ=") + kDatabase}},
+        OptionCase{{"--dir", kDatabaseDir}, {std::string("DefaultDir=") + kDatabaseDir, std::string("DBQ=") + kDatabase}},
         OptionCase{{"--user", "clerk"}, {"UID=clerk"}},
         OptionCase{{"--user", ""}, {"UID="}},
         OptionCase{{"--extended-ansi-sql", "-1"}, {"ExtendedAnsiSQL=-1"}},
@@ -73,12 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliOnDoubles, TheWorkgroupFileBecomesTheUserDsnsSystemDB) {
     InstallerCreatesKeys();
     CliResult result = Run({"add", "--name", "Sales", "--database", kDatabase,
-                            "--workgroup", "/srv/data/secured.mdw"});
+                            "--workgroup", kWorkgroup});
 
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(fake_.registry.Value(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Sales",
                                    "SystemDB"),
-              "/srv/data/secured.mdw");
+              kWorkgroup);
     EXPECT_FALSE(fake_.registry.KeyExists(platform::RootKey::LocalMachine,
                                           "Software\\ODBC\\ODBC.INI\\Sales"));
 }
@@ -86,12 +86,12 @@ TEST_F(CliOnDoubles, TheWorkgroupFileBecomesTheUserDsnsSystemDB) {
 TEST_F(CliOnDoubles, TheWorkgroupFileOfASystemDsnGoesUnderTheMachine) {
     InstallerCreatesKeys();
     CliResult result = Run({"add", "--system", "--name", "Sales", "--database",
-                            kDatabase, "--workgroup", "/srv/data/secured.mdw"});
+                            kDatabase, "--workgroup", kWorkgroup});
 
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(fake_.registry.Value(platform::RootKey::LocalMachine,
                                    "Software\\ODBC\\ODBC.INI\\Sales", "SystemDB"),
-              "/srv/data/secured.mdw");
+              kWorkgroup);
 }
 
 struct ActionCase {

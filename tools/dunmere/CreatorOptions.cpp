@@ -6,6 +6,7 @@
 #include "StreamMessages.h"
 
 #include <platform/Binding.h>
+#include <platform/Paths.h>
 #include <platform/TextEncoding.h>
 
 #include <CLI/CLI.hpp>
@@ -18,35 +19,26 @@ using AccessDSNCreateUnit::TAccessDSNCreator;
 
 namespace {
 
-// The most characters a path may have: MAX_PATH less its closing NUL on Windows, where the
-// drivers and the installer take no longer one; PATH_MAX less its NUL on Linux.
-#ifdef _WIN32
-constexpr std::size_t kMaxPathLength = 259;
-#else
-constexpr std::size_t kMaxPathLength = 4095;
-#endif
-
-// An absolute path stays as given; any other is taken from the current folder. On Windows
-// that covers "\data\a.mdb" (the current drive) as well as "C:a.mdb" (the drive's current
-// folder). The path goes to the file system through the code page, never as UTF-8, and comes
-// back as ANSI text only when the code page holds every character of it: the current folder
-// may hold one it has not.
+// An absolute path stays as given, byte for byte; any other is taken from the current folder
+// by the system's rule (on Windows "\\data\\a.mdb" goes on the current drive, as "C:a.mdb" goes
+// into that drive's current folder). The path goes to the file system through the code page,
+// never as UTF-8, and comes back as ANSI text only when the code page holds every character
+// of it: the current folder may hold one it has not.
 std::string Absolute(const std::string& path, const char* option) {
     if (path.empty()) return path;
     const std::filesystem::path given = platform::AnsiToPath(path);
-    std::filesystem::path absolute = given;
-    if (!given.is_absolute()) {
-        std::error_code error;
-        absolute = std::filesystem::absolute(given, error);
-        if (error)
-            throw CliError(std::string(option) + ": '" + ShownLine(path) +
-                           "': cannot be made absolute: " + error.message());
-    }
-    if (absolute.native().size() > kMaxPathLength)
+    std::error_code error;
+    const std::filesystem::path absolute = platform::AbsolutePath(given, error);
+    if (error)
+        throw CliError(std::string(option) + ": '" + ShownLine(path) +
+                       "': cannot be made absolute: " + error.message());
+    const bool asGiven = platform::IsAbsolutePath(given);
+    if (absolute.native().size() > platform::MaxPathLength())
         throw CliError(std::string(option) + ": '" + ShownLine(path) + "': the path is " +
                        std::to_string(absolute.native().size()) + " characters long" +
-                       (absolute == given ? "" : " once made absolute") + "; the system takes at most " +
-                       std::to_string(kMaxPathLength));
+                       (asGiven ? "" : " once made absolute") + "; the system takes at most " +
+                       std::to_string(platform::MaxPathLength()));
+    if (asGiven) return path;
     std::optional<std::string> ansi = platform::PathToAnsi(absolute);
     if (!ansi)
         throw CliError(std::string(option) + ": '" + ShownLine(path) +
