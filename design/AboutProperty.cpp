@@ -21,9 +21,7 @@ constexpr const char* kWebAddress = "https://dunmere.example.org/";
 
 // The copyright sign in the code page the labels are drawn in: the byte 0xA9 is "©" under
 // 1252 but a katakana under 932, which has no copyright sign and gets "(C)".
-std::string Copyright() {
-    return platform::Utf8ToAnsi("\xC2\xA9").value_or("(C)") + " " + kHolder;
-}
+std::string Copyright() { return platform::Utf8ToAnsi("\xC2\xA9").value_or("(C)") + " " + kHolder; }
 
 }  // namespace
 

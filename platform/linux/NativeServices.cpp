@@ -22,7 +22,8 @@ const Services& Native() {
     static NoMessageLoop application;
     static ConsoleMessages messages;
     static unixodbc::UnixOdbcDataSources dataSources;
-    static const Services services{odbcinst::NativeInstaller(), &registry, &application, &messages, &dataSources};
+    static const Services services{odbcinst::NativeInstaller(), &registry, &application, &messages,
+                                   &dataSources};
     return services;
 }
 

@@ -13,7 +13,8 @@ const Services& Native() {
     static win32::MessageLoop application;
     static win32::MessageBoxes messages;
     static win32::Win32DataSources dataSources;
-    static const Services services{odbcinst::NativeInstaller(), &registry, &application, &messages, &dataSources};
+    static const Services services{odbcinst::NativeInstaller(), &registry, &application, &messages,
+                                   &dataSources};
     return services;
 }
 

@@ -72,8 +72,10 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
         }
         const std::wstring_view wideName(name.data(), nameLength);
         DataSourceEntry entry;
-        if (std::optional<std::string> ansi = WideToAnsi(wideName)) entry.name = std::move(*ansi);
-        else entry.unheldName = Utf8(wideName);
+        if (std::optional<std::string> ansi = WideToAnsi(wideName))
+            entry.name = std::move(*ansi);
+        else
+            entry.unheldName = Utf8(wideName);
         // A description the code page cannot hold is none the installer knows by ANSI text.
         entry.driver = WideToAnsi(driver).value_or(std::string());
         entries.push_back(std::move(entry));

@@ -343,15 +343,24 @@ struct Samples {
 };
 
 const Samples& OwnSamples() {
-    static const Samples latin{"Données",    "été.mdb", "Café Données", "ソフト",
-                               "U+30BD U+30D5 U+30C8", std::string() + [] {
-                                   std::string name;
-                                   for (int i = 0; i < 33; ++i) name += "é";
-                                   return name;
-                               }(),
+    static const Samples latin{"Données",
+                               "été.mdb",
+                               "Café Données",
+                               "ソフト",
+                               "U+30BD U+30D5 U+30C8",
+                               std::string() +
+                                   [] {
+                                       std::string name;
+                                       for (int i = 0; i < 33; ++i) name += "é";
+                                       return name;
+                                   }(),
                                33};
-    static const Samples japanese{"表",   "ソフト.mdb", "ソフト", "Café",
-                                  "U+0043 U+0061 U+0066 U+00E9", [] {
+    static const Samples japanese{"表",
+                                  "ソフト.mdb",
+                                  "ソフト",
+                                  "Café",
+                                  "U+0043 U+0061 U+0066 U+00E9",
+                                  [] {
                                       std::string name;
                                       for (int i = 0; i < 20; ++i) name += "ソ";
                                       return name;
@@ -500,8 +509,8 @@ const TextRow kTextRows[] = {
      [](TextRows& t) {
          const Samples& s = t.samples;
          const std::string saved = t.scratch.Utf8Path() + "Bob’s.dfm";
-         ProcessResult save = t.Dunmere({"save", saved, "--name", s.dsn, "--database",
-                                         t.scratch.Utf8Path() + s.file});
+         ProcessResult save = t.Dunmere(
+             {"save", saved, "--name", s.dsn, "--database", t.scratch.Utf8Path() + s.file});
          ASSERT_EQ(save.status, 0) << save.err;
          EXPECT_THAT(ReadFile(t.scratch.Wide("Bob’s.dfm")), HasSubstr("DSNNameOrAlias = "));
          ProcessResult runSaved = t.Dunmere({"run", saved, "--dry-run"});
@@ -517,9 +526,8 @@ const TextRow kTextRows[] = {
          // And read back by its name.
          ProcessResult run = t.Dunmere({"run", exported, "--dry-run"});
          EXPECT_EQ(run.status, 0) << run.err;
-         EXPECT_THAT(t.scratch.Names(),
-                     ::testing::UnorderedElementsAre("Bob’s.dfm", s.folder,
-                                                     s.folder + "\\export.dfm"));
+         EXPECT_THAT(t.scratch.Names(), ::testing::UnorderedElementsAre("Bob’s.dfm", s.folder,
+                                                                        s.folder + "\\export.dfm"));
      }},
     // Under 932 a name whose trail byte is 0x5C could not be shown, configured or exported,
     // and a second add said "added".
@@ -567,9 +575,9 @@ const TextRow kTextRows[] = {
          ASSERT_EQ(text.status, 0) << text.err;
          const std::string codePage = "code page " + std::to_string(GetACP());
          EXPECT_THAT(Lines(text.out),
-                     ::testing::IsSupersetOf(
-                         {"user\t" + s.unheldCodePoints + " (not in " + codePage + ")\t" + kAccessDriver,
-                          "user\t" + t.Dsn() + "\t" + kAccessDriver}));
+                     ::testing::IsSupersetOf({"user\t" + s.unheldCodePoints + " (not in " +
+                                                  codePage + ")\t" + kAccessDriver,
+                                              "user\t" + t.Dsn() + "\t" + kAccessDriver}));
          ProcessResult json = t.Dunmere({"list", "--json"});
          ASSERT_EQ(json.status, 0) << json.err;
          EXPECT_THAT(json.out, HasSubstr("\"name\": \"" + s.unheld + "\","));
@@ -581,8 +589,8 @@ const TextRow kTextRows[] = {
      [](TextRows& t) {
          win32test::DeniedKey denied(RootKey::LocalMachine,
                                      std::string(win32test::kOdbcInstIni) + "\\" + kAccessDriver);
-         ProcessResult result = t.Dunmere(
-             {"add", "--name", t.samples.dsn, "--database", "C:\\x.mdb", "--dry-run"});
+         ProcessResult result =
+             t.Dunmere({"add", "--name", t.samples.dsn, "--database", "C:\\x.mdb", "--dry-run"});
          EXPECT_EQ(result.status, 1) << result.out << result.err;
          EXPECT_THAT(result.out, HasSubstr("could not be read: its key"));
          EXPECT_THAT(result.out, HasSubstr("could not be opened"));
@@ -592,7 +600,8 @@ const TextRow kTextRows[] = {
     {"DriversSaysWhenTheDriverPathIsCut",
      [](TextRows& t) {
          const std::string library = "C:\\" + std::string(140, 'd') + ".dll";
-         win32test::DriverRegistration excel{"Microsoft Excel Driver (*.xls)", {{"Driver", library}}};
+         win32test::DriverRegistration excel{"Microsoft Excel Driver (*.xls)",
+                                             {{"Driver", library}}};
          ProcessResult result = t.Dunmere({"drivers"});
          ASSERT_EQ(result.status, 0) << result.err;
          EXPECT_THAT(Lines(result.out),
@@ -606,30 +615,32 @@ const TextRow kTextRows[] = {
          const Samples& s = t.samples;
          ProcessResult result = t.Dunmere({"add", "--name", s.longName, "--database", "C:\\x.mdb"});
          EXPECT_EQ(result.status, 2);
-         EXPECT_THAT(result.err, HasSubstr("is " + std::to_string(s.longBytes) +
-                                           " bytes long in code page " + std::to_string(GetACP()) +
-                                           ": a DSN name takes at most 32"));
+         EXPECT_THAT(result.err,
+                     HasSubstr("is " + std::to_string(s.longBytes) + " bytes long in code page " +
+                               std::to_string(GetACP()) + ": a DSN name takes at most 32"));
      }},
     // "\data\a.mdb" stayed relative to whatever drive was current when the DSN was opened.
     {"APathWithoutItsDriveGetsTheCurrentOne",
      [](TextRows& t) {
          const Samples& s = t.samples;
          const std::string drive = t.scratch.Utf8Path().substr(0, 2);
-         ASSERT_EQ(t.Dunmere({"add", "--name", s.dsn, "--database", "\\data\\" + s.file}).status, 0);
+         ASSERT_EQ(t.Dunmere({"add", "--name", s.dsn, "--database", "\\data\\" + s.file}).status,
+                   0);
          EXPECT_EQ(t.Value("DBQ"), Ansi(drive + "\\data\\" + s.file));
          ASSERT_EQ(t.Dunmere({"add", "--name", s.dsn, "--database", drive + s.file}).status, 0);
          EXPECT_EQ(t.Value("DBQ"), Ansi(t.scratch.Utf8Path() + s.file));
          // A share is absolute as it stands.
-         ASSERT_EQ(
-             t.Dunmere({"add", "--name", s.dsn, "--database", "\\\\server\\share\\" + s.file}).status, 0);
+         ASSERT_EQ(t.Dunmere({"add", "--name", s.dsn, "--database", "\\\\server\\share\\" + s.file})
+                       .status,
+                   0);
          EXPECT_EQ(t.Value("DBQ"), Ansi("\\\\server\\share\\" + s.file));
      }},
     // A path longer than the system takes went into the DSN without a word.
     {"APathLongerThanTheSystemTakesIsRefused",
      [](TextRows& t) {
          const auto before = win32test::TakeSnapshot(RootKey::CurrentUser, win32test::kOdbcIni);
-         ProcessResult result = t.Dunmere(
-             {"add", "--name", t.samples.dsn, "--database", "C:\\" + std::string(300, 'a') + ".mdb"});
+         ProcessResult result = t.Dunmere({"add", "--name", t.samples.dsn, "--database",
+                                           "C:\\" + std::string(300, 'a') + ".mdb"});
          EXPECT_EQ(result.status, 2);
          EXPECT_EQ(result.err.rfind("dunmere add: --database: 'C:\\", 0), 0u) << result.err;
          EXPECT_THAT(result.err, HasSubstr("the system takes at most 259"));

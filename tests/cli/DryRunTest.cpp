@@ -56,8 +56,9 @@ TEST_F(CliOnDoubles, DryRunMasksThePasswordAndShowsTheWorkgroupStepWithoutWritin
                            "pw\n");
 
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, ExpectedText("********", "would write SystemDB=" + std::string(kWorkgroup) + " in " +
-                                                       WorkgroupPlace(false, "Sales") + "\n"));
+    EXPECT_EQ(result.out,
+              ExpectedText("********", "would write SystemDB=" + std::string(kWorkgroup) + " in " +
+                                           WorkgroupPlace(false, "Sales") + "\n"));
     EXPECT_EQ(result.out.find("pw\n"), std::string::npos);
     EXPECT_TRUE(fake_.installer.calls.empty());
     EXPECT_FALSE(AnyRegistryWrite());

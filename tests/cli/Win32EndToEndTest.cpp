@@ -257,17 +257,22 @@ TEST_P(RefusedInput, ExitsTwoAndLeavesTheRegistryUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RefusedInput,
     ::testing::Values(
-        RefusedCase{"ReservedCharacter", {"add", "--name", "Dunmere?CLI", "--database", "C:\\d.mdb"},
+        RefusedCase{"ReservedCharacter",
+                    {"add", "--name", "Dunmere?CLI", "--database", "C:\\d.mdb"},
                     "is refused"},
-        RefusedCase{"BackslashInName", {"remove", "--name", "Dunmere CLI\\..\\Other"}, "is refused"},
+        RefusedCase{
+            "BackslashInName", {"remove", "--name", "Dunmere CLI\\..\\Other"}, "is refused"},
         RefusedCase{"NoDatabase", {"add", "--name", kOtherDsn}, "needs the database file"},
-        RefusedCase{"ConfigWithoutDatabase", {"config", "--name", kDsn, "--reset", "--exclusive"},
+        RefusedCase{"ConfigWithoutDatabase",
+                    {"config", "--name", kDsn, "--reset", "--exclusive"},
                     "needs the database file"},
-        RefusedCase{"BufferSize", {"config", "--name", kDsn, "--database", "C:\\d.mdb",
-                                   "--max-buffer-size", "100"},
-                    "--max-buffer-size 100: the value must be a multiple of 512"},
+        RefusedCase{
+            "BufferSize",
+            {"config", "--name", kDsn, "--database", "C:\\d.mdb", "--max-buffer-size", "100"},
+            "--max-buffer-size 100: the value must be a multiple of 512"},
         RefusedCase{"MissingFormFile", {"run", "C:\\nowhere\\setup.dfm"}, "setup.dfm"},
-        RefusedCase{"UnknownOption", {"add", "--name", kDsn, "--database", "C:\\d.mdb", "--quiet"},
+        RefusedCase{"UnknownOption",
+                    {"add", "--name", kDsn, "--database", "C:\\d.mdb", "--quiet"},
                     "--quiet"}));
 
 TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
@@ -589,11 +594,11 @@ TEST(DunmereFile, DeclaresVistaAndCarriesAVersionBlock) {
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
     EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
     void* value = nullptr;
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904E4\\OriginalFilename",
-                               &value, &length));
-    EXPECT_STREQ(static_cast<const char*>(value), "dunmere.exe");
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904E4\\FileVersion", &value,
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904E4\\OriginalFilename", &value,
                                &length));
+    EXPECT_STREQ(static_cast<const char*>(value), "dunmere.exe");
+    ASSERT_TRUE(
+        VerQueryValueA(block.data(), "\\StringFileInfo\\040904E4\\FileVersion", &value, &length));
     EXPECT_STRNE(static_cast<const char*>(value), "");
 }
 

@@ -36,9 +36,9 @@ TEST_F(DesignTest, AboutShowsTheFilledBoxModallyOnceAndFreesIt) {
     EXPECT_GT(captions[2].size(), 3u);
     // The copyright sign as the system's code page holds it (UTF-8 on Linux), a blank and the
     // holder; code page 932 has no such sign.
-    const std::string sign = platform::AnsiCodePageName() == "UTF-8"          ? "\xC2\xA9"
+    const std::string sign = platform::AnsiCodePageName() == "UTF-8"           ? "\xC2\xA9"
                              : platform::AnsiCodePageName() == "code page 932" ? "(C)"
-                                                                                : "\xA9";
+                                                                               : "\xA9";
     EXPECT_EQ(captions[3].rfind(sign + " ", 0), 0u) << "the copyright sign, a blank and the holder";
     EXPECT_GT(captions[3].size(), 2u);
     EXPECT_EQ(captions[4].rfind("https://", 0), 0u);

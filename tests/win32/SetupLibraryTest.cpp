@@ -93,7 +93,8 @@ TEST_P(SetupKeys, AreWhatADriversSetupLeaves) {
     const DsnScope& scope = GetParam();
     platform::IOdbcInstaller& installer = *platform::Native().installer;
     const Snapshot other = TakeSnapshot(scope.other, kOdbcIni);
-    const std::string list = "DSN="s + kDsn + "\0Driver=ignored.dll\0DBQ=C:\\a.mdb\0PWD=s3cret\0\0"s;
+    const std::string list =
+        "DSN="s + kDsn + "\0Driver=ignored.dll\0DBQ=C:\\a.mdb\0PWD=s3cret\0\0"s;
 
     ASSERT_TRUE(installer.SQLConfigDataSource(scope.add, kAccessDriver, list));
     // Two values, no more (registry value names compare without case: Wine's installer
@@ -128,7 +129,8 @@ TEST_P(SetupKeys, NoneIsHalfWrittenWhenTheListIsDenied) {
     ASSERT_TRUE(installer.SQLConfigDataSource(scope.add, kAccessDriver, list));
     {
         DeniedKey denied(scope.root, kDataSources);
-        EXPECT_FALSE(installer.SQLConfigDataSource(scope.remove, kAccessDriver, "DSN="s + kDsn + '\0'));
+        EXPECT_FALSE(
+            installer.SQLConfigDataSource(scope.remove, kAccessDriver, "DSN="s + kDsn + '\0'));
     }
     EXPECT_EQ(DsnValue(scope.root, "DBQ"), "C:\\a.mdb");
     EXPECT_EQ(StringValue(scope.root, kDataSources, kDsn), kAccessDriver);

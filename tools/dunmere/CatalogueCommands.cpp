@@ -53,8 +53,8 @@ int ListCommand(bool json, Io& io) {
     platform::IDataSourceList& list = *platform::Current().dataSources;
     std::vector<DataSourceRow> rows;
     for (platform::DataSourceEntry& entry : list.UserDataSources())
-        rows.push_back({"user", std::move(entry.name), std::move(entry.driver),
-                        std::move(entry.unheldName)});
+        rows.push_back(
+            {"user", std::move(entry.name), std::move(entry.driver), std::move(entry.unheldName)});
     for (platform::DataSourceEntry& entry : list.SystemDataSources())
         rows.push_back({"system", std::move(entry.name), std::move(entry.driver),
                         std::move(entry.unheldName)});

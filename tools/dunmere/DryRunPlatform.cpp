@@ -64,7 +64,9 @@ public:
         assumed_ = false;
     }
     // Why a key did not open: the dry run's report tells a denied key from a missing one.
-    std::string OpenFailure() const override { return assumed_ ? std::string() : inner_->OpenFailure(); }
+    std::string OpenFailure() const override {
+        return assumed_ ? std::string() : inner_->OpenFailure();
+    }
 
 private:
     bool Open(const std::string& path, bool opened) {

@@ -83,9 +83,8 @@ void WriteDataSourcesJson(std::ostream& out, const std::vector<DataSourceRow>& r
             continue;
         }
         // JSON carries the name itself; it cannot be passed back to the command.
-        json[row.scope].push_back({{"name", row.unheldName},
-                                   {"driver", Utf8(row.driver)},
-                                   {"inCodePage", false}});
+        json[row.scope].push_back(
+            {{"name", row.unheldName}, {"driver", Utf8(row.driver)}, {"inCodePage", false}});
     }
     Write(out, json);
 }

@@ -102,8 +102,10 @@ void WriteDriversText(std::ostream& out, const std::vector<DriverRow>& rows) {
 void WriteDataSourcesText(std::ostream& out, const std::vector<DataSourceRow>& rows) {
     for (const DataSourceRow& row : rows) {
         out << row.scope << '\t';
-        if (row.unheldName.empty()) out << ShownLine(row.name);
-        else out << CodePoints(row.unheldName) << " (not in " << platform::AnsiCodePageName() << ')';
+        if (row.unheldName.empty())
+            out << ShownLine(row.name);
+        else
+            out << CodePoints(row.unheldName) << " (not in " << platform::AnsiCodePageName() << ')';
         out << '\t' << ShownLine(row.driver) << '\n';
     }
 }

@@ -54,7 +54,9 @@ std::wstring FilterList(const std::string& filter) {
     return list;
 }
 
-const wchar_t* TextOrNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
+const wchar_t* TextOrNull(const std::wstring& text) {
+    return text.empty() ? nullptr : text.c_str();
+}
 
 // The chosen name is taken wide, so that it is the file's own; the property holds ANSI text,
 // and a name the code page cannot hold would be stored with "?" in its place and name no file.

@@ -243,7 +243,8 @@ TEST(OpenDialogWindow, AFileWhoseNameTheCodePageCannotHoldIsRefusedWithAWord) {
     ASSERT_NE(dialog, nullptr) << "no file dialog was shown";
     EXPECT_NE(warning.find(L"code page 1252 cannot hold"), std::wstring::npos)
         << "no warning naming the code page";
-    EXPECT_NE(warning.find(L"\u0414\u043E\u043C.mdb"), std::wstring::npos) << "the file is not named";
+    EXPECT_NE(warning.find(L"\u0414\u043E\u043C.mdb"), std::wstring::npos)
+        << "the file is not named";
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(creator.GetDatabaseFile(), folder.Path() + "orders.mdb");
 }

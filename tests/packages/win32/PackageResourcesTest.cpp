@@ -194,7 +194,8 @@ TEST(ModuleHeaders, DeclareTheWindowsTheirImportsNeed) {
         std::string image((std::istreambuf_iterator<char>(in)), {});
         ASSERT_GT(image.size(), sizeof(IMAGE_DOS_HEADER));
         const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
-        ASSERT_LT(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32), image.size());
+        ASSERT_LT(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32),
+                  image.size());
         const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(image.data() + dos->e_lfanew);
         EXPECT_EQ(nt->OptionalHeader.MajorOperatingSystemVersion, 6);
         EXPECT_EQ(nt->OptionalHeader.MinorOperatingSystemVersion, 0);

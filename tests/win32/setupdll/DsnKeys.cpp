@@ -51,7 +51,8 @@ bool HasListEntry(HKEY root, const std::string& dsn) {
 std::string DriverLibrary(const std::string& driver) {
     HKEY opened = nullptr;
     const std::string key = std::string(kOdbcInstIni) + "\\" + driver;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &opened) !=
+        ERROR_SUCCESS)
         return {};
     RegistryKey registration(opened);
     char library[1024] = {};
