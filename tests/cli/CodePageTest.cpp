@@ -584,6 +584,40 @@ const TextRow kTextRows[] = {
          EXPECT_THAT(json.out, HasSubstr("\"inCodePage\": false"));
          EXPECT_THAT(json.out, HasSubstr("\"name\": \"" + s.dsn + "\","));
      }},
+    // A stored value read through the code page came back with "?" in place of what it cannot
+    // hold, and config would have written it back so.
+    {"AStoredValueTheCodePageCannotHoldIsNeverSentBack",
+     [](TextRows& t) {
+         const Samples& s = t.samples;
+         ASSERT_EQ(t.Dunmere({"add", "--name", s.dsn, "--database", "C:\\x.mdb"}).status, 0);
+         const std::wstring database = L"C:\\" + Wide(s.unheld) + L".mdb";
+         const std::wstring dsnKey = L"Software\\ODBC\\ODBC.INI\\" + Wide(s.dsn);
+         ASSERT_EQ(
+             RegSetKeyValueW(HKEY_CURRENT_USER, dsnKey.c_str(), L"DBQ", REG_SZ, database.c_str(),
+                             static_cast<DWORD>((database.size() + 1) * sizeof(wchar_t))),
+             ERROR_SUCCESS);
+         auto storedDatabase = [&] {
+             wchar_t value[MAX_PATH] = {};
+             DWORD size = sizeof value;
+             RegGetValueW(HKEY_CURRENT_USER, dsnKey.c_str(), L"DBQ", RRF_RT_REG_SZ, nullptr, value,
+                          &size);
+             return std::wstring(value);
+         };
+         const std::string refusal = "holds a value of DBQ that the system's code page " +
+                                     std::to_string(GetACP()) + " cannot hold";
+         ProcessResult show = t.Dunmere({"show", s.dsn});
+         EXPECT_EQ(show.status, 1);
+         EXPECT_THAT(show.err, HasSubstr(refusal));
+         ProcessResult config = t.Dunmere({"config", "--name", s.dsn, "--read-only"});
+         EXPECT_EQ(config.status, 1);
+         EXPECT_THAT(config.err, HasSubstr(refusal));
+         EXPECT_EQ(storedDatabase(), database);
+         // An add replaces it whole.
+         ProcessResult add = t.Dunmere({"add", "--name", s.dsn, "--database", "C:\\y.mdb"});
+         EXPECT_EQ(add.status, 0) << add.err;
+         EXPECT_THAT(add.out, HasSubstr("replaced"));
+         EXPECT_EQ(storedDatabase(), L"C:\\y.mdb");
+     }},
     // The dry run said "not registered" where the driver's key is there but may not be read.
     {"DryRunTellsADeniedDriverKeyFromAMissingOne",
      [](TextRows& t) {

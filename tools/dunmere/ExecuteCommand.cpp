@@ -9,6 +9,7 @@
 #include "StoredAttributes.h"
 #include "StreamMessages.h"
 
+#include <platform/Registry.h>
 #include <platform/TextEncoding.h>
 
 #include <filesystem>
@@ -106,11 +107,18 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
         io.err << "dunmere: note: unixODBC's DSN files never store the password: the password "
                   "must be given when connecting\n";
 #endif
-    // An add over a DSN of that name replaces it, and says so.
-    const bool replaces = IsAddAction(settings.action) &&
-                          platform::CurrentDsnAttributes()
-                              .Attributes(ScopeOf(settings.action), creator.GetDSNNameOrAlias())
-                              .has_value();
+    // An add over a DSN of that name replaces it, and says so. One whose values cannot be read
+    // as text of the code page is there all the same, and the add replaces it whole.
+    bool replaces = false;
+    if (IsAddAction(settings.action)) {
+        try {
+            replaces = platform::CurrentDsnAttributes()
+                           .Attributes(ScopeOf(settings.action), creator.GetDSNNameOrAlias())
+                           .has_value();
+        } catch (const platform::ERegistryException&) {
+            replaces = true;
+        }
+    }
 
     if (settings.dryRun) {
         std::vector<DryRunReport> reports{ExecuteDryRun(creator)};
