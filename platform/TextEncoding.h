@@ -7,10 +7,10 @@
 //   services read and write (RegOpenKeyExA, RegQueryValueExA, RegSetValueExA) take and give
 //   such text.
 // - On Windows, what lies outside that ANSI world is wide (UTF-16): the file system
-//   (CreateFileW, std::filesystem, whose paths hold wide characters on Windows), the names
-//   read back from the registry's lists (RegEnumValueW, RegEnumKeyExW: the "A" forms put a
-//   look-alike or "?" in place of a character the code page has not), the file dialog, the
-//   command line and the console.
+//   (CreateFileW, LoadLibraryExW, std::filesystem, whose paths hold wide characters on
+//   Windows), what is read back from the registry's lists (RegEnumValueW over the list of data
+//   sources and over a data source's values: the "A" forms put a look-alike or "?" in place of
+//   a character the code page has not), the file dialog, the command line and the console.
 // - Between the two there is one conversion, in both directions: win32::WideToAnsi
 //   (WideText.h), which refuses a text the code page cannot hold instead of putting a
 //   look-alike or "?" in its place, and win32::AnsiToWide (MultiByteToWideChar(CP_ACP)).
