@@ -2,6 +2,7 @@
 
 #include <design/TavixAbout.h>
 
+#include <platform/TextEncoding.h>
 #include <platform/forms/Application.h>
 
 #include <memory>
@@ -15,9 +16,12 @@ namespace {
 constexpr const char* kComponentName = "TAccessDSNCreator";
 constexpr const char* kVersion = "1.0.2";
 constexpr const char* kAuthor = "the dunmere developers";
-// The copyright sign in the 8-bit code page the labels are drawn in.
-constexpr const char* kCopyright = "\xA9 The dunmere developers";
+constexpr const char* kHolder = "The dunmere developers";
 constexpr const char* kWebAddress = "https://dunmere.example.org/";
+
+// The copyright sign in the code page the labels are drawn in: the byte 0xA9 is "©" under
+// 1252 but a katakana under 932, which has no copyright sign and gets "(C)".
+std::string Copyright() { return platform::Utf8ToAnsi("\xC2\xA9").value_or("(C)") + " " + kHolder; }
 
 }  // namespace
 
@@ -32,7 +36,7 @@ platform::designer::PTypeInfo TAboutProperty::ClassInfo() {
 void TAboutProperty::Edit() {
     // Freed on every path, also when filling or showing the box fails.
     auto form = std::make_unique<TavixAbout::TTavixAboutForm>(&platform::forms::Application());
-    form->SetLabels(kComponentName, kVersion, kAuthor, kCopyright, kWebAddress);
+    form->SetLabels(kComponentName, kVersion, kAuthor, Copyright(), kWebAddress);
     form->ShowModal();
 }
 

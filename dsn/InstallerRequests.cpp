@@ -58,7 +58,7 @@ bool SendAddOrConfigure(int32_t Request, int32_t DBType, const std::string& DSNN
                                        .Append(ExtraAttributes)
                                        .Finish();
 
-    bool result = platform::Current().installer->SQLConfigDataSource(Request, driver, attributes);
+    bool result = platform::Installer().SQLConfigDataSource(Request, driver, attributes);
     if (!WorkGroupFile.empty()) {
         for (const WorkgroupRule& rule : workgroupRules)
             if (rule.request == Request) result = result && rule.step(DSNName, WorkGroupFile);
@@ -94,7 +94,7 @@ bool RemoveDSN(int32_t Request, int32_t DBType, std::string DSNName) {
     if (Request == ODBC_REMOVE_SYS_DSN || Request == ODBC_REMOVE_DEFAULT_DSN) code = Request;
 
     const std::string attributes = detail::AttributeList().Pair("DSN=", DSNName).Finish();
-    return platform::Current().installer->SQLConfigDataSource(code, driver, attributes);
+    return platform::Installer().SQLConfigDataSource(code, driver, attributes);
 }
 
 }  // namespace AccessDSNCodeUnit

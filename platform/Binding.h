@@ -21,8 +21,15 @@ struct Services {
 // The services in force now.
 const Services& Current();
 
-// The native backends of the platform this was built for.
+// The native backends of the platform this was built for. A host runtime's carry no installer
+// (installer is null): each package module links the installer's backend itself, so that the
+// module imports ODBCCP32.DLL for SQLConfigDataSource.
 const Services& Native();
+
+// The installer the DSN services call: the bound one, or where the binding holds none (a host
+// runtime's) the backend linked in with the caller, the package module. Defined with that
+// backend (platform/odbcinst/OdbcInstallerApi.cpp).
+IOdbcInstaller& Installer();
 
 // Replaces the given (non-null) services for its lifetime and puts back what it found.
 class ScopedOverride {

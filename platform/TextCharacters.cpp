@@ -11,6 +11,10 @@ std::size_t FindLastCharacterOf(std::string_view text, std::string_view set) {
     return last;
 }
 
+bool EndsWithCharacter(std::string_view text, char c) {
+    return !text.empty() && FindLastCharacterOf(text, std::string_view(&c, 1)) == text.size() - 1;
+}
+
 bool HoldsCharacterOf(std::string_view text, std::string_view set, bool controls) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = CharacterLength(text.substr(at));

@@ -9,7 +9,7 @@ packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbt
           googletest libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
           dpkg-dev file man-db
           autoconf automake libtool libltdl-dev)  # to build a second unixODBC to test against
-win32_packages=(mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth fonts-liberation)
+win32_packages=(mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth fonts-liberation locales)
 
 fuzz_packages=(clang libclang-rt-14-dev)
 
@@ -35,4 +35,13 @@ if (( ${#missing[@]} )); then
   echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+# Wine takes its ANSI code page from the locale and sees UTF-8 file names only under a UTF-8
+# locale: the code page suites run under en_US.UTF-8 (1252) and ja_JP.UTF-8 (932).
+if (( want_win32 )); then
+  for locale in en_US ja_JP; do
+    locale -a 2>/dev/null | grep -qix "${locale}.utf-\?8" ||
+      "${sudo_cmd[@]}" localedef -i "$locale" -c -f UTF-8 "${locale}.UTF-8"
+  done
 fi

@@ -2,8 +2,8 @@
 
 #include "ConsoleMessages.h"
 #include "IniRegistry.h"
+#include <platform/odbcinst/OdbcInstallerApi.h>
 #include "UnixOdbcDataSources.h"
-#include "UnixOdbcInstaller.h"
 
 namespace platform {
 
@@ -18,12 +18,12 @@ public:
 }  // namespace
 
 const Services& Native() {
-    static unixodbc::UnixOdbcInstaller installer;
     static unixodbc::IniRegistryFactory registry;
     static NoMessageLoop application;
     static ConsoleMessages messages;
     static unixodbc::UnixOdbcDataSources dataSources;
-    static const Services services{&installer, &registry, &application, &messages, &dataSources};
+    static const Services services{odbcinst::NativeInstaller(), &registry, &application, &messages,
+                                   &dataSources};
     return services;
 }
 

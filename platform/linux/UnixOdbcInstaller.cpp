@@ -4,6 +4,15 @@
 
 #include <odbcinst.h>
 
+namespace platform::odbcinst {
+
+IOdbcInstaller* NativeInstaller() {
+    static unixodbc::UnixOdbcInstaller installer;
+    return &installer;
+}
+
+}  // namespace platform::odbcinst
+
 namespace platform::unixodbc {
 
 bool UnixOdbcInstaller::SQLConfigDataSource(int32_t request, const std::string& driver,

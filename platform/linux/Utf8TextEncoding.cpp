@@ -66,6 +66,12 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
 // on its own for the single-byte characters.
 std::size_t CharacterLength(std::string_view text) { return text.empty() ? 0 : 1; }
 
+std::filesystem::path AnsiToPath(std::string_view ansi) {
+    return std::filesystem::path(std::string(ansi));
+}
+
+std::optional<std::string> PathToAnsi(const std::filesystem::path& path) { return path.native(); }
+
 std::string AnsiCodePageName() { return "UTF-8"; }
 
 }  // namespace platform

@@ -9,7 +9,27 @@
 #include <cstring>
 #include <vector>
 
+#include <platform/Binding.h>
+
+namespace platform {
+
+IOdbcInstaller& Installer() {
+    if (IOdbcInstaller* bound = Current().installer) return *bound;
+    return *odbcinst::NativeInstaller();
+}
+
+}  // namespace platform
+
 namespace platform::odbcinst {
+
+#ifdef _WIN32
+// On Linux the native installer is unixODBC's with the request's scope named for the setup
+// library (platform/linux/UnixOdbcInstaller.cpp).
+IOdbcInstaller* NativeInstaller() {
+    static OdbcInstallerApi installer;
+    return &installer;
+}
+#endif
 
 bool OdbcInstallerApi::SQLConfigDataSource(int32_t request, const std::string& driver,
                                            const std::string& attributes) {

@@ -16,6 +16,10 @@ public:
     std::vector<InstallerError> InstallerErrors() override;
 };
 
+// The backend as the native services' installer: one for the process (or for the module, in a
+// package module).
+IOdbcInstaller* NativeInstaller();
+
 // One call of SQLInstallerError in plain types: the error's number (from 1), then its code,
 // the message buffer, the buffer's length as the call is told it and the message's whole
 // length; gives the call's return code.

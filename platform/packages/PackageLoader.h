@@ -37,9 +37,11 @@ private:
 };
 
 // Loads the module (the operating system binds its imports; a missing library or routine
-// fails the whole load), reads its package information, loads the packages it requires,
-// then calls its Initialize. Raises EPackageError naming the file for a module that cannot be
-// loaded, lacks or has bad package information, or lacks an entry point; nothing stays loaded.
+// fails the whole load; for a full path the module's own folder is searched for them first),
+// reads its package information, loads the packages it requires (each looked for beside the
+// module first, then on the search path), then calls its Initialize. Raises EPackageError naming
+// the file for a module that cannot be loaded, lacks or has bad package information, or lacks an
+// entry point; nothing stays loaded.
 std::unique_ptr<TPackage> LoadPackage(const std::string& fileName);
 
 // The designer's side: calls the Register procedure of each contained unit that has one, in

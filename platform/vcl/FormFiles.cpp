@@ -4,8 +4,9 @@
 #include <platform/vcl/FormLimits.h>
 #include <platform/vcl/TextForm.h>
 
+#include <platform/TextEncoding.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,29 +19,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
 // At most kMaxFormFileSize bytes: a device or a huge file is refused once it passes the limit,
-// without reading it all.
+// without reading it all. The path is the ANSI text; the file system gets it wide on Windows.
 std::string ReadLimited(const std::string& path) {
+    const fs::path file = AnsiToPath(path);
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(file, ec);
     if (!ec && fs::is_directory(status)) {
         throw EFilerError(path, {}, "cannot read the file: it is a directory");
     }
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
         throw EFilerError(path, {}, "cannot open the file: " + SystemReason(errno));
     }
     std::string data;
     char buffer[64 * 1024];
     for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        in.read(buffer, sizeof buffer);
+        const auto got = static_cast<std::size_t>(in.gcount());
         data.append(buffer, got);
         if (data.size() > kMaxFormFileSize) {
             throw EFilerError(path, {},
@@ -49,7 +48,7 @@ std::string ReadLimited(const std::string& path) {
                                   " MiB, the most a form file may be");
         }
         if (got < sizeof buffer) {
-            if (std::ferror(file.get())) {
+            if (in.bad()) {
                 const int error = errno;
                 throw EFilerError(path, {}, "cannot read the file: " + SystemReason(error));
             }
@@ -60,8 +59,8 @@ std::string ReadLimited(const std::string& path) {
 }
 
 // The file a path names, links followed: saving replaces that file and leaves the links.
-fs::path LinkTarget(const fs::path& path) {
-    fs::path target = path;
+fs::path LinkTarget(const std::string& path) {
+    fs::path target = AnsiToPath(path);
     for (int hops = 0; hops < 40; ++hops) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(target, ec)) || ec) {
@@ -73,7 +72,7 @@ fs::path LinkTarget(const fs::path& path) {
         }
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    throw EFilerError(path.string(), {}, "cannot write the file: too many levels of links");
+    throw EFilerError(path, {}, "cannot write the file: too many levels of links");
 }
 
 }  // namespace
@@ -89,16 +88,25 @@ void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat fo
     const std::string data = format == TFormFormat::Binary
                                  ? WriteBinaryForm(named, TBinaryLayout::ResourceFile)
                                  : WriteTextForm(named);
+    // The temporary file's name is the target's with ".tmp" added, in the same wide form
+    // that it is opened, renamed and removed with.
     const fs::path target = LinkTarget(path);
-    const std::string temporary = target.string() + ".tmp";
+    fs::path temporary = target;
+    temporary += ".tmp";
     {
+        errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const bool opened = out.is_open();
+        const int openError = errno;
         out.write(data.data(), static_cast<std::streamsize>(data.size()));
         out.close();
         if (!out) {
+            const int error = opened ? errno : openError;
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            throw EFilerError(path, {}, "cannot write the file");
+            throw EFilerError(path, {},
+                              std::string("cannot write the file") +
+                                  (error != 0 ? ": " + SystemReason(error) : std::string()));
         }
     }
     std::error_code ec;

@@ -99,6 +99,14 @@ std::size_t CharacterLength(std::string_view text) {
     return 1;
 }
 
+std::filesystem::path AnsiToPath(std::string_view ansi) {
+    return std::filesystem::path(win32::AnsiToWide(ansi));
+}
+
+std::optional<std::string> PathToAnsi(const std::filesystem::path& path) {
+    return win32::WideToAnsi(path.native());
+}
+
 std::string AnsiCodePageName() { return "code page " + std::to_string(GetACP()); }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include <platform/TextEncoding.h>
+
 #include <windows.h>
 
 namespace platform::win32 {
@@ -11,7 +13,7 @@ std::string ApplicationTitle() {
     char path[MAX_PATH] = {};
     DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string title(path, length);
-    if (auto slash = title.find_last_of("\\/"); slash != std::string::npos)
+    if (auto slash = FindLastCharacterOf(title, "\\/"); slash != std::string::npos)
         title.erase(0, slash + 1);
     if (auto dot = title.rfind('.'); dot != std::string::npos) title.erase(dot);
     return title;

@@ -9,12 +9,12 @@
 namespace platform {
 
 const Services& Native() {
-    static odbcinst::OdbcInstallerApi installer;
     static win32::Win32RegistryFactory registry;
     static win32::MessageLoop application;
     static win32::MessageBoxes messages;
     static win32::Win32DataSources dataSources;
-    static const Services services{&installer, &registry, &application, &messages, &dataSources};
+    static const Services services{odbcinst::NativeInstaller(), &registry, &application, &messages,
+                                   &dataSources};
     return services;
 }
 

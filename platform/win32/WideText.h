@@ -1,5 +1,6 @@
 #pragma once
-// Wide (UTF-16) text of the Windows API brought into the ANSI code page and back.
+// Wide (UTF-16) text of the Windows API brought into the ANSI code page and back: the one
+// conversion between the two, as platform/TextEncoding.h says where each is used.
 
 #include <optional>
 #include <string>

@@ -3,11 +3,15 @@
 
 #include <platform/DsnAttributes.h>
 #include <platform/Registry.h>
+#include <platform/TextEncoding.h>
 
 #include "RegistryKey.h"
+#include "WideText.h"
 #include "Win32Error.h"
 
 #include <windows.h>
+
+#include <string_view>
 
 namespace platform {
 
@@ -18,24 +22,29 @@ public:
     std::optional<std::vector<DsnAttribute>> Attributes(DsnScope scope,
                                                         const std::string& name) override {
         // An empty name or one with a backslash would open ODBC.INI itself or a key below
-        // another data source.
-        if (name.empty() || name.find('\\') != std::string::npos) return std::nullopt;
+        // another data source. Character by character: under code page 932 the trail byte
+        // of "ソ" or "表" is 0x5C and no backslash.
+        if (name.empty() || HoldsCharacterOf(name, "\\", false)) return std::nullopt;
         const HKEY root = scope == DsnScope::System ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-        const std::string path = "Software\\ODBC\\ODBC.INI\\" + name;
+        const std::wstring path = L"Software\\ODBC\\ODBC.INI\\" + win32::AnsiToWide(name);
         HKEY opened = nullptr;
-        if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+        if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
             return std::nullopt;
         win32::RegistryKey key(opened);
 
+        // Read wide, as the key's list of values: RegEnumValueA would give a look-alike or
+        // "?" for a character the code page has not, and such a value, sent back by config or
+        // written into a form by export, would name another file. One the code page cannot
+        // hold is an error naming it.
         std::vector<DsnAttribute> attributes;
-        std::string valueName(256, '\0');
-        std::string data(1024, '\0');
+        std::wstring valueName(256, L'\0');
+        std::wstring data(1024, L'\0');
         for (DWORD index = 0;;) {
             DWORD nameLength = static_cast<DWORD>(valueName.size());
-            DWORD dataLength = static_cast<DWORD>(data.size());
+            DWORD dataBytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
             DWORD type = REG_NONE;
-            LONG rc = RegEnumValueA(key.Get(), index, valueName.data(), &nameLength, nullptr, &type,
-                                    reinterpret_cast<BYTE*>(data.data()), &dataLength);
+            LONG rc = RegEnumValueW(key.Get(), index, valueName.data(), &nameLength, nullptr, &type,
+                                    reinterpret_cast<BYTE*>(data.data()), &dataBytes);
             if (rc == ERROR_NO_MORE_ITEMS) break;
             if (rc == ERROR_MORE_DATA) {
                 // Read this index again into more room.
@@ -49,9 +58,18 @@ public:
             ++index;
             // The installer stores attributes as strings; anything else is no attribute.
             if (type != REG_SZ && type != REG_EXPAND_SZ) continue;
-            std::string value(data.data(), dataLength);
-            if (auto end = value.find('\0'); end != std::string::npos) value.resize(end);
-            attributes.push_back({std::string(valueName.data(), nameLength), std::move(value)});
+            std::wstring_view value(data.data(), dataBytes / sizeof(wchar_t));
+            if (auto end = value.find(L'\0'); end != std::wstring_view::npos)
+                value = value.substr(0, end);
+            std::optional<std::string> ansiName =
+                win32::WideToAnsi(std::wstring_view(valueName.data(), nameLength));
+            std::optional<std::string> ansiValue = win32::WideToAnsi(value);
+            if (!ansiName || !ansiValue)
+                throw ERegistryException(
+                    "The data source '" + name + "' holds " +
+                    (ansiName ? "a value of " + *ansiName : std::string("a value name")) +
+                    " that the system's " + AnsiCodePageName() + " cannot hold");
+            attributes.push_back({std::move(*ansiName), std::move(*ansiValue)});
         }
         return attributes;
     }

@@ -1,5 +1,7 @@
 #include "Win32Registry.h"
 
+#include <platform/TextEncoding.h>
+
 #include "Win32Error.h"
 
 #include <vector>
@@ -55,7 +57,7 @@ bool Win32Registry::OpenKey(const std::string& path, bool canCreate) {
 bool Win32Registry::Open(const std::string& path, REGSAM access, bool canCreate) {
     bool relative = path.empty() || path.front() != '\\';
     std::string subKey = relative ? path : path.substr(1);
-    if (!subKey.empty() && subKey.back() == '\\') subKey.pop_back();
+    if (EndsWithCharacter(subKey, '\\')) subKey.pop_back();
     HKEY base = relative && key_ ? key_.Get() : RootHandle(root_);
 
     HKEY opened = nullptr;

@@ -61,6 +61,32 @@ TEST_F(CliOnDoubles, DriversAsJson) {
     EXPECT_EQ(json[5]["description"], "Microsoft Visual FoxPro Driver (*.dbf)");
 }
 
+// GetODBCInfo keeps 127 characters of the Driver value: the row says that it is cut, and the
+// JSON gives the registered length.
+TEST_F(CliOnDoubles, DriversSayWhenTheRegisteredDriverPathIsCut) {
+    const std::string longPath = "/opt/" + std::string(140, 'p') + "/libmdb.so";
+    fake_.registry.SetValue(platform::RootKey::LocalMachine,
+                            "Software\\ODBC\\ODBCINST.INI\\Microsoft Excel Driver (*.xls)",
+                            "Driver", longPath);
+
+    CliResult text = Run({"drivers"});
+    CliResult json = Run({"drivers", "--json"});
+
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::vector<std::string> lines = Lines(text.out);
+    ASSERT_GE(lines.size(), 11u) << text.out;
+    EXPECT_EQ(lines[8], "2 Microsoft Excel Driver (*.xls)");
+    EXPECT_EQ(lines[10], "  Driver=" + longPath.substr(0, 127));
+    EXPECT_EQ(lines[11], "  (cut: the registered Driver is " + std::to_string(longPath.size()) +
+                             " characters long; a DSN's Driver takes the first 127)");
+    // An Access path that fits says nothing of the kind.
+    EXPECT_EQ(lines[3].rfind("  Setup=", 0), 0u);
+    ASSERT_EQ(json.status, 0) << json.err;
+    nlohmann::json rows = nlohmann::json::parse(json.out);
+    EXPECT_EQ(rows[1]["driverLength"], longPath.size());
+    EXPECT_EQ(rows[1]["registration"]["Driver"], longPath.substr(0, 127));
+}
+
 TEST_F(CliOnDoubles, ListShowsUserThenSystemDataSourcesWithTheirDrivers) {
     dataSources_.user = {{"Sales", kAccessDriver}, {"Budget", "Microsoft Excel Driver (*.xls)"}};
     dataSources_.system = {{"Stock", kAccessDriver}};

@@ -32,6 +32,14 @@ inline constexpr const char* kDatabase = "/srv/data/nwind.mdb";
 inline constexpr const char* kDatabaseDir = "/srv/data/";
 #endif
 
+// A workgroup file in the platform's own absolute form (on Windows one without a drive is
+// made absolute on the current drive).
+#ifdef _WIN32
+inline constexpr const char* kWorkgroup = "C:\\Data\\secured.mdw";
+#else
+inline constexpr const char* kWorkgroup = "/srv/data/secured.mdw";
+#endif
+
 // How messages name a driver and the machine's keys: on Windows this 32-bit program's.
 #ifdef _WIN32
 inline constexpr const char* kDriverKind = "32-bit ";

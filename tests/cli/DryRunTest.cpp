@@ -52,12 +52,13 @@ TEST_F(CliOnDoubles, DryRunShowsTheRequestAndCallsNoInstaller) {
 
 TEST_F(CliOnDoubles, DryRunMasksThePasswordAndShowsTheWorkgroupStepWithoutWriting) {
     CliResult result = Run({"add", "--name", "Sales", "--database", kDatabase, "--workgroup",
-                            "/d/secured.mdw", "--password-stdin", "--dry-run"},
+                            kWorkgroup, "--password-stdin", "--dry-run"},
                            "pw\n");
 
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, ExpectedText("********", "would write SystemDB=/d/secured.mdw in " +
-                                                       WorkgroupPlace(false, "Sales") + "\n"));
+    EXPECT_EQ(result.out,
+              ExpectedText("********", "would write SystemDB=" + std::string(kWorkgroup) + " in " +
+                                           WorkgroupPlace(false, "Sales") + "\n"));
     EXPECT_EQ(result.out.find("pw\n"), std::string::npos);
     EXPECT_TRUE(fake_.installer.calls.empty());
     EXPECT_FALSE(AnyRegistryWrite());
@@ -71,11 +72,11 @@ TEST_F(CliOnDoubles, DryRunOfAnExistingDsnLeavesItsValueAlone) {
                             "SystemDB", "/d/old.mdw");
 
     CliResult result = Run({"config", "--system", "--name", "Sales", "--database", kDatabase,
-                            "--workgroup", "/d/new.mdw", "--dry-run"});
+                            "--workgroup", kWorkgroup, "--dry-run"});
 
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("request: 5 ODBC_CONFIG_SYS_DSN\n"));
-    EXPECT_THAT(result.out, HasSubstr("would write SystemDB=/d/new.mdw in " +
+    EXPECT_THAT(result.out, HasSubstr("would write SystemDB=" + std::string(kWorkgroup) + " in " +
                                       WorkgroupPlace(true, "Sales") + "\n"));
     EXPECT_EQ(fake_.registry.Value(platform::RootKey::LocalMachine,
                                    "Software\\ODBC\\ODBC.INI\\Sales", "SystemDB"),
@@ -96,7 +97,7 @@ TEST_F(CliOnDoubles, DryRunOfRemoveShowsTheOnePair) {
 
 TEST_F(CliOnDoubles, DryRunAsJson) {
     CliResult result = Run({"add", "--name", "Sales", "--database", kDatabase, "--workgroup",
-                            "/d/secured.mdw", "--password-stdin", "--dry-run", "--json"},
+                            kWorkgroup, "--password-stdin", "--dry-run", "--json"},
                            "pw\n");
 
     ASSERT_EQ(result.status, 0) << result.err;
@@ -112,9 +113,10 @@ TEST_F(CliOnDoubles, DryRunAsJson) {
     EXPECT_EQ(request["attributes"][7], nlohmann::json({{"key", "PWD"}, {"value", "********"}}));
     EXPECT_EQ(request["attributes"][17], nlohmann::json({{"key", "UserCommitSync"}, {"value", "Yes"}}));
     EXPECT_EQ(json["registryWrites"],
-              nlohmann::json::parse(R"([{"root":"HKEY_CURRENT_USER",
-                                        "key":"Software\\ODBC\\ODBC.INI\\Sales",
-                                        "name":"SystemDB","value":"/d/secured.mdw"}])"));
+              nlohmann::json::array({{{"root", "HKEY_CURRENT_USER"},
+                                      {"key", "Software\\ODBC\\ODBC.INI\\Sales"},
+                                      {"name", "SystemDB"},
+                                      {"value", kWorkgroup}}}));
     EXPECT_EQ(json["messages"], nlohmann::json::array());
     EXPECT_EQ(json["result"], true);
     EXPECT_TRUE(fake_.installer.calls.empty());

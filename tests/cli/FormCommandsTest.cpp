@@ -296,7 +296,7 @@ TEST_F(CliOnDoubles, SaveLeavesOutDefaultsAndTheOptionsNotGiven) {
     ScratchFolder folder;
     std::string file = (folder.Path() / "setup.dfm").string();
 
-    CliResult result = Run({"save", file, "--name", "Sales", "--database", "/d/s.mdb", "--threads",
+    CliResult result = Run({"save", file, "--name", "Sales", "--database", kDatabase, "--threads",
                             "3", "--page-timeout", "9"});
 
     ASSERT_EQ(result.status, 0) << result.err;
@@ -304,7 +304,7 @@ TEST_F(CliOnDoubles, SaveLeavesOutDefaultsAndTheOptionsNotGiven) {
     const std::string text = ReadBytes(file);
     EXPECT_EQ(text.rfind("object AccessDSNCreator1: TAccessDSNCreator\n", 0), 0u) << text;
     EXPECT_THAT(text, HasSubstr("  DSNNameOrAlias = 'Sales'\n"));
-    EXPECT_THAT(text, HasSubstr("  DatabaseFile = '/d/s.mdb'\n"));
+    EXPECT_THAT(text, HasSubstr("  DatabaseFile = '" + std::string(kDatabase) + "'\n"));
     EXPECT_THAT(text, HasSubstr("  optPageTimeout = 9\n"));
     // Given at its default, and not given at all.
     EXPECT_THAT(text, Not(HasSubstr("optThreads")));

@@ -53,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionCase{{"--name", "Sales 2024"}, {"DSN=Sales 2024"}},
         OptionCase{{"--description", "Sales, by region"}, {"Description=Sales, by region"}},
-        OptionCase{{"--dir", "/var/work/"}, {"DefaultDir=/var/work/", std::string("DBQ=") + kDatabase}},
-        OptionCase{{"--user", "clerk"}, {"UID=clerk"}},
-        OptionCase{{"--user", ""}, {"UID="}},
+        OptionCase{{"--dir", kDatabaseDir},
+                   {std::string("DefaultDir=") + kDatabaseDir, std::string("DBQ=") + kDatabase}},
+        OptionCase{{"--user", "clerk"}, {"UID=clerk"}}, OptionCase{{"--user", ""}, {"UID="}},
         OptionCase{{"--extended-ansi-sql", "-1"}, {"ExtendedAnsiSQL=-1"}},
         OptionCase{{"--implicit-commit-sync", "Yes"}, {"ImplicitCommitSync=Yes"}},
         OptionCase{{"--max-buffer-size", "4096"}, {"MaxBufferSize=4096"}},
@@ -72,26 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CliOnDoubles, TheWorkgroupFileBecomesTheUserDsnsSystemDB) {
     InstallerCreatesKeys();
-    CliResult result = Run({"add", "--name", "Sales", "--database", kDatabase,
-                            "--workgroup", "/srv/data/secured.mdw"});
+    CliResult result =
+        Run({"add", "--name", "Sales", "--database", kDatabase, "--workgroup", kWorkgroup});
 
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(fake_.registry.Value(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Sales",
-                                   "SystemDB"),
-              "/srv/data/secured.mdw");
+    EXPECT_EQ(fake_.registry.Value(platform::RootKey::CurrentUser,
+                                   "Software\\ODBC\\ODBC.INI\\Sales", "SystemDB"),
+              kWorkgroup);
     EXPECT_FALSE(fake_.registry.KeyExists(platform::RootKey::LocalMachine,
                                           "Software\\ODBC\\ODBC.INI\\Sales"));
 }
 
 TEST_F(CliOnDoubles, TheWorkgroupFileOfASystemDsnGoesUnderTheMachine) {
     InstallerCreatesKeys();
-    CliResult result = Run({"add", "--system", "--name", "Sales", "--database",
-                            kDatabase, "--workgroup", "/srv/data/secured.mdw"});
+    CliResult result = Run(
+        {"add", "--system", "--name", "Sales", "--database", kDatabase, "--workgroup", kWorkgroup});
 
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(fake_.registry.Value(platform::RootKey::LocalMachine,
                                    "Software\\ODBC\\ODBC.INI\\Sales", "SystemDB"),
-              "/srv/data/secured.mdw");
+              kWorkgroup);
 }
 
 struct ActionCase {

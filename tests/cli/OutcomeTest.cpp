@@ -60,13 +60,13 @@ TEST_F(CliOnDoubles, AWorkgroupStepThatFindsNoKeyExitsOne) {
     const std::string database = scratch.Write("s.mdb", "").string();
     // The installer answers true but leaves no key behind.
     CliResult result =
-        Run({"add", "--name", "Sales", "--database", database, "--workgroup", "/d/secured.mdw"});
+        Run({"add", "--name", "Sales", "--database", database, "--workgroup", kWorkgroup});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(fake_.installer.calls.size(), 1u);
     EXPECT_FALSE(AnyRegistryWrite());
     ASSERT_EQ(Lines(result.err).size(), 1u) << result.err;
-    EXPECT_THAT(result.err, HasSubstr("SystemDB=/d/secured.mdw"));
+    EXPECT_THAT(result.err, HasSubstr(std::string("SystemDB=") + kWorkgroup));
 }
 
 TEST_F(CliOnDoubles, ARegistryErrorExitsOneWithItsText) {
@@ -77,7 +77,7 @@ TEST_F(CliOnDoubles, ARegistryErrorExitsOneWithItsText) {
     fake_.registry.FailWritesWith("Failed to set data for 'SystemDB': access denied");
 
     CliResult result =
-        Run({"add", "--name", "Sales", "--database", database, "--workgroup", "/d/secured.mdw"});
+        Run({"add", "--name", "Sales", "--database", database, "--workgroup", kWorkgroup});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(
@@ -162,15 +162,15 @@ TEST_F(CliOnDoubles, AKeyThatCannotBeOpenedIsToldApartFromAMissingOne) {
                             "Access is denied (5)");
 
     CliResult workgroup =
-        Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--workgroup", "/d/secured.mdw"});
+        Run({"add", "--name", "Sales", "--database", "/d/s.mdb", "--workgroup", kWorkgroup});
 
     EXPECT_EQ(workgroup.status, 1);
     EXPECT_THAT(
         Complaints(workgroup.err),
         ElementsAre("dunmere: the ODBC installer did add user DSN 'Sales', but the DSN's key "
                     "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\Sales could not be opened "
-                    "(Access is denied (5)) to record its workgroup file "
-                    "SystemDB=/d/secured.mdw"));
+                    "(Access is denied (5)) to record its workgroup file SystemDB=" +
+                    std::string(kWorkgroup)));
 }
 
 // A driver path longer than the record holds is not sent cut: the command says why nothing went.

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace clitest {
 namespace {
@@ -256,17 +257,22 @@ TEST_P(RefusedInput, ExitsTwoAndLeavesTheRegistryUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RefusedInput,
     ::testing::Values(
-        RefusedCase{"ReservedCharacter", {"add", "--name", "Dunmere?CLI", "--database", "C:\\d.mdb"},
+        RefusedCase{"ReservedCharacter",
+                    {"add", "--name", "Dunmere?CLI", "--database", "C:\\d.mdb"},
                     "is refused"},
-        RefusedCase{"BackslashInName", {"remove", "--name", "Dunmere CLI\\..\\Other"}, "is refused"},
+        RefusedCase{
+            "BackslashInName", {"remove", "--name", "Dunmere CLI\\..\\Other"}, "is refused"},
         RefusedCase{"NoDatabase", {"add", "--name", kOtherDsn}, "needs the database file"},
-        RefusedCase{"ConfigWithoutDatabase", {"config", "--name", kDsn, "--reset", "--exclusive"},
+        RefusedCase{"ConfigWithoutDatabase",
+                    {"config", "--name", kDsn, "--reset", "--exclusive"},
                     "needs the database file"},
-        RefusedCase{"BufferSize", {"config", "--name", kDsn, "--database", "C:\\d.mdb",
-                                   "--max-buffer-size", "100"},
-                    "Value of optMaxBufferSize MUST be a multiple of 512!"},
+        RefusedCase{
+            "BufferSize",
+            {"config", "--name", kDsn, "--database", "C:\\d.mdb", "--max-buffer-size", "100"},
+            "--max-buffer-size 100: the value must be a multiple of 512"},
         RefusedCase{"MissingFormFile", {"run", "C:\\nowhere\\setup.dfm"}, "setup.dfm"},
-        RefusedCase{"UnknownOption", {"add", "--name", kDsn, "--database", "C:\\d.mdb", "--quiet"},
+        RefusedCase{"UnknownOption",
+                    {"add", "--name", kDsn, "--database", "C:\\d.mdb", "--quiet"},
                     "--quiet"}));
 
 TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
@@ -562,6 +568,38 @@ TEST_F(DunmereOnWine, ADryRunNamesTheMachinesKeysAsThe32BitView) {
         Lines(result.out),
         ::testing::Contains("would write SystemDB=C:\\Data\\s.mdw in HKEY_LOCAL_MACHINE\\Software"
                             "\\ODBC\\ODBC.INI\\Dunmere CLI (the 32-bit view)"));
+}
+
+// dunmere.exe declares the Windows it needs in its headers and carries a version block, as
+// the package modules do.
+TEST(DunmereFile, DeclaresVistaAndCarriesAVersionBlock) {
+    const std::string program = WindowsPath(DUNMERE_PROGRAM);
+    std::ifstream in(program, std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(image.size(), sizeof(IMAGE_DOS_HEADER));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
+    ASSERT_LT(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32), image.size());
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(image.data() + dos->e_lfanew);
+    EXPECT_EQ(nt->OptionalHeader.MajorOperatingSystemVersion, 6);
+    EXPECT_EQ(nt->OptionalHeader.MajorSubsystemVersion, 6);
+
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(program.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version block";
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, block.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+    void* value = nullptr;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904E4\\OriginalFilename", &value,
+                               &length));
+    EXPECT_STREQ(static_cast<const char*>(value), "dunmere.exe");
+    ASSERT_TRUE(
+        VerQueryValueA(block.data(), "\\StringFileInfo\\040904E4\\FileVersion", &value, &length));
+    EXPECT_STRNE(static_cast<const char*>(value), "");
 }
 
 }  // namespace

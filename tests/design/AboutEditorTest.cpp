@@ -3,6 +3,7 @@
 #include "DesignTestSupport.h"
 
 #include <design/TavixAbout.h>
+#include <platform/TextEncoding.h>
 
 #include <stdexcept>
 
@@ -33,7 +34,12 @@ TEST_F(DesignTest, AboutShowsTheFilledBoxModallyOnceAndFreesIt) {
     EXPECT_EQ(captions[1], "v1.0.2");
     EXPECT_EQ(captions[2].rfind("by ", 0), 0u);
     EXPECT_GT(captions[2].size(), 3u);
-    EXPECT_EQ(captions[3].rfind("\xA9 ", 0), 0u) << "the copyright sign, a blank and the holder";
+    // The copyright sign as the system's code page holds it (UTF-8 on Linux), a blank and the
+    // holder; code page 932 has no such sign.
+    const std::string sign = platform::AnsiCodePageName() == "UTF-8"           ? "\xC2\xA9"
+                             : platform::AnsiCodePageName() == "code page 932" ? "(C)"
+                                                                               : "\xA9";
+    EXPECT_EQ(captions[3].rfind(sign + " ", 0), 0u) << "the copyright sign, a blank and the holder";
     EXPECT_GT(captions[3].size(), 2u);
     EXPECT_EQ(captions[4].rfind("https://", 0), 0u);
     EXPECT_EQ(ownedWhileShown, 1);

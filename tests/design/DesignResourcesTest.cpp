@@ -64,9 +64,12 @@ TEST(DesignResources, ThePaletteImageIsA24By24SixteenColourBitmapOf392Bytes) {
         EXPECT_EQ(rgb, palette[i]);
         EXPECT_EQ(dib[at + 3], 0);
     }
-    EXPECT_EQ(palette.front(), 0x000000u);
-    EXPECT_EQ(palette.back(), 0xFFFFFFu);
-    EXPECT_EQ(palette[8], 0xC0C0C0u);
+    // The standard 16-colour palette of Windows: the dark colours, silver, then grey and the
+    // bright ones.
+    EXPECT_EQ(palette,
+              (std::array<std::uint32_t, 16>{
+                  0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                  0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF}));
     // The first stored row is the image's bottom row: pixel (x, 23) is in its x-th nibble.
     const auto& rows = design_resources::PaletteImageRows();
     for (int y = 0; y < 24; ++y) {

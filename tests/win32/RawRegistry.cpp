@@ -63,6 +63,34 @@ void Collect(HKEY key, const std::string& relative, Snapshot& snapshot) {
 
 }  // namespace
 
+DeniedKey::DeniedKey(RootKey root, std::string path) : root_(root), path_(std::move(path)) {
+    HKEY opened = nullptr;
+    Check(RegCreateKeyExA(Handle(root_), path_.c_str(), 0, nullptr, 0, READ_CONTROL | WRITE_DAC,
+                          nullptr, &opened, nullptr),
+          "creating " + path_);
+    RegistryKey key(opened);
+    DWORD size = 0;
+    RegGetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, nullptr, &size);
+    security_.resize(size);
+    Check(RegGetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, security_.data(), &size),
+          "reading the access list of " + path_);
+    SECURITY_DESCRIPTOR none{};
+    ACL empty{};
+    InitializeSecurityDescriptor(&none, SECURITY_DESCRIPTOR_REVISION);
+    InitializeAcl(&empty, sizeof empty, ACL_REVISION);
+    SetSecurityDescriptorDacl(&none, TRUE, &empty, FALSE);
+    Check(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, &none),
+          "denying access to " + path_);
+}
+
+DeniedKey::~DeniedKey() {
+    // The owner may always change the access list.
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(Handle(root_), path_.c_str(), 0, WRITE_DAC, &opened) != ERROR_SUCCESS) return;
+    RegistryKey key(opened);
+    RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, security_.data());
+}
+
 std::string DsnKey(const std::string& dsn) { return std::string(kOdbcIni) + "\\" + dsn; }
 
 bool KeyExists(RootKey root, const std::string& path) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace win32test {
 
@@ -48,6 +49,22 @@ public:
 private:
     RootKey root_;
     std::string path_;
+};
+
+// A key (made when missing) that no one may open while the object lives, as a key whose
+// access list grants nothing; its own access list comes back at the end. Wine checks key
+// access lists as Windows does.
+class DeniedKey {
+public:
+    DeniedKey(RootKey root, std::string path);
+    ~DeniedKey();
+    DeniedKey(const DeniedKey&) = delete;
+    DeniedKey& operator=(const DeniedKey&) = delete;
+
+private:
+    RootKey root_;
+    std::string path_;
+    std::vector<unsigned char> security_;  // the key's access list as it was
 };
 
 // A key name unique to the running test, for keys that tests make side by side.

@@ -84,5 +84,59 @@ TEST_F(SetupRequests, CodesBeyondTheInstallersRangeAreNoRequest) {
     EXPECT_FALSE(KeyExists(RootKey::LocalMachine, DsnKey(kDsn)));
 }
 
+// The test setup leaves what a driver's setup leaves (SQLWriteDSNToIni): the DSN's key with
+// the driver's library as Driver and the other pairs but the password, and the DSN in the
+// list under its driver; a removal leaves neither.
+class SetupKeys : public DsnFixture, public ::testing::WithParamInterface<DsnScope> {};
+
+TEST_P(SetupKeys, AreWhatADriversSetupLeaves) {
+    const DsnScope& scope = GetParam();
+    platform::IOdbcInstaller& installer = *platform::Native().installer;
+    const Snapshot other = TakeSnapshot(scope.other, kOdbcIni);
+    const std::string list =
+        "DSN="s + kDsn + "\0Driver=ignored.dll\0DBQ=C:\\a.mdb\0PWD=s3cret\0\0"s;
+
+    ASSERT_TRUE(installer.SQLConfigDataSource(scope.add, kAccessDriver, list));
+    // Two values, no more (registry value names compare without case: Wine's installer
+    // writes "driver").
+    Snapshot dsn = TakeSnapshot(scope.root, DsnKey(kDsn));
+    ASSERT_EQ(dsn.size(), 1u);
+    EXPECT_EQ(dsn[""].size(), 2u);
+    EXPECT_EQ(DsnValue(scope.root, "DBQ"), "C:\\a.mdb");
+    EXPECT_EQ(DsnValue(scope.root, "Driver"),
+              StringValue(RootKey::LocalMachine, driver_.Key(), "Driver"));
+    EXPECT_EQ(StringValue(scope.root, kDataSources, kDsn), kAccessDriver);
+
+    ASSERT_TRUE(installer.SQLConfigDataSource(scope.remove, kAccessDriver, "DSN="s + kDsn + '\0'));
+    EXPECT_FALSE(KeyExists(scope.root, DsnKey(kDsn)));
+    EXPECT_EQ(StringValue(scope.root, kDataSources, kDsn), std::nullopt);
+    EXPECT_EQ(TakeSnapshot(scope.other, kOdbcIni), other);
+}
+
+// With the list of data sources denied, an add writes no key that no list names, and a
+// removal is refused rather than done with the list entry left behind.
+TEST_P(SetupKeys, NoneIsHalfWrittenWhenTheListIsDenied) {
+    const DsnScope& scope = GetParam();
+    platform::IOdbcInstaller& installer = *platform::Native().installer;
+    const std::string list = "DSN="s + kDsn + "\0DBQ=C:\\a.mdb\0\0"s;
+    {
+        DeniedKey denied(scope.root, kDataSources);
+        EXPECT_FALSE(installer.SQLConfigDataSource(scope.add, kAccessDriver, list));
+    }
+    EXPECT_FALSE(KeyExists(scope.root, DsnKey(kDsn)));
+    EXPECT_EQ(StringValue(scope.root, kDataSources, kDsn), std::nullopt);
+
+    ASSERT_TRUE(installer.SQLConfigDataSource(scope.add, kAccessDriver, list));
+    {
+        DeniedKey denied(scope.root, kDataSources);
+        EXPECT_FALSE(
+            installer.SQLConfigDataSource(scope.remove, kAccessDriver, "DSN="s + kDsn + '\0'));
+    }
+    EXPECT_EQ(DsnValue(scope.root, "DBQ"), "C:\\a.mdb");
+    EXPECT_EQ(StringValue(scope.root, kDataSources, kDsn), kAccessDriver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scopes, SetupKeys, ::testing::Values(kUserScope, kSystemScope), ScopeName);
+
 }  // namespace
 }  // namespace win32test

@@ -14,13 +14,15 @@ namespace dunmere::cli {
 namespace {
 
 // Whether the driver has a registration at all (GetODBCInfo gives empty fields for a driver
-// without one and for one whose key holds nothing), and its Setup library.
-bool ReadRegistration(const std::string& description, std::string& setup) {
+// without one and for one whose key holds nothing), its Setup library and how long its Driver
+// value is.
+bool ReadRegistration(const std::string& description, DriverRow& row) {
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetRootKey(platform::RootKey::LocalMachine);
     if (!registry->OpenKeyReadOnly(DriverKey(description)))
         return false;
-    setup = registry->ReadString("Setup");
+    row.setup = registry->ReadString("Setup");
+    row.driverLength = registry->ReadString("Driver").size();
     registry->CloseKey();
     return true;
 }
@@ -39,7 +41,7 @@ int DriversCommand(bool json, Io& io) {
         row.dsn = info.DSN.Str();
         row.fileExtns = info.FileExtns.Str();
         row.uid = info.UID.Str();
-        row.registered = ReadRegistration(row.description, row.setup);
+        row.registered = ReadRegistration(row.description, row);
         rows.push_back(std::move(row));
     }
     if (json) WriteDriversJson(io.out, rows);
@@ -51,9 +53,11 @@ int ListCommand(bool json, Io& io) {
     platform::IDataSourceList& list = *platform::Current().dataSources;
     std::vector<DataSourceRow> rows;
     for (platform::DataSourceEntry& entry : list.UserDataSources())
-        rows.push_back({"user", std::move(entry.name), std::move(entry.driver)});
+        rows.push_back(
+            {"user", std::move(entry.name), std::move(entry.driver), std::move(entry.unheldName)});
     for (platform::DataSourceEntry& entry : list.SystemDataSources())
-        rows.push_back({"system", std::move(entry.name), std::move(entry.driver)});
+        rows.push_back({"system", std::move(entry.name), std::move(entry.driver),
+                        std::move(entry.unheldName)});
     if (json) WriteDataSourcesJson(io.out, rows);
     else WriteDataSourcesText(io.out, rows);
     return kSuccess;

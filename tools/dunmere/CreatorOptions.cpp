@@ -3,7 +3,11 @@
 #include "CapturingMessages.h"
 #include "CliErrors.h"
 
+#include "StreamMessages.h"
+
 #include <platform/Binding.h>
+#include <platform/Paths.h>
+#include <platform/TextEncoding.h>
 
 #include <CLI/CLI.hpp>
 
@@ -15,14 +19,33 @@ using AccessDSNCreateUnit::TAccessDSNCreator;
 
 namespace {
 
-// A path with no root folder is taken from the current folder; one with a root folder (and
-// on Windows a drive or none) stays as given.
-std::string Absolute(const std::string& path) {
-    if (path.empty() || std::filesystem::path(path).has_root_directory()) return path;
+// An absolute path stays as given, byte for byte; any other is taken from the current folder
+// by the system's rule (on Windows "\\data\\a.mdb" goes on the current drive, as "C:a.mdb" goes
+// into that drive's current folder). The path goes to the file system through the code page,
+// never as UTF-8, and comes back as ANSI text only when the code page holds every character
+// of it: the current folder may hold one it has not.
+std::string Absolute(const std::string& path, const char* option) {
+    if (path.empty()) return path;
+    const std::filesystem::path given = platform::AnsiToPath(path);
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) throw CliError("'" + path + "': cannot be made absolute: " + error.message());
-    return absolute.string();
+    const std::filesystem::path absolute = platform::AbsolutePath(given, error);
+    if (error)
+        throw CliError(std::string(option) + ": '" + ShownLine(path) +
+                       "': cannot be made absolute: " + error.message());
+    const bool asGiven = platform::IsAbsolutePath(given);
+    if (absolute.native().size() > platform::MaxPathLength())
+        throw CliError(std::string(option) + ": '" + ShownLine(path) + "': the path is " +
+                       std::to_string(absolute.native().size()) + " characters long" +
+                       (asGiven ? "" : " once made absolute") + "; the system takes at most " +
+                       std::to_string(platform::MaxPathLength()));
+    if (asGiven) return path;
+    std::optional<std::string> ansi = platform::PathToAnsi(absolute);
+    if (!ansi)
+        throw CliError(std::string(option) + ": '" + ShownLine(path) +
+                       "': the current folder holds a character that the system's " +
+                       platform::AnsiCodePageName() +
+                       " cannot hold: give the path in full or change to another folder");
+    return *ansi;
 }
 
 }  // namespace
@@ -68,21 +91,21 @@ bool CreatorOptions::Given(const CLI::Option* option) {
 void CreatorOptions::ApplyTo(TAccessDSNCreator& creator) const {
     if (Given(nameOption_)) creator.SetDSNNameOrAlias(name_);
     if (Given(descriptionOption_)) creator.SetDSNUserDescription(description_);
-    if (Given(databaseOption_)) creator.SetDatabaseFile(Absolute(database_));
+    if (Given(databaseOption_)) creator.SetDatabaseFile(Absolute(database_, "--database"));
     if (Given(userOption_)) creator.SetUserID(user_);
-    if (Given(workgroupOption_)) creator.SetWorkGroupFile(Absolute(workgroup_));
-    if (Given(dirOption_)) creator.SetWorkingDir(Absolute(dir_));
+    if (Given(workgroupOption_)) creator.SetWorkGroupFile(Absolute(workgroup_, "--workgroup"));
+    if (Given(dirOption_)) creator.SetWorkingDir(Absolute(dir_, "--dir"));
     if (Given(extendedAnsiSqlOption_)) creator.optExtendedAnsiSQL = extendedAnsiSql_;
     if (Given(implicitCommitSyncOption_)) creator.optImplitCommitSync = implicitCommitSync_;
     if (Given(maxBufferSizeOption_)) {
-        // The component's rule decides, and its notice is the error's text: a value it resets
-        // would otherwise go out silently as 2048.
+        // The component's rule decides: a value it resets would otherwise go out silently as
+        // 2048. Its notice speaks of resetting, which the command does not do: it stops.
         CapturingMessages notices;
         platform::ScopedOverride capture(platform::Services{nullptr, nullptr, nullptr, &notices});
         creator.SetMaxBufferSize(maxBufferSize_);
         if (!notices.Texts().empty())
-            throw CliError("--max-buffer-size " + std::to_string(maxBufferSize_) + ": " +
-                           notices.Texts().front());
+            throw CliError("--max-buffer-size " + std::to_string(maxBufferSize_) +
+                           ": the value must be a multiple of 512; nothing was done");
     }
     if (Given(maxScanRowsOption_)) creator.optMaxScanRows = maxScanRows_;
     if (Given(pageTimeoutOption_)) creator.optPageTimeout = pageTimeout_;

@@ -3,6 +3,8 @@
 #include "DryRunPrediction.h"
 #include "OdbcKeys.h"
 
+#include <platform/TextEncoding.h>
+
 #include <optional>
 
 namespace dunmere::cli {
@@ -15,7 +17,7 @@ bool IsDataSourceKey(std::string_view path, const std::string& dataSourceName) {
     if (path.size() < kPrefix.size() || !SameOdbcName(path.substr(0, kPrefix.size()), kPrefix))
         return false;
     path.remove_prefix(kPrefix.size());
-    if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    if (platform::EndsWithCharacter(path, '\\')) path.remove_suffix(1);
     return !dataSourceName.empty() && SameOdbcName(path, dataSourceName);
 }
 
@@ -60,6 +62,10 @@ public:
         inner_->CloseKey();
         open_.reset();
         assumed_ = false;
+    }
+    // Why a key did not open: the dry run's report tells a denied key from a missing one.
+    std::string OpenFailure() const override {
+        return assumed_ ? std::string() : inner_->OpenFailure();
     }
 
 private:

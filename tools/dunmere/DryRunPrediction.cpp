@@ -2,6 +2,7 @@
 
 #include "DsnTarget.h"
 #include "OdbcKeys.h"
+#include "Reports.h"
 #include "StreamMessages.h"
 
 #include <platform/Binding.h>
@@ -19,10 +20,21 @@ namespace dunmere::cli {
 namespace {
 
 // The installer finds a driver's setup through its registration; unixODBC needs its Setup.
+// A key that is there but may not be read is told apart from one that is not there, as the
+// real run tells them apart.
 std::string RegistrationFault(const std::string& driver) {
-    std::optional<std::string> library =
-        ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver");
-    if (!library || library->empty())
+    std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
+    registry->SetRootKey(platform::RootKey::LocalMachine);
+    std::string library;
+    if (registry->OpenKeyReadOnly(DriverKey(driver))) {
+        library = registry->ReadString("Driver");
+        registry->CloseKey();
+    } else if (const std::string failure = registry->OpenFailure(); !failure.empty()) {
+        return "the driver '" + OneLine(driver) + "' could not be read: its key " +
+               PlaceName(platform::RootKey::LocalMachine, DriverKey(driver)) +
+               " could not be opened (" + OneLine(failure) + ")";
+    }
+    if (library.empty())
         return "the driver '" + OneLine(driver) + "' is not registered: " + kHowToRegister;
 #ifndef _WIN32
     std::optional<std::string> setup =

@@ -9,6 +9,9 @@
 #include "StoredAttributes.h"
 #include "StreamMessages.h"
 
+#include <platform/Registry.h>
+#include <platform/TextEncoding.h>
+
 #include <filesystem>
 #include <istream>
 
@@ -31,7 +34,7 @@ platform::DsnScope ScopeOf(TDSNExecuteAction action) {
 void WarnOfMissingDatabase(const TAccessDSNCreator& creator, Io& io) {
     if (!IsAddAction(creator.GetAction()) && !IsConfigureAction(creator.GetAction())) return;
     std::error_code error;
-    if (std::filesystem::exists(creator.GetDatabaseFile(), error)) return;
+    if (std::filesystem::exists(platform::AnsiToPath(creator.GetDatabaseFile()), error)) return;
     io.err << "dunmere: warning: the database file '" << ShownLine(creator.GetDatabaseFile())
            << "' does not exist: the DSN will not open until it does\n";
 }
@@ -39,11 +42,12 @@ void WarnOfMissingDatabase(const TAccessDSNCreator& creator, Io& io) {
 // The folder part of a path, with its separator, as the component derives a working
 // directory from its database file.
 std::string FolderOf(const std::string& path) {
-    const std::size_t at = path.find_last_of(
+    // Character by character: under code page 932 a trail byte may be "\\".
+    const std::size_t at = platform::FindLastCharacterOf(path,
 #ifdef _WIN32
-        "\\:"
+                                                         "\\:"
 #else
-        "/"
+                                                         "/"
 #endif
     );
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
@@ -103,11 +107,18 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
         io.err << "dunmere: note: unixODBC's DSN files never store the password: the password "
                   "must be given when connecting\n";
 #endif
-    // An add over a DSN of that name replaces it, and says so.
-    const bool replaces = IsAddAction(settings.action) &&
-                          platform::CurrentDsnAttributes()
-                              .Attributes(ScopeOf(settings.action), creator.GetDSNNameOrAlias())
-                              .has_value();
+    // An add over a DSN of that name replaces it, and says so. One whose values cannot be read
+    // as text of the code page is there all the same, and the add replaces it whole.
+    bool replaces = false;
+    if (IsAddAction(settings.action)) {
+        try {
+            replaces = platform::CurrentDsnAttributes()
+                           .Attributes(ScopeOf(settings.action), creator.GetDSNNameOrAlias())
+                           .has_value();
+        } catch (const platform::ERegistryException&) {
+            replaces = true;
+        }
+    }
 
     if (settings.dryRun) {
         std::vector<DryRunReport> reports{ExecuteDryRun(creator)};

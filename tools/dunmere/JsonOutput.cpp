@@ -70,14 +70,22 @@ void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
                              {"DriverODBCVer", Utf8(row.driverODBCVer)},
                              {"DSN", Utf8(row.dsn)},
                              {"FileExtns", Utf8(row.fileExtns)},
-                             {"UID", Utf8(row.uid)}}}});
+                             {"UID", Utf8(row.uid)}}},
+                           {"driverLength", row.driverLength}});
     Write(out, drivers);
 }
 
 void WriteDataSourcesJson(std::ostream& out, const std::vector<DataSourceRow>& rows) {
     ordered_json json = {{"user", ordered_json::array()}, {"system", ordered_json::array()}};
-    for (const DataSourceRow& row : rows)
-        json[row.scope].push_back({{"name", Utf8(row.name)}, {"driver", Utf8(row.driver)}});
+    for (const DataSourceRow& row : rows) {
+        if (row.unheldName.empty()) {
+            json[row.scope].push_back({{"name", Utf8(row.name)}, {"driver", Utf8(row.driver)}});
+            continue;
+        }
+        // JSON carries the name itself; it cannot be passed back to the command.
+        json[row.scope].push_back(
+            {{"name", row.unheldName}, {"driver", Utf8(row.driver)}, {"inCodePage", false}});
+    }
     Write(out, json);
 }
 

@@ -4,6 +4,7 @@
 // registration is told to do.
 
 #include <platform/Registry.h>
+#include <platform/TextEncoding.h>
 
 #include <optional>
 #include <string>
@@ -25,15 +26,21 @@ inline constexpr const char* kHowToRegister = "register it with 'dunmere driver 
 #endif
 
 // DSN and driver names compare without regard to ASCII case, as the installers compare them.
-inline bool SameOdbcName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+// Only single-byte characters fold: under code page 932 the trail byte of a double-byte
+// character may be an ASCII letter ("ア" is 0x83 0x41), and folding it would make another one.
+inline std::string OdbcNameKey(std::string_view name) {
+    std::string key(name);
+    for (std::size_t at = 0; at < key.size();) {
+        const std::size_t length = platform::CharacterLength(std::string_view(key).substr(at));
+        if (length == 1 && key[at] >= 'A' && key[at] <= 'Z')
+            key[at] = static_cast<char>(key[at] - 'A' + 'a');
+        at += length;
     }
-    return true;
+    return key;
+}
+
+inline bool SameOdbcName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && OdbcNameKey(a) == OdbcNameKey(b);
 }
 
 // A value of a key of the registry in force, or nothing when the key is not there.

@@ -4,6 +4,9 @@
 #include "StreamMessages.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
+#include <platform/TextEncoding.h>
+
+#include <algorithm>
 
 #ifndef _WIN32
 #include <platform/linux/IniText.h>
@@ -22,6 +25,18 @@ bool IsConfigureAction(TDSNExecuteAction action) {
     return action == CONFIG_DSN || action == CONFIG_SYS_DSN;
 }
 
+namespace {
+
+// The limit counts the bytes of the code page, which are characters only while every one is
+// ASCII: 20 katakana are 40 bytes under code page 932.
+std::string LengthUnit(const std::string& name) {
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? " characters long" : " bytes long in " + platform::AnsiCodePageName();
+}
+
+}  // namespace
+
 void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& where,
                         bool fromStore) {
     const std::string prefix = where.empty() ? std::string() : where + ": ";
@@ -34,8 +49,8 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
     // when it is made): refused here, before any request.
     if (creator.GetAction() != REMOVE_DEFAULT_DSN && name.size() > kMaxDsnName)
         throw CliError(prefix + "the DSN name '" + ShownLine(name) + "' is " +
-                       std::to_string(name.size()) + " characters long: a DSN name takes at most " +
-                       std::to_string(kMaxDsnName));
+                       std::to_string(name.size()) + LengthUnit(name) +
+                       ": a DSN name takes at most " + std::to_string(kMaxDsnName));
 #ifndef _WIN32
     // unixODBC's installer and its setup libraries write where ODBCSEARCH says, whatever the
     // request: the DSN would land where the command does not say it lands.

@@ -1,20 +1,14 @@
 #include "ReportingRegistry.h"
 
+#include "OdbcKeys.h"
 #include "Reports.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace dunmere::cli {
 
 namespace {
 
 bool SameKey(const std::string& a, const std::string& b) {
-    const std::string x = KeyName(a), y = KeyName(b);
-    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
-               return std::tolower(static_cast<unsigned char>(p)) ==
-                      std::tolower(static_cast<unsigned char>(q));
-           });
+    return SameOdbcName(KeyName(a), KeyName(b));
 }
 
 class ReportingAccessor final : public platform::TRegistry {

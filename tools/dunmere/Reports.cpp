@@ -1,5 +1,7 @@
 #include "Reports.h"
 
+#include <platform/TextEncoding.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -58,7 +60,7 @@ std::string PlaceName(platform::RootKey root, const std::string& path) {
 std::string KeyName(const std::string& path) {
     std::string_view rest = path;
     if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
-    if (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+    if (platform::EndsWithCharacter(rest, '\\')) rest.remove_suffix(1);
     return std::string(rest);
 }
 

@@ -18,6 +18,8 @@ struct DriverRow {
     // The registration as GetODBCInfo reads it.
     std::string driver, driverODBCVer, dsn, fileExtns, uid;
     std::string setup;        // the registration's Setup library, where one is set
+    // The length of the registered Driver value, which GetODBCInfo cuts to its field.
+    std::size_t driverLength = 0;
     bool registered = false;  // whether the driver has a registration at all
 };
 
@@ -25,6 +27,7 @@ struct DataSourceRow {
     std::string scope;  // "user" or "system"
     std::string name;
     std::string driver;
+    std::string unheldName;  // UTF-8, where the code page cannot hold the name (name is empty)
 };
 
 struct AttributePair {

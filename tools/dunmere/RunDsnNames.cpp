@@ -1,5 +1,7 @@
 #include "RunDsnNames.h"
 
+#include "OdbcKeys.h"
+
 #include <platform/Binding.h>
 #include <platform/DataSources.h>
 
@@ -10,11 +12,7 @@ using namespace AccessDSNCreateUnit;
 namespace {
 
 // The driver managers compare DSN names without regard to ASCII case.
-std::string Key(std::string name) {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name;
-}
+std::string Key(const std::string& name) { return OdbcNameKey(name); }
 
 bool IsSystem(TDSNExecuteAction action) {
     return action == ADD_SYS_DSN || action == CONFIG_SYS_DSN || action == REMOVE_SYS_DSN;

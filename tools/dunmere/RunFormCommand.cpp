@@ -6,6 +6,7 @@
 #include "Preconditions.h"
 #include "RunDsnNames.h"
 
+#include <platform/TextEncoding.h>
 #include <platform/vcl/FormFiles.h>
 
 #include <fstream>
@@ -34,7 +35,7 @@ std::string Where(const std::string& file, const TAccessDSNCreator& creator) {
 // the line is not found.
 int LineOf(const std::string& file, const TAccessDSNCreator& creator) {
     if (creator.GetName().empty()) return 0;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(platform::AnsiToPath(file), std::ios::binary);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;

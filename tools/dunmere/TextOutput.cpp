@@ -2,6 +2,9 @@
 
 #include "StreamMessages.h"
 
+#include <platform/TextEncoding.h>
+
+#include <cstdio>
 #include <optional>
 
 #ifndef _WIN32
@@ -25,6 +28,25 @@ std::string WritePlace(const RegistryWrite& write) {
     }
 #endif
     return OneLine(PlaceName(write.root, write.key));
+}
+
+// A name the code page cannot hold cannot be written in it: its characters by their code
+// points ("U+30BD U+30D5 U+30C8"), so that it is not mistaken for another name.
+std::string CodePoints(const std::string& utf8) {
+    std::string text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length && at + i < utf8.size(); ++i)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+        char number[16];
+        std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
+        if (!text.empty()) text += ' ';
+        text += number;
+        at += length;
+    }
+    return text;
 }
 
 void WriteReport(std::ostream& out, const DryRunReport& report) {
@@ -64,6 +86,11 @@ void WriteDriversText(std::ostream& out, const std::vector<DriverRow>& rows) {
             continue;
         }
         out << "  Driver=" << ShownLine(row.driver) << '\n';
+        // The field holds what a DSN would be given: say when that is less than is registered.
+        if (row.driverLength > row.driver.size())
+            out << "  (cut: the registered Driver is " << row.driverLength
+                << " characters long; a DSN's Driver takes the first " << row.driver.size()
+                << ")\n";
         if (!row.setup.empty()) out << "  Setup=" << ShownLine(row.setup) << '\n';
         out << "  DriverODBCVer=" << ShownLine(row.driverODBCVer) << '\n'
             << "  DSN=" << ShownLine(row.dsn) << '\n'
@@ -73,8 +100,14 @@ void WriteDriversText(std::ostream& out, const std::vector<DriverRow>& rows) {
 }
 
 void WriteDataSourcesText(std::ostream& out, const std::vector<DataSourceRow>& rows) {
-    for (const DataSourceRow& row : rows)
-        out << row.scope << '\t' << ShownLine(row.name) << '\t' << ShownLine(row.driver) << '\n';
+    for (const DataSourceRow& row : rows) {
+        out << row.scope << '\t';
+        if (row.unheldName.empty())
+            out << ShownLine(row.name);
+        else
+            out << CodePoints(row.unheldName) << " (not in " << platform::AnsiCodePageName() << ')';
+        out << '\t' << ShownLine(row.driver) << '\n';
+    }
 }
 
 }  // namespace dunmere::cli

@@ -1,6 +1,8 @@
 #include <platform/packages/PackageLoader.h>
 
+#include <platform/TextEncoding.h>
 #include <platform/packages/UnitSymbols.h>
+#include <platform/win32/WideText.h>
 
 #include <windows.h>
 
@@ -57,6 +59,34 @@ TPackageInfo ReadPackageInfo(HMODULE module, const std::string& fileName) {
     return info;
 }
 
+// A full path ("C:\\...", "\\\\server\\...") as LOAD_WITH_ALTERED_SEARCH_PATH needs it: the
+// loader then looks for the module's own imports in the module's folder, not the host's.
+bool IsFullPath(const std::wstring& path) {
+    const bool drive = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    const bool share = path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') &&
+                       (path[1] == L'\\' || path[1] == L'/');
+    return drive || share;
+}
+
+HMODULE LoadModule(const std::string& fileName) {
+    const std::wstring path = win32::AnsiToWide(fileName);
+    return ::LoadLibraryExW(path.c_str(), nullptr,
+                            IsFullPath(path) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+}
+
+// A required package is looked for beside the one that requires it first (a host in another
+// folder would not find it on the search path), then by its bare name on the search path.
+std::string RequiredFileName(const std::string& requiring, const std::string& name) {
+    const std::size_t slash = FindLastCharacterOf(requiring, "\\/:");
+    if (slash != std::string::npos) {
+        const std::string beside = requiring.substr(0, slash + 1) + name + ".dll";
+        const DWORD attributes = ::GetFileAttributesW(win32::AnsiToWide(beside).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            return beside;
+    }
+    return name + ".dll";
+}
+
 }  // namespace
 
 TPackage::TPackage(std::string fileName, void* module)
@@ -82,7 +112,7 @@ void* TPackage::Export(const std::string& name) const {
 std::unique_ptr<TPackage> LoadPackage(const std::string& fileName) {
     // No error box of the system's own: the caller hears of a failed load through the error.
     const UINT previousMode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = ::LoadLibraryA(fileName.c_str());
+    HMODULE module = LoadModule(fileName);
     const DWORD error = ::GetLastError();
     ::SetErrorMode(previousMode);
     if (module == nullptr) FailLoad(fileName, error);
@@ -92,7 +122,7 @@ std::unique_ptr<TPackage> LoadPackage(const std::string& fileName) {
     package->info_ = ReadPackageInfo(module, fileName);
     for (const TRequiredPackage& required : package->info_.Requires) {
         try {
-            package->required_.push_back(LoadPackage(required.Name + ".dll"));
+            package->required_.push_back(LoadPackage(RequiredFileName(fileName, required.Name)));
         } catch (const EPackageError& error) {
             throw EPackageError("cannot load package " + fileName + ": it requires " +
                                 required.Name + ", which fails: " + error.what());

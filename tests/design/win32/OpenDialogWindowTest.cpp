@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,65 @@ TEST(OpenDialogWindow, TheRealDialogShowsTheFilterAndAcceptsOnlyAFileThatExists)
     // The filter's descriptions, and no empty entry for its closing "|".
     EXPECT_EQ(fileTypes,
               (std::vector<std::string>{"MS Access Databases (*.mdb)", "Any File (*.*)"}));
+}
+
+// A chosen file whose name the code page cannot hold ("Дом.mdb" under 1252) was stored with
+// "?" in its place and named no file: the dialog says why it refuses it and stays open.
+TEST(OpenDialogWindow, AFileWhoseNameTheCodePageCannotHoldIsRefusedWithAWord) {
+    if (::GetACP() != 1252) GTEST_SKIP() << "the sample name is one code page 1252 cannot hold";
+    platform::designer::TDesignRegistry registry;
+    platform::designer::ScopedDesigner bound(registry);
+    AccessDSNCreateUnit::Register();
+    ScratchFolder folder;
+    const std::wstring unheld =
+        std::wstring(folder.Path().begin(), folder.Path().end()) + L"\u0414\u043E\u043C.mdb";
+    { std::ofstream(std::filesystem::path(unheld)) << "x"; }
+    AccessDSNCreateUnit::TAccessDSNCreator creator(nullptr);
+    creator.SetDatabaseFile(folder.Path() + "orders.mdb");
+    auto editor = registry.CreateEditor({&creator}, "DatabaseFile");
+    ASSERT_NE(editor, nullptr);
+    HWND dialog = nullptr;
+    std::wstring warning;
+    bool stayedOpen = false;
+    const DWORD mainThread = ::GetCurrentThreadId();
+    {
+        UserThread user([&] {
+            dialog = WaitForWindow("#32770", nullptr);
+            if (dialog == nullptr) {
+                ::PostThreadMessageA(mainThread, WM_QUIT, 0, 0);
+                return;
+            }
+            ::Sleep(500);
+            HWND name = ::GetDlgItem(dialog, kFileNameCombo);
+            if (name == nullptr) name = ::GetDlgItem(dialog, kFileNameEdit);
+            ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(unheld.c_str()));
+            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+            for (int i = 0; i < 100 && warning.empty(); ++i) {
+                ::Sleep(50);
+                for (HWND other : OtherDialogs(dialog)) {
+                    // The message box's text is its static control (0xFFFF).
+                    wchar_t text[1024] = {};
+                    ::GetDlgItemTextW(other, 0xFFFF, text, 1024);
+                    warning = text;
+                    ::PostMessageA(other, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                }
+            }
+            ::Sleep(300);
+            stayedOpen = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+        });
+        editor->Edit();
+    }
+    ::DeleteFileW(unheld.c_str());
+    ASSERT_NE(dialog, nullptr) << "no file dialog was shown";
+    EXPECT_NE(warning.find(L"code page 1252 cannot hold"), std::wstring::npos)
+        << "no warning naming the code page";
+    EXPECT_NE(warning.find(L"\u0414\u043E\u043C.mdb"), std::wstring::npos)
+        << "the file is not named";
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(creator.GetDatabaseFile(), folder.Path() + "orders.mdb");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "PackageFiles.h"
 
 #include <platform/packages/ModuleList.h>
+#include <platform/packages/PackageInfo.h>
 #include <platform/packages/PackageLoader.h>
 #include <platform/packages/RuntimeUnits.h>
 #include <platform/resources/Resources.h>
@@ -203,6 +204,33 @@ TEST_P(PackageModule, StartsItsRuntimeUnitsThroughTheRuntime) {
     }
     EXPECT_EQ(users("Classes"), before);
     ::FreeLibrary(runtime);
+}
+
+// A host in another folder loads a module by its full path: the module's own imports are found
+// in the module's folder (its runtime under a name that only that folder holds), and the
+// package it requires is looked for beside it before the search path (here under a third
+// name, which the search path would not find).
+TEST_P(PackageModule, LoadsByItsFullPathWithWhatItNeedsBesideIt) {
+    packagetest::ScratchFolder folder(std::string("elsewhere-") + GetParam());
+    const std::string imported = Runtime().substr(0, 4) + "x";
+    const std::string required = Runtime().substr(0, 4) + "y";
+    std::string bytes = packagetest::ReadFile(File());
+    ASSERT_GE(packagetest::ReplaceAll(bytes, Runtime() + ".dll", imported + ".dll"), 1);
+    const std::string module = folder.Path() + GetParam() + ".dll";
+    packagetest::WriteFile(module, bytes);
+    TPackageInfo info = LoadPackage(File())->Info();
+    info.Requires = {TRequiredPackage{required}};
+    packagetest::ReplaceRawResource(module, "PACKAGEINFO", EncodePackageInfo(info));
+    for (const std::string& copy : {imported, required})
+        ASSERT_TRUE(::CopyFileA((ProgramFolder() + Runtime() + ".dll").c_str(),
+                                (folder.Path() + copy + ".dll").c_str(), FALSE));
+    {
+        std::unique_ptr<TPackage> package = LoadPackage(module);
+        EXPECT_NE(::GetModuleHandleA(module.c_str()), nullptr);
+        EXPECT_NE(::GetModuleHandleA((folder.Path() + imported + ".dll").c_str()), nullptr);
+        EXPECT_NE(::GetModuleHandleA((folder.Path() + required + ".dll").c_str()), nullptr);
+    }
+    EXPECT_EQ(::GetModuleHandleA(module.c_str()), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, PackageModule, ::testing::Values("Dunmere4", "Dunmere5"),

@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -179,6 +182,26 @@ TEST_P(ModuleResources, VersionBlockIsTheTablesToTheLetter) {
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(translation[0], 0x0409);
     EXPECT_EQ(translation[1], 1252);
+}
+
+// The headers' Windows version, as the loader reads it: the modules and their runtimes call
+// XP's GetModuleHandleExA and 2000's GetUserDefaultUILanguage, and load the tool chain's thread
+// library, which needs Vista's GetTickCount64.
+TEST(ModuleHeaders, DeclareTheWindowsTheirImportsNeed) {
+    for (const char* name : {"Dunmere4.dll", "Dunmere5.dll", "vcl40.dll", "vcl50.dll"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(ProgramFolder() + name, std::ios::binary);
+        std::string image((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(image.size(), sizeof(IMAGE_DOS_HEADER));
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
+        ASSERT_LT(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32),
+                  image.size());
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(image.data() + dos->e_lfanew);
+        EXPECT_EQ(nt->OptionalHeader.MajorOperatingSystemVersion, 6);
+        EXPECT_EQ(nt->OptionalHeader.MinorOperatingSystemVersion, 0);
+        EXPECT_EQ(nt->OptionalHeader.MajorSubsystemVersion, 6);
+        EXPECT_EQ(nt->OptionalHeader.MinorSubsystemVersion, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ModuleResources, ::testing::Values("Dunmere4", "Dunmere5"),

@@ -22,7 +22,7 @@ for version in 4 5; do
     for dll in $found; do
         [[ " $allowed " == *" $dll "* ]] || fail "Dunmere$version imports $dll"
     done
-    for dll in "vcl${version}0.dll" kernel32.dll shell32.dll; do
+    for dll in "vcl${version}0.dll" kernel32.dll odbccp32.dll shell32.dll; do
         grep -qx "$dll" <<<"$found" || fail "Dunmere$version does not import $dll"
     done
     names=$(exports "$module")
