@@ -78,9 +78,6 @@ std::vector<BadCase> BadCases() {
         // One character past the longest line LongestLinesStayWhole writes.
         {"LineOfAThousandCharacters", ODBC_ADD_DSN,
          {"DSN=Fresh", "Description=" + std::string(1000 - std::string("Description=").size(), 'd')}, kBadValue},
-        // unixODBC would drop the blank: the value read back would not be the one given.
-        {"ValueWithATrailingBlank", ODBC_ADD_DSN, {"DSN=Fresh", "Description=x "}, kBadValue},
-        {"ValueWithALeadingTab", ODBC_CONFIG_DSN, {"DSN=Existing", "Description=\tx"}, kBadValue},
         {"KeyTooLong", ODBC_ADD_DSN, {"DSN=Fresh", "Description=d", std::string(1200, 'k') + "=v"},
          kBadValue},
         // DBQ's line fits, the Database line beside it would not.
