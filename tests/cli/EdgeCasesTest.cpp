@@ -11,22 +11,24 @@ namespace clitest {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 // A password that a person wrote by hand under a key in lower or mixed case is a password too.
 TEST_F(CliOnDoubles, ShowMasksThePasswordWhateverTheCaseOfItsKey) {
-    StoreDsn(platform::DsnScope::User, "Lower", {{"pwd", "s3cret"}});
-    StoreDsn(platform::DsnScope::User, "Mixed", {{"Pwd", "s3cret"}});
+    for (const auto& [dsn, key] : {std::pair{"Lower", "pwd"}, std::pair{"Mixed", "Pwd"}}) {
+        SCOPED_TRACE(key);
+        StoreDsn(platform::DsnScope::User, dsn, {{key, "s3cret"}});
 
-    for (const char* name : {"Lower", "Mixed"}) {
-        CliResult text = Run({"show", name});
-        CliResult json = Run({"show", name, "--json"});
+        CliResult text = Run({"show", dsn});
+        CliResult json = Run({"show", dsn, "--json"});
 
         ASSERT_EQ(text.status, 0) << text.err;
         ASSERT_EQ(json.status, 0) << json.err;
-        EXPECT_THAT(Lines(text.out), Contains(HasSubstr("wd=********"))) << name;
-        EXPECT_THAT(text.out + json.out, Not(HasSubstr("s3cret"))) << name;
+        EXPECT_THAT(Lines(text.out), ElementsAre(std::string("Driver=") + kAccessDriver,
+                                                 std::string(key) + "=********"));
+        EXPECT_THAT(text.out + json.out, Not(HasSubstr("s3cret")));
     }
 }
 
