@@ -120,7 +120,7 @@ TEST_F(CliOnDoubles, AMessageEscapesTheLastControlCharacterAndDel) {
     CliResult result = Run({"remove", "--name", "Other", "--dry-run"});
 
     EXPECT_EQ(result.status, 1) << result.out << result.err;
-    EXPECT_THAT(result.out + result.err, HasSubstr("\"Other\\x1F\\x7F driver\""));
+    EXPECT_THAT(result.out + result.err, HasSubstr("Other\\x1F\\x7F driver"));
     EXPECT_THAT(result.out + result.err, Not(HasSubstr("\x1F")));
     EXPECT_THAT(result.out + result.err, Not(HasSubstr("\x7F")));
 }

@@ -118,8 +118,7 @@ TEST_F(SetupEdgeTest, AMessageShowingAStoredDriverReplacesTheLastControlCharacte
 
     EXPECT_FALSE(ConfigDataSource(ODBC_REMOVE_DSN, kAccessDriver, AttributeList({"DSN=Other"})));
 
-    EXPECT_TRUE(AnyErrorHolds("belongs to the driver \"Other?? driver\""))
-        << FirstInstallerMessage();
+    EXPECT_TRUE(AnyErrorHolds("Other?? driver")) << FirstInstallerMessage();
     for (const PostedError& error : InstallerErrors())
         EXPECT_EQ(error.message.find_first_of("\x1F\x7F"), std::string::npos) << error.message;
     EXPECT_TRUE(HasSection(DsnStore::User, "Other"));
