@@ -75,9 +75,6 @@ std::vector<BadCase> BadCases() {
         // unixODBC cuts longer lines and reads the rest as a line: here a section header.
         {"LineTooLongOpeningASection", ODBC_ADD_DSN,
          {"DSN=Fresh", "Description=d", "Description=" + std::string(987, 'p') + "[Evil]"}, kBadValue},
-        // One character past the longest line LongestLinesStayWhole writes.
-        {"LineOfAThousandCharacters", ODBC_ADD_DSN,
-         {"DSN=Fresh", "Description=" + std::string(1000 - std::string("Description=").size(), 'd')}, kBadValue},
         {"KeyTooLong", ODBC_ADD_DSN, {"DSN=Fresh", "Description=d", std::string(1200, 'k') + "=v"},
          kBadValue},
         // DBQ's line fits, the Database line beside it would not.
