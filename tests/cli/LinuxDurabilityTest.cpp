@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -63,14 +64,20 @@ TEST(DsnFileDurability, TheNewFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
     ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
     const std::string database = sandbox.CopyTestData("nwind.mdb").string();
     const std::string trace = (sandbox.Dir() / "trace.txt").string();
+    // LeakSanitizer cannot run under ptrace: in the sanitizer builds the leak check of the
+    // traced program is left to the tests that run it untraced.
+    std::string sanitizer = "detect_leaks=0";
+    if (const char* given = std::getenv("ASAN_OPTIONS"))
+        sanitizer = std::string(given) + ":" + sanitizer;
 
     // Once onto a file that is not there yet, once onto the file the first run made.
     for (const char* name : {"First", "Second"}) {
         SCOPED_TRACE(name);
-        ProcessResult result = RunProcess(
-            "/usr/bin/strace",
-            {"-f", "-y", "-qq", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2", "-o",
-             trace, DUNMERE_PROGRAM, "add", "--name", name, "--database", database});
+        ProcessResult result =
+            RunProcess("/usr/bin/strace",
+                       {"-f", "-y", "-qq", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                        "-o", trace, "-E", "ASAN_OPTIONS=" + sanitizer, DUNMERE_PROGRAM, "add",
+                        "--name", name, "--database", database});
         ASSERT_EQ(result.status, 0) << result.out << result.err;
         ASSERT_TRUE(linuxtest::HasSection(linuxtest::DsnStore::User, name));
 
