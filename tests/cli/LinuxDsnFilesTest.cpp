@@ -145,6 +145,7 @@ struct PairedCase {
     const char* dryHolds;                // a part of the dry run's output
     bool unregisterDriver = false;
     std::function<void(const linuxtest::UnixOdbcSandbox&, const std::string& database)> check = {};
+    bool dropSetup = false;  // the registration keeps its Driver but loses its Setup line
 };
 
 void PrintTo(const PairedCase& c, std::ostream* out) { *out << c.name; }
@@ -158,6 +159,13 @@ TEST_P(DryAndRealRuns, AgreeAndTheDryRunChangesNothing) {
     const PairedCase& c = GetParam();
     ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
     if (c.unregisterDriver) ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "remove"}).status, 0);
+    if (c.dropSetup) {
+        std::ifstream in(sandbox_.DriverFile(), std::ios::binary);
+        std::string kept;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Setup=", 0) != 0) kept += line + "\n";
+        WriteFile(sandbox_.DriverFile(), kept);
+    }
     const std::string database = sandbox_.CopyTestData("nwind.mdb").string();
     auto replace = [&](std::string text) {
         for (std::size_t at; (at = text.find("{db}")) != std::string::npos;) text.replace(at, 4, database);
@@ -207,6 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
         PairedCase{"NoDriverRegistered", "", {"add", "--name", "W", "--database", "{db}"}, 1,
                    "refused to add user DSN 'W'", "would fail: the driver 'Microsoft Access Driver (*.mdb)' is not registered",
                    true},
+        PairedCase{"RegistrationWithoutSetup", "", {"add", "--name", "W", "--database", "{db}"}, 1,
+                   "refused to add user DSN 'W'", "has no Setup library in its registration", false, {},
+                   true},
+        PairedCase{"NameOfThirtyTwoCharacters", "", {"add", "--name", std::string(32, 'n'), "--database", "{db}"},
+                   0, "added user DSN 'nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn'", "\nDSN=nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n"},
+        PairedCase{"DescriptionWithATrailingBlank", "",
+                   {"add", "--name", "W", "--database", "{db}", "--description", "x "}, 1,
+                   "begins or ends with a blank", "would fail: installer error"},
         PairedCase{"ConfigOfAnotherDriversDsn", "[Other]\nDriver=PostgreSQL Unicode\n",
                    {"config", "--name", "Other", "--read-only"}, 1, "belongs to the driver",
                    "would fail: the DSN 'Other' belongs to the driver \"PostgreSQL Unicode\""},

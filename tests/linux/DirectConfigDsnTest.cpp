@@ -141,5 +141,22 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"NoAttributes", kAccessDriver, nullptr, ODBC_ERROR_INVALID_KEYWORD_VALUE}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The driver description becomes the DSN's Driver line: it may fill the line to its 999th
+// character, and not one more.
+TEST_F(DirectConfigDsnTest, ADriverDescriptionMayFillTheDriverLineAndNotOneCharacterMore) {
+    const std::string longest(999 - std::string("Driver=").size(), 'd');
+    const std::string longer = longest + "d";
+
+    ASSERT_TRUE(Call(ODBC_ADD_DSN, longest.c_str(), kGoodList)) << FirstInstallerMessage();
+    EXPECT_EQ(Value(DsnStore::User, "Fresh", "Driver"), longest);
+    IniSnapshot before = Snapshot(Sandbox());
+
+    EXPECT_FALSE(Call(ODBC_ADD_DSN, longer.c_str(), "DSN=Other\0DBQ=/data/o.mdb\0"));
+    std::vector<PostedError> errors = InstallerErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front().code, ODBC_ERROR_INVALID_NAME) << errors.front().message;
+    EXPECT_EQ(Snapshot(Sandbox()), before);
+}
+
 }  // namespace
 }  // namespace linuxtest

@@ -230,6 +230,9 @@ TEST(BinaryFormTest, TheDesignersFileLayoutAndTheBareStreamBothRead) {
         {"resource named by number", Bytes({0xFF, 0x0A, 0x00, 0xFF, 0x01, 0x00, 0x30, 0x10,
                                             static_cast<int>(stream.size()), 0, 0, 0}) +
                                          stream},
+        {"name of 255 bytes", Bytes({0xFF, 0x0A, 0x00}) + std::string(255, 'N') +
+                                  Bytes({0x00, 0x30, 0x10, static_cast<int>(stream.size()), 0, 0, 0}) +
+                                  stream},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +257,9 @@ TEST(BinaryFormTest, ABadResourceHeaderGivesOneErrorNamingTheOffset) {
         {"no stream behind it", start + size(4) + "ABCD", 11, "signature TPF0"},
         {"name without its end", Bytes({0xFF, 0x0A, 0x00}) + "TSETUP", 9, "truncated"},
         {"cut in the flags", start.substr(0, 6), 6, "truncated"},
+        {"name of 256 bytes",
+         Bytes({0xFF, 0x0A, 0x00}) + std::string(256, 'N') + Bytes({0x00, 0x30, 0x10}) + size(stream.size()) + stream,
+         3, "longer than 255 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -117,6 +117,9 @@ TEST(TextFormTest, ValuesReadAsTheHostWritesThem) {
         {"-$10", FormValue::MakeInteger(-16)},
         {"9223372036854775807", FormValue::MakeInteger(INT64_MAX)},
         {"-9223372036854775808", FormValue::MakeInteger(INT64_MIN)},
+        {"-$8000000000000000", FormValue::MakeInteger(INT64_MIN)},
+        {"#$10000", FormValue::MakeString("\xF0\x90\x80\x80", K::WString)},
+        {"#$10FFFF", FormValue::MakeString("\xF4\x8F\xBF\xBF", K::WString)},
         {"1.5", FormValue::MakeFloat(K::Extended, 1.5)},
         {"1e3", FormValue::MakeFloat(K::Extended, 1000.0)},
         {"-2.5E-1", FormValue::MakeFloat(K::Extended, -0.25)},
@@ -143,6 +146,11 @@ TEST(TextFormTest, KeywordsAndLineEndsAreReadAsTheHostWritesThem) {
     const FormTree tree = ParseTextForm("OBJECT G1: TGauge\r\n  Count = 1\r\nEnd\r\n", "crlf.dfm");
     EXPECT_EQ(tree.Root.Name, "G1");
     EXPECT_EQ(tree.Root.Properties.at(0).Place, FormPlace::AtLine(2));
+    // A tab is a blank, as an editor may indent with one.
+    const FormTree tabbed = ParseTextForm("object G1:\tTGauge\n\tCount\t=\t1\n\tobject\tC\n\tend\nend\n", "tab.dfm");
+    ASSERT_EQ(tabbed.Root.Properties.size(), 1u);
+    EXPECT_EQ(tabbed.Root.Properties[0].Value, FormValue::MakeInteger(1));
+    EXPECT_EQ(tabbed.Root.Children.size(), 1u);
     EXPECT_EQ(ParseTextForm("inline F: TFrame1\nend", "i.dfm").Root.Kind,
               FormObject::TKind::Inline);
 }
@@ -229,6 +237,8 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
         {"object T\n  P = 'a' +\nend\n", 3, "expected a string after '+'"},
         {"object T\n  P = #\nend\n", 2, "'#' without"},
         {"object T\n  P = #1114112\nend\n", 2, "character code out of range"},
+        {"object T\n  P = #$110000\nend\n", 2, "character code out of range"},
+        {"object T\n  P = -$8000000000000001\nend\n", 2, "out of range"},
         {"object T\n  P = 1\x01\nend\n", 2, "invalid character"},
         {"object T [x]\nend\n", 1, "expected a child position"},
         {"", 1, "expected 'object'"},
