@@ -22,7 +22,10 @@ function(dunmere_discover_tests_at_test_time target)
   endif()
   get_property(emulator TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
 
-  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  # A program listed twice (another prefix or suffix, another environment) gets files of each
+  # listing's own.
+  string(MAKE_C_IDENTIFIER "${arg_TEST_PREFIX}${arg_TEST_SUFFIX}" variant)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}${variant}")
   set(listed "${base}_listed.cmake")
   set(include "${base}_list_at_test_time.cmake")
   string(CONCAT content
