@@ -92,13 +92,23 @@ void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat fo
     const fs::path target = LinkTarget(path);
     const std::string temporary = target.string() + ".tmp";
     {
+        // The stream keeps no reason of its own: errno, taken at once, says why (a missing
+        // folder, no permission, a full disk).
+        errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
+        int reason = out ? 0 : errno;
+        if (out) {
+            out.write(data.data(), static_cast<std::streamsize>(data.size()));
+            if (!out) reason = errno;
+            out.close();
+            if (!out && reason == 0) reason = errno;
+        }
         if (!out) {
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            throw EFilerError(path, {}, "cannot write the file");
+            throw EFilerError(path, {}, reason != 0 ? "cannot write the file: " +
+                                                          std::generic_category().message(reason)
+                                                    : std::string("cannot write the file"));
         }
     }
     std::error_code ec;

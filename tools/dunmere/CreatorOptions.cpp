@@ -2,6 +2,7 @@
 
 #include "CapturingMessages.h"
 #include "CliErrors.h"
+#include "Preconditions.h"
 
 #include <platform/Binding.h>
 
@@ -15,20 +16,23 @@ using AccessDSNCreateUnit::TAccessDSNCreator;
 
 namespace {
 
-// A path with no root folder is taken from the current folder; one with a root folder (and
-// on Windows a drive or none) stays as given.
+// A path with no root folder is taken from the current folder and normalised lexically; one
+// with a root folder (and on Windows a drive or none) stays as given.
 std::string Absolute(const std::string& path) {
     if (path.empty() || std::filesystem::path(path).has_root_directory()) return path;
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error) throw CliError("'" + path + "': cannot be made absolute: " + error.message());
-    return absolute.string();
+    // "./" and "sub/../" go, as the text reads: the file system is not asked.
+    return absolute.lexically_normal().string();
 }
 
 }  // namespace
 
 void CreatorOptions::AddNameOption(CLI::App& app) {
-    nameOption_ = app.add_option("--name", name_, "the data source name (DSNNameOrAlias)");
+    nameOption_ = app.add_option("--name", name_,
+                                 "the data source name (DSNNameOrAlias; at most " +
+                                     std::to_string(kMaxDsnName) + " bytes)");
 }
 
 void CreatorOptions::AddPropertyOptions(CLI::App& app) {
@@ -49,8 +53,11 @@ void CreatorOptions::AddPropertyOptions(CLI::App& app) {
                                           "MaxBufferSize, a multiple of 512 (default 2048)");
     maxScanRowsOption_ = app.add_option("--max-scan-rows", maxScanRows_, "MaxScanRows (default 8)");
     pageTimeoutOption_ = app.add_option("--page-timeout", pageTimeout_, "PageTimeout (default 5)");
-    readOnlyOption_ = app.add_flag("--read-only", readOnly_, "open the database read-only");
-    exclusiveOption_ = app.add_flag("--exclusive", exclusive_, "open the database exclusively");
+    // The --no- forms turn a flag off, as config needs for a DSN that has it on.
+    readOnlyOption_ = app.add_flag("--read-only,!--no-read-only", readOnly_,
+                                   "open the database read-only (--no-read-only: read and write)");
+    exclusiveOption_ = app.add_flag("--exclusive,!--no-exclusive", exclusive_,
+                                    "open the database exclusively (--no-exclusive: shared)");
     safeTransactionsOption_ = app.add_option("--safe-transactions", safeTransactions_,
                                              "SafeTransactions (default 0)");
     threadsOption_ = app.add_option("--threads", threads_, "Threads (default 3)");

@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include "JsonText.h"
+
 #include <platform/TextEncoding.h>
 
 #include <nlohmann/json.hpp>
@@ -19,8 +21,12 @@ ordered_json ReportJson(const DryRunReport& report, bool named) {
     ordered_json requests = ordered_json::array();
     for (const InstallerRequest& request : report.requests) {
         ordered_json attributes = ordered_json::array();
-        for (const AttributePair& pair : ShownAttributes(request.attributes))
-            attributes.push_back({{"key", Utf8(pair.key)}, {"value", Utf8(pair.value)}});
+        for (const AttributePair& pair : ShownAttributes(request.attributes)) {
+            ordered_json attribute = ordered_json::object();
+            PutText(attribute, "key", pair.key);
+            PutText(attribute, "value", pair.value);
+            attributes.push_back(std::move(attribute));
+        }
         requests.push_back({{"request", request.request},
                             {"name", RequestName(request.request)},
                             {"driver", Utf8(request.driver)},
@@ -76,8 +82,12 @@ void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
 
 void WriteDataSourcesJson(std::ostream& out, const std::vector<DataSourceRow>& rows) {
     ordered_json json = {{"user", ordered_json::array()}, {"system", ordered_json::array()}};
-    for (const DataSourceRow& row : rows)
-        json[row.scope].push_back({{"name", Utf8(row.name)}, {"driver", Utf8(row.driver)}});
+    for (const DataSourceRow& row : rows) {
+        ordered_json entry = ordered_json::object();
+        PutText(entry, "name", row.name);
+        PutText(entry, "driver", row.driver);
+        json[row.scope].push_back(std::move(entry));
+    }
     Write(out, json);
 }
 

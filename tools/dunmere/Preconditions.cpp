@@ -33,8 +33,8 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
     // when it is made): refused here, before any request.
     if (creator.GetAction() != REMOVE_DEFAULT_DSN && name.size() > kMaxDsnName)
         throw CliError(prefix + "the DSN name '" + ShownLine(name) + "' is " +
-                       std::to_string(name.size()) + " characters long: a DSN name takes at most " +
-                       std::to_string(kMaxDsnName));
+                       std::to_string(name.size()) + " bytes long: a DSN name takes at most " +
+                       std::to_string(kMaxDsnName) + " bytes");
 #ifndef _WIN32
     // unixODBC trims a DSN name when it writes the section, not when it looks one up: the
     // name would be written as another DSN's (the registry of Windows keeps it as given).
@@ -63,10 +63,9 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
     // A configure request sends every attribute, an empty one too: without a database file
     // it would leave the DSN pointing nowhere.
     if (IsConfigureAction(creator.GetAction()) && creator.GetDatabaseFile().empty() && !fromStore)
-        throw CliError(prefix + (where.empty() ? "configuring a DSN with --reset needs the "
-                                                 "database file (--database)"
-                                               : "configuring a DSN needs the database file") +
-                       ", or the DSN would lose it");
+        throw CliError(prefix +
+                       "a configure request sends every attribute: it needs the database file" +
+                       (where.empty() ? " (--database)" : "") + ", or the DSN would lose it");
 }
 
 }  // namespace dunmere::cli

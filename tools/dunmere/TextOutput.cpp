@@ -1,31 +1,11 @@
 #include "Output.h"
 
+#include "OdbcKeys.h"
 #include "StreamMessages.h"
-
-#include <optional>
-
-#ifndef _WIN32
-#include <platform/linux/IniRegistry.h>
-#include <platform/linux/UnixOdbcFiles.h>
-#endif
 
 namespace dunmere::cli {
 
 namespace {
-
-// Where a registry write lands: on Linux the section of the INI file that stands for the key.
-std::string WritePlace(const RegistryWrite& write) {
-#ifndef _WIN32
-    namespace ini = platform::unixodbc;
-    if (std::optional<ini::IniKey> key = ini::ResolveRegistryPath(write.root, write.key)) {
-        const std::string file = key->store == ini::IniStore::Drivers      ? ini::DriverFile()
-                                 : key->store == ini::IniStore::SystemDsns ? ini::SystemDsnFile()
-                                                                           : ini::UserDsnFile();
-        return "[" + OneLine(key->section) + "] of " + OneLine(file);
-    }
-#endif
-    return OneLine(PlaceName(write.root, write.key));
-}
 
 void WriteReport(std::ostream& out, const DryRunReport& report) {
     for (const InstallerRequest& request : report.requests) {
@@ -37,7 +17,7 @@ void WriteReport(std::ostream& out, const DryRunReport& report) {
     }
     for (const RegistryWrite& write : report.registryWrites)
         out << "would write " << ShownLine(write.name) << '=' << ShownLine(write.value) << " in "
-            << WritePlace(write) << '\n';
+            << StorePlace(write.root, write.key) << '\n';
     for (const std::string& message : report.messages) out << "message: " << OneLine(message) << '\n';
     if (report.requests.empty()) out << "no request\n";
     if (report.replaces && report.result) out << "would replace the DSN of that name\n";
