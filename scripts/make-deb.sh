@@ -11,6 +11,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"${root}/build/deb"}
+# Absolute: the steps below change folder.
+mkdir -p "${build}" && build=$(cd "${build}" && pwd)
 
 cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=Release -DDUNMERE_BUILD_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null

@@ -106,9 +106,10 @@ void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat fo
         if (!out) {
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            throw EFilerError(path, {}, reason != 0 ? "cannot write the file: " +
-                                                          std::generic_category().message(reason)
-                                                    : std::string("cannot write the file"));
+            throw EFilerError(
+                path, {},
+                reason != 0 ? "cannot write the file: " + std::generic_category().message(reason)
+                            : std::string("cannot write the file"));
         }
     }
     std::error_code ec;

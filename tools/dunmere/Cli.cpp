@@ -161,8 +161,8 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
             !rest.empty() && !rest.front().starts_with("-")) {
             const std::string nearest = NearestCommand(reached, rest.front());
             io.err << path << ": unknown command '" << OneLine(rest.front()) << "'"
-                   << (nearest.empty() ? "" : "; did you mean " + nearest + "?") << " (see "
-                   << path << " --help)\n";
+                   << (nearest.empty() ? "" : "; did you mean " + nearest + "?") << " (see " << path
+                   << " --help)\n";
             return kBadInput;
         }
         std::string hint;

@@ -30,9 +30,9 @@ std::string Absolute(const std::string& path) {
 }  // namespace
 
 void CreatorOptions::AddNameOption(CLI::App& app) {
-    nameOption_ = app.add_option("--name", name_,
-                                 "the data source name (DSNNameOrAlias; at most " +
-                                     std::to_string(kMaxDsnName) + " bytes)");
+    nameOption_ = app.add_option(
+        "--name", name_,
+        "the data source name (DSNNameOrAlias; at most " + std::to_string(kMaxDsnName) + " bytes)");
 }
 
 void CreatorOptions::AddPropertyOptions(CLI::App& app) {

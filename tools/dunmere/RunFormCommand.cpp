@@ -81,8 +81,8 @@ void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>
 
 }  // namespace
 
-int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing,
-                   bool progress, Io& given) {
+int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, bool progress,
+                   Io& given) {
     AccessDSNCreateUnit::RegisterClasses();
     // A form as the designer writes it holds controls of classes not known here: they are
     // passed over, the components inside them still load.

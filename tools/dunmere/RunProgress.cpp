@@ -52,7 +52,8 @@ void RunProgress::Next(std::size_t index, const std::string& name) {
     // What the components wrote to standard output shows before the line is drawn below it.
     io_.out.flush();
     // Short enough for one row of a terminal: a carriage return goes back on that row only.
-    const std::string shown = name.size() > 32 ? OneLine(name.substr(0, 32)) + "..." : OneLine(name);
+    const std::string shown =
+        name.size() > 32 ? OneLine(name.substr(0, 32)) + "..." : OneLine(name);
     std::string line = "dunmere run: " + std::to_string(index) + " of " + std::to_string(total_) +
                        " done; now " + shown;
     // Blanks over what is left of a longer line before: every console knows a carriage
