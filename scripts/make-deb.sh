@@ -81,7 +81,7 @@ Description: ODBC data sources for Microsoft Access databases
  driver with unixODBC; removing it removes the registration and keeps the
  DSNs.
 CONTROL
-install -m 755 "${root}/packaging/debian/postinst" "${root}/packaging/debian/prerm" "${stage}/DEBIAN/"
+install -m 755 "${debian}/postinst" "${debian}/prerm" "${debian}/postrm" "${stage}/DEBIAN/"
 # A shared library in the package: ldconfig runs after install and removal.
 echo "activate-noawait ldconfig" > "${stage}/DEBIAN/triggers"
 (cd "${stage}" && find usr -type f -exec md5sum {} + | sort -k 2) > "${stage}/DEBIAN/md5sums"
