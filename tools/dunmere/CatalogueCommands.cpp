@@ -13,14 +13,14 @@ namespace dunmere::cli {
 
 namespace {
 
-// Whether the driver has a registration at all (GetODBCInfo gives empty fields for a driver
-// without one and for one whose key holds nothing), and its Setup library.
-bool ReadRegistration(const std::string& description, std::string& setup) {
+// The driver's registration, every value its key holds, in the store's order; false when
+// the driver has no key.
+bool ReadRegistration(const std::string& description, std::vector<AttributePair>& values) {
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetRootKey(platform::RootKey::LocalMachine);
-    if (!registry->OpenKeyReadOnly(DriverKey(description)))
-        return false;
-    setup = registry->ReadString("Setup");
+    if (!registry->OpenKeyReadOnly(DriverKey(description))) return false;
+    for (const std::string& name : registry->GetValueNames())
+        values.push_back({name, registry->ReadString(name)});
     registry->CloseKey();
     return true;
 }
@@ -33,13 +33,7 @@ int DriversCommand(bool json, Io& io) {
         DriverRow row;
         row.number = number;
         row.description = AccessDSNCodeUnit::GetDSNTypeString(number, row.fileType);
-        const AccessDSNCodeUnit::TODBCDriverInfo info = AccessDSNCodeUnit::GetODBCInfo(row.description);
-        row.driver = info.Driver.Str();
-        row.driverODBCVer = info.DriverODBCVer.Str();
-        row.dsn = info.DSN.Str();
-        row.fileExtns = info.FileExtns.Str();
-        row.uid = info.UID.Str();
-        row.registered = ReadRegistration(row.description, row.setup);
+        row.registered = ReadRegistration(row.description, row.registration);
         rows.push_back(std::move(row));
     }
     if (json) WriteDriversJson(io.out, rows);

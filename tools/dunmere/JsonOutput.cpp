@@ -65,18 +65,16 @@ void WriteDryRunJson(std::ostream& out, const std::vector<DryRunReport>& reports
 
 void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
     ordered_json drivers = ordered_json::array();
-    for (const DriverRow& row : rows)
+    for (const DriverRow& row : rows) {
+        ordered_json registration = ordered_json::object();
+        for (const AttributePair& value : row.registration)
+            registration[Utf8(value.key)] = Utf8(value.value);
         drivers.push_back({{"number", row.number},
                            {"description", Utf8(row.description)},
                            {"fileType", Utf8(row.fileType)},
                            {"registered", row.registered},
-                           {"registration",
-                            {{"Driver", Utf8(row.driver)},
-                             {"Setup", Utf8(row.setup)},
-                             {"DriverODBCVer", Utf8(row.driverODBCVer)},
-                             {"DSN", Utf8(row.dsn)},
-                             {"FileExtns", Utf8(row.fileExtns)},
-                             {"UID", Utf8(row.uid)}}}});
+                           {"registration", std::move(registration)}});
+    }
     Write(out, drivers);
 }
 

@@ -11,25 +11,24 @@
 
 namespace dunmere::cli {
 
+struct AttributePair {
+    std::string key;  // without its "="
+    std::string value;
+};
+
 struct DriverRow {
     int32_t number = 0;
     std::string description;
     std::string fileType;
-    // The registration as GetODBCInfo reads it.
-    std::string driver, driverODBCVer, dsn, fileExtns, uid;
-    std::string setup;        // the registration's Setup library, where one is set
     bool registered = false;  // whether the driver has a registration at all
+    // The registration as its key stores it: every value, in the store's order.
+    std::vector<AttributePair> registration;
 };
 
 struct DataSourceRow {
     std::string scope;  // "user" or "system"
     std::string name;
     std::string driver;
-};
-
-struct AttributePair {
-    std::string key;  // without its "="
-    std::string value;
 };
 
 // PWD in any case: the one key whose value is never shown.

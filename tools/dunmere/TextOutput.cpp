@@ -43,12 +43,8 @@ void WriteDriversText(std::ostream& out, const std::vector<DriverRow>& rows) {
             out << "  not registered\n";
             continue;
         }
-        out << "  Driver=" << ShownLine(row.driver) << '\n';
-        if (!row.setup.empty()) out << "  Setup=" << ShownLine(row.setup) << '\n';
-        out << "  DriverODBCVer=" << ShownLine(row.driverODBCVer) << '\n'
-            << "  DSN=" << ShownLine(row.dsn) << '\n'
-            << "  FileExtns=" << ShownLine(row.fileExtns) << '\n'
-            << "  UID=" << ShownLine(row.uid) << '\n';
+        for (const AttributePair& value : row.registration)
+            out << "  " << ShownLine(value.key) << '=' << ShownLine(value.value) << '\n';
     }
 }
 
