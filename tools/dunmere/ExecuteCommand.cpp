@@ -68,8 +68,7 @@ void StartFromStoredDsn(TAccessDSNCreator& creator, const CreatorOptions& option
     for (const platform::DsnAttribute& attribute : attributes)
         // A stored password goes back unchanged; it is never shown.
         if (IsPasswordKey(attribute.key)) creator.Password = attribute.value;
-    for (const std::string& warning : warnings)
-        io.err << "dunmere config: warning: " << warning << '\n';
+    for (const std::string& warning : warnings) io.err << "dunmere config: warning: " << warning << '\n';
     // A working directory that followed the old database follows a new one.
     if (options.DatabaseGiven() && !options.DirGiven() &&
         creator.GetWorkingDir() == FolderOf(creator.GetDatabaseFile()))
@@ -80,9 +79,8 @@ void StartFromStoredDsn(TAccessDSNCreator& creator, const CreatorOptions& option
 
 int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& settings, Io& io) {
     if (options.PasswordGiven())
-        throw CliError(
-            "--password is not taken: a command line is seen by every user of the "
-            "machine: use --password-stdin, which reads it from standard input");
+        throw CliError("--password is not taken: a command line is seen by every user of the "
+                       "machine: use --password-stdin, which reads it from standard input");
     if (settings.action != REMOVE_DEFAULT_DSN && !options.NameGiven())
         throw CliError("--name is required: the data source to act on");
     // No DSN has an empty name: it is bad input for every action, not a DSN that is missing.
