@@ -210,9 +210,12 @@ TEST_F(CliOnDoubles, ARelativePathIsMadeAbsoluteAndNormal) {
     ASSERT_EQ(result.status, 0) << result.err;
     const std::filesystem::path here = std::filesystem::current_path();
     EXPECT_THAT(Lines(result.out), Contains("DBQ=" + (here / "x" / "nwind.mdb").string()));
-    EXPECT_THAT(Lines(result.out),
-                Contains("DefaultDir=" + (here / "x").string() +
-                         std::string(1, std::filesystem::path::preferred_separator)));
+    // The folder, with or without its last separator as the platform's library leaves it.
+    std::string dir;
+    for (const std::string& line : Lines(result.out))
+        if (line.rfind("DefaultDir=", 0) == 0) dir = line.substr(11);
+    if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    EXPECT_EQ(dir, (here / "x").string());
 }
 
 #ifndef _WIN32
