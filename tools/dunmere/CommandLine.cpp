@@ -78,7 +78,8 @@ void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) 
     if (withPassword)
         command
             .add_flag("--check", flags.settings.check,
-                      "then open the DSN through the driver manager, as dunmere check does")
+                      "then open the DSN through the driver manager, as dunmere check does "
+                      "(exit status 3 when it is written but does not open)")
             ->excludes(dry);
 }
 
