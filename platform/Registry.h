@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,9 @@ public:
     virtual std::string ReadString(const std::string& name) = 0;
     virtual void WriteString(const std::string& name, const std::string& value) = 0;
     virtual void CloseKey() = 0;
+    // The names of the open key's values, in the store's order (none while no key is open),
+    // as the host's GetValueNames lists them. A backend that cannot list them gives none.
+    virtual std::vector<std::string> GetValueNames() { return {}; }
 
     // Why the last OpenKey or OpenKeyReadOnly that gave false did not open its key, in the
     // store's own words ("Access is denied (5)"); empty when the key is simply not there, and

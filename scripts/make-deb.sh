@@ -1,26 +1,40 @@
 #!/usr/bin/env bash
 # Builds the Debian package dist/dunmere_<version>_<arch>.deb with Debian's own tools: the
-# program, the libraries, the setup library, headers, pkg-config file, CMake package, manual
-# page and bash completion, installed under /usr. Depends comes from the shared-library
-# dependencies (dpkg-shlibdeps) plus odbc-mdbtools, whose driver the package registers.
+# programs, the library, the setup library (in the ODBC plugin folder), headers, pkg-config
+# file, CMake package, manual pages and bash completion, installed under /usr, stripped as
+# dh_strip strips them. Depends comes from the shared-library dependencies (dpkg-shlibdeps)
+# plus odbc-mdbtools, whose driver the package registers. The version and the maintainer
+# come from packaging/debian/changelog, whose version must be the project's.
 #   scripts/make-deb.sh [BUILD_DIR]      prints the package's path
-# DUNMERE_DIST_DIR chooses another folder than dist/ for the package.
+# DUNMERE_DIST_DIR chooses another folder than dist/ for the package; CMAKE_BUILD_PARALLEL_LEVEL
+# the number of build jobs (default: the processors, at most 8).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"${root}/build/deb"}
+# Absolute: the steps below change folder.
+mkdir -p "${build}" && build=$(cd "${build}" && pwd)
 
 cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=Release -DDUNMERE_BUILD_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "${build}" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
+cmake --build "${build}" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" >/dev/null
 
+debian="${root}/packaging/debian"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "${build}/CMakeCache.txt")
+if [[ $(dpkg-parsechangelog -l "${debian}/changelog" -S Version) != "${version}" ]]; then
+  echo "make-deb.sh: packaging/debian/changelog has no entry for version ${version} at its top" >&2
+  exit 1
+fi
+maintainer=$(dpkg-parsechangelog -l "${debian}/changelog" -S Maintainer)
 arch=$(dpkg --print-architecture)
 stage="${build}/deb-stage"
 rm -rf "${stage}"
 DESTDIR="${stage}" cmake --install "${build}" >/dev/null
-gzip -9n "${stage}/usr/share/man/man1/dunmere.1"
-install -d "${stage}/usr/share/doc/dunmere"
-install -m 644 "${root}/README.md" "${stage}/usr/share/doc/dunmere/README.md"
+gzip -9n "${stage}"/usr/share/man/man1/*.1
+doc="${stage}/usr/share/doc/dunmere"
+install -d "${doc}"
+install -m 644 "${root}/README.md" "${doc}/README.md"
+install -m 644 "${debian}/copyright" "${doc}/copyright"
+gzip -9nc "${debian}/changelog" > "${doc}/changelog.gz" && chmod 644 "${doc}/changelog.gz"
 
 # dpkg-shlibdeps reads a debian/control; a scratch one beside the staging tree serves.
 shlibs="${build}/deb-shlibs"
@@ -28,6 +42,14 @@ rm -rf "${shlibs}" && mkdir -p "${shlibs}/debian"
 printf 'Source: dunmere\n\nPackage: dunmere\nArchitecture: any\n' > "${shlibs}/debian/control"
 mapfile -t objects < <(find "${stage}/usr" -type f \( -name '*.so*' -o -path '*/bin/*' \) \
   -exec sh -c 'file -b "$1" | grep -q ELF' _ {} \; -print)
+# As dh_strip does: the programs lose their symbols, the libraries all but the dynamic ones.
+for object in "${objects[@]}"; do
+  if [[ "${object}" == *.so* ]]; then
+    strip --remove-section=.comment --remove-section=.note --strip-unneeded "${object}"
+  else
+    strip --remove-section=.comment --remove-section=.note "${object}"
+  fi
+done
 # The package's own library is known to dpkg-shlibdeps through the package's shlibs file;
 # the dependency on the package itself is left out.
 install -d -m 755 "${stage}/DEBIAN"
@@ -46,18 +68,20 @@ cat > "${stage}/DEBIAN/control" <<CONTROL
 Package: dunmere
 Version: ${version}
 Architecture: ${arch}
-Maintainer: dunmere developers <dunmere@localhost>
+Maintainer: ${maintainer}
 Installed-Size: ${installed_size}
 Depends: ${depends}
 Section: database
 Priority: optional
-Description: adds, configures and removes ODBC data sources for Microsoft Access databases
- dunmere adds, configures, shows, exports, checks and removes ODBC data sources (DSNs) for
- Microsoft Access databases through unixODBC and the MDB Tools driver, as a command and as a
- C++ library with the TAccessDSNCreator component. Installing the package registers the
- Access driver with unixODBC; removing it removes the registration and keeps the DSNs.
+Description: ODBC data sources for Microsoft Access databases
+ dunmere adds, configures, shows, exports, checks and removes ODBC data
+ sources (DSNs) for Microsoft Access databases through unixODBC and the
+ MDB Tools driver, as a command and as a C++ library with the
+ TAccessDSNCreator component. Installing the package registers the Access
+ driver with unixODBC; removing it removes the registration and keeps the
+ DSNs.
 CONTROL
-install -m 755 "${root}/packaging/debian/postinst" "${root}/packaging/debian/prerm" "${stage}/DEBIAN/"
+install -m 755 "${debian}/postinst" "${debian}/prerm" "${debian}/postrm" "${stage}/DEBIAN/"
 # A shared library in the package: ldconfig runs after install and removal.
 echo "activate-noawait ldconfig" > "${stage}/DEBIAN/triggers"
 (cd "${stage}" && find usr -type f -exec md5sum {} + | sort -k 2) > "${stage}/DEBIAN/md5sums"

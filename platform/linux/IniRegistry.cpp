@@ -109,6 +109,13 @@ std::string IniRegistry::ReadString(const std::string& name) {
     return file->Value(key_->section, name).value_or(std::string());
 }
 
+std::vector<std::string> IniRegistry::GetValueNames() {
+    if (!key_) return {};
+    std::optional<IniDocument> file = Read(key_->store);
+    if (!file) return {};
+    return file->Keys(key_->section);
+}
+
 void IniRegistry::WriteString(const std::string& name, const std::string& value) {
     if (!key_) throw ERegistryException("Failed to set data for '" + name + "': no key is open");
     if (readOnly_)

@@ -32,6 +32,7 @@ public:
     std::string ReadString(const std::string& name) override;
     void WriteString(const std::string& name, const std::string& value) override;
     void CloseKey() override;
+    std::vector<std::string> GetValueNames() override;
 
 private:
     bool Open(const std::string& path, bool readOnly, bool canCreate);

@@ -57,7 +57,13 @@ public:
         Record(RegistryOpKind::WriteString, {}, name, value);
         if (store_.writeFailure_) throw ERegistryException(*store_.writeFailure_);
         if (!open_) throw ERegistryException("Failed to set data for '" + name + "'");
-        store_.keys_[*open_][Lower(name)] = value;
+        store_.Put(*open_, name, value);
+    }
+
+    std::vector<std::string> GetValueNames() override {
+        if (!open_) return {};
+        auto names = store_.names_.find(*open_);
+        return names == store_.names_.end() ? std::vector<std::string>() : names->second;
     }
 
     void CloseKey() override {
@@ -115,7 +121,13 @@ void InMemoryRegistry::DenyOpen(RootKey root, const std::string& path, std::stri
 
 void InMemoryRegistry::SetValue(RootKey root, const std::string& path, const std::string& name,
                                 const std::string& value) {
-    keys_[Normalise(root, path)][Lower(name)] = value;
+    Put(Normalise(root, path), name, value);
+}
+
+void InMemoryRegistry::Put(const KeyName& key, const std::string& name, const std::string& value) {
+    auto [at, added] = keys_[key].insert_or_assign(Lower(name), value);
+    (void)at;
+    if (added) names_[key].push_back(name);
 }
 
 bool InMemoryRegistry::KeyExists(RootKey root, const std::string& path) const {

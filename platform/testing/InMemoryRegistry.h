@@ -60,6 +60,8 @@ private:
     static KeyName Normalise(RootKey root, const std::string& path);
 
     std::map<KeyName, std::map<std::string, std::string>> keys_;  // value names lower-cased
+    std::map<KeyName, std::vector<std::string>> names_;  // as first written, in that order
+    void Put(const KeyName& key, const std::string& name, const std::string& value);
     std::vector<RegistryOp> operations_;
     std::map<KeyName, std::string> denied_;
     std::optional<std::string> readFailure_;

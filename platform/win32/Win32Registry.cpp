@@ -124,6 +124,23 @@ void Win32Registry::WriteString(const std::string& name, const std::string& valu
                                  ErrorText(static_cast<uint32_t>(rc)));
 }
 
+std::vector<std::string> Win32Registry::GetValueNames() {
+    std::vector<std::string> names;
+    if (!key_) return names;
+    // A value name is at most 16383 characters.
+    std::vector<char> name(16384);
+    for (DWORD index = 0;; ++index) {
+        DWORD size = static_cast<DWORD>(name.size());
+        LONG rc = RegEnumValueA(key_.Get(), index, name.data(), &size, nullptr, nullptr, nullptr,
+                                nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS) return names;
+        if (rc != ERROR_SUCCESS)
+            throw ERegistryException("Failed to list the values of " + Place(root_, keyPath_) +
+                                     ": " + ErrorText(static_cast<uint32_t>(rc)));
+        names.emplace_back(name.data(), size);
+    }
+}
+
 void Win32Registry::CloseKey() {
     if (!key_) return;
     // Without lazy writing a closed key's changes are on disk before anyone goes on.

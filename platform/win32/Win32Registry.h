@@ -23,6 +23,7 @@ public:
     std::string ReadString(const std::string& name) override;
     void WriteString(const std::string& name, const std::string& value) override;
     void CloseKey() override;
+    std::vector<std::string> GetValueNames() override;
     std::string OpenFailure() const override { return openFailure_; }
 
 private:

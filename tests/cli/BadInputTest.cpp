@@ -71,9 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{
             "NameWithRemoveDefault", {"remove", "--default", "--name", "Sales"}, "", "--name"},
         BadInputCase{"NameOverThirtyTwoCharacters",
-                     {"add", "--name", std::string(33, 'n'), "--database", "/d/s.mdb"},
-                     "",
-                     "is 33 characters long: a DSN name takes at most 32"},
+                     {"add", "--name", std::string(33, 'n'), "--database", "/d/s.mdb"}, "",
+                     "is 33 bytes long: a DSN name takes at most 32 bytes"},
         BadInputCase{"PasswordOnTheCommandLine",
                      {"add", "--name", "Sales", "--database", "/d/s.mdb", "--password", "s3cret"},
                      "",
@@ -288,7 +287,9 @@ TEST_F(CliOnDoubles, AnUnknownWordAfterDriverIsNamed) {
     CliResult result = Run({"driver", "instal"});
 
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "dunmere driver: unknown command 'instal' (see dunmere driver --help)\n");
+    EXPECT_EQ(result.err,
+              "dunmere driver: unknown command 'instal'; did you mean install? (see dunmere "
+              "driver --help)\n");
 }
 #endif
 

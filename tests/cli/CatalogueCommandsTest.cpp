@@ -11,33 +11,41 @@ namespace clitest {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
+// The registration as its key stores it: the keys that are there (UsageCount among them),
+// none that are not (DSN and UID belong to a request, not to a registration).
 TEST_F(CliOnDoubles, DriversShowsTheSixRowsWithTheirRegistration) {
+    fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "UsageCount", "2");
+
     CliResult result = Run({"drivers"});
 
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<std::string> lines = Lines(result.out);
     // A registered driver with its Setup; one without a registration says so, instead of a
     // row of empty values that looks like a registration.
-    ASSERT_EQ(lines.size(), 8u + 5u * 3u) << result.out;
-    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 8),
+    ASSERT_EQ(lines.size(), 7u + 5u * 3u) << result.out;
+    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 7),
                 ElementsAre("1 Microsoft Access Driver (*.mdb)", "  FIL=MS Access",
-                            std::string("  Driver=") + kAccessDriverLibrary,
-                            std::string("  Setup=") + kAccessSetupLibrary, "  DriverODBCVer=02.50",
-                            "  DSN=", "  FileExtns=*.mdb", "  UID="));
-    EXPECT_THAT(std::vector<std::string>(lines.begin() + 8, lines.begin() + 11),
+                            std::string("  Driver=") + kAccessDriverLibrary, "  DriverODBCVer=02.50",
+                            "  FileExtns=*.mdb", std::string("  Setup=") + kAccessSetupLibrary,
+                            "  UsageCount=2"));
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + 7, lines.begin() + 10),
                 ElementsAre("2 Microsoft Excel Driver (*.xls)", "  FIL=Excel 97-2000",
                             "  not registered"));
-    EXPECT_EQ(lines[11], "3 Microsoft Text Driver (*.txt, *.csv)");
-    EXPECT_EQ(lines[12], "  FIL=");
-    EXPECT_EQ(lines[20], "6 Microsoft Visual FoxPro Driver (*.dbf)");
-    EXPECT_EQ(lines[21], "  FIL=FoxPro Tables");
-    EXPECT_EQ(lines[22], "  not registered");
+    EXPECT_EQ(lines[10], "3 Microsoft Text Driver (*.txt, *.csv)");
+    EXPECT_EQ(lines[11], "  FIL=");
+    EXPECT_EQ(lines[19], "6 Microsoft Visual FoxPro Driver (*.dbf)");
+    EXPECT_EQ(lines[20], "  FIL=FoxPro Tables");
+    EXPECT_EQ(lines[21], "  not registered");
+    EXPECT_THAT(result.out, Not(HasSubstr("  DSN=")));
+    EXPECT_THAT(result.out, Not(HasSubstr("  UID=")));
 }
 
 TEST_F(CliOnDoubles, DriversAsJson) {
     fake_.registry.SetValue(platform::RootKey::LocalMachine,
-                            "Software\\ODBC\\ODBCINST.INI\\Microsoft dBase Driver (*.dbf)", "DSN",
+                            "Software\\ODBC\\ODBCINST.INI\\Microsoft dBase Driver (*.dbf)", "Odd",
                             std::string(150, 'd'));
 
     CliResult result = Run({"drivers", "--json"});
@@ -49,15 +57,15 @@ TEST_F(CliOnDoubles, DriversAsJson) {
     EXPECT_EQ(json[0]["description"], kAccessDriver);
     EXPECT_EQ(json[0]["fileType"], "MS Access");
     EXPECT_EQ(json[0]["registration"],
-              nlohmann::json({{"Driver", kAccessDriverLibrary}, {"Setup", kAccessSetupLibrary},
-                              {"DriverODBCVer", "02.50"}, {"DSN", ""}, {"FileExtns", "*.mdb"},
-                              {"UID", ""}}));
+              nlohmann::json({{"Driver", kAccessDriverLibrary}, {"DriverODBCVer", "02.50"},
+                              {"FileExtns", "*.mdb"}, {"Setup", kAccessSetupLibrary}}));
     EXPECT_EQ(json[0]["registered"], true);
     EXPECT_EQ(json[1]["registered"], false);
-    EXPECT_EQ(json[4]["registered"], true);  // a key that holds only a DSN value
+    EXPECT_EQ(json[1]["registration"], nlohmann::json::object());
+    EXPECT_EQ(json[4]["registered"], true);  // a key that holds only a value of its own
     EXPECT_EQ(json[2]["fileType"], "");
-    // As GetODBCInfo reads it: cut to its capacity.
-    EXPECT_EQ(json[4]["registration"]["DSN"], std::string(100, 'd'));
+    // As the key stores it, whole.
+    EXPECT_EQ(json[4]["registration"], nlohmann::json({{"Odd", std::string(150, 'd')}}));
     EXPECT_EQ(json[5]["description"], "Microsoft Visual FoxPro Driver (*.dbf)");
 }
 

@@ -272,7 +272,7 @@ TEST_F(DsnCommandsOnDoubles, AddWithCheckOpensTheNewDsnWithTheGivenPassword) {
                             "--password-stdin", "--check"},
                            "pw\n");
 
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 3);  // added, but it does not open
     EXPECT_EQ(fake_.installer.calls.size(), 1u);
     EXPECT_THAT(probe_.opened, ElementsAre("DSN=Fresh;PWD={pw};"));
     EXPECT_THAT(result.err, HasSubstr("[28000] wrong password"));

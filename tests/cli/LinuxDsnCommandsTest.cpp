@@ -183,8 +183,11 @@ TEST_F(DsnCommandsOnUnixOdbc, CheckOfADsnWhoseDatabaseIsMissingExitsOneWithTheDr
     ProcessResult added = Dunmere({"add", "--name", "Gone", "--database", missing, "--check"});
     ProcessResult checked = Dunmere({"check", "Gone"});
 
-    EXPECT_EQ(added.status, 1);
+    // Written, so neither "refused" (1) nor "nothing written" (2).
+    EXPECT_EQ(added.status, 3);
     EXPECT_THAT(added.out, HasSubstr("added user DSN 'Gone'"));
+    EXPECT_THAT(added.err, HasSubstr("the user DSN 'Gone' was added and stays as it is, but it "
+                                     "does not open"));
     EXPECT_THAT(added.err,
                 HasSubstr("warning: the database file '" + missing + "' does not exist"));
     EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Gone"));

@@ -162,7 +162,10 @@ TEST_F(DunmereOnUnixOdbc, DriversShowsTheRegistrationAsInstalled) {
     ASSERT_EQ(json.size(), 6u);
     EXPECT_EQ(json[0]["registration"]["Driver"], linuxtest::MdbToolsDriver());
     EXPECT_EQ(json[0]["registration"]["FileExtns"], "*.mdb");
-    EXPECT_EQ(json[1]["registration"]["Driver"], "");
+    // The keys the section holds, and no others.
+    EXPECT_EQ(json[0]["registration"]["UsageCount"], "1");
+    EXPECT_FALSE(json[0]["registration"].contains("DSN")) << json[0].dump();
+    EXPECT_EQ(json[1]["registration"], nlohmann::json::object());
 }
 
 using clitest::FormKind;

@@ -3,6 +3,10 @@
 
 #include "CliHarness.h"
 
+#ifndef _WIN32
+#include <platform/linux/UnixOdbcFiles.h>
+#endif
+
 #include <gmock/gmock.h>
 
 namespace clitest {
@@ -118,8 +122,22 @@ TEST_F(CliOnDoubles, ARegistryErrorBeforeTheInstallerSaysNothingWasSent) {
     EXPECT_THAT(result.err, Not(HasSubstr("refused")));
 }
 
-const std::string kDriverPlace =
-    std::string("HKEY_LOCAL_MACHINE\\") + kAccessDriverKey + kMachineView;
+// The driver's registration in the platform's own terms: on Linux the section of unixODBC's
+// driver file.
+std::string DriverPlace() {
+#ifdef _WIN32
+    return std::string("HKEY_LOCAL_MACHINE\\") + kAccessDriverKey + kMachineView;
+#else
+    return std::string("[") + kAccessDriver + "] of " + platform::unixodbc::DriverFile();
+#endif
+}
+std::string DriverEntry() {
+#ifdef _WIN32
+    return "key " + DriverPlace();
+#else
+    return "section " + DriverPlace();
+#endif
+}
 
 // The installer knows the driver only by its registration: "component not found" alone does
 // not say which driver or where it was looked for.
@@ -135,7 +153,7 @@ TEST_F(CliOnDoubles, ARefusalForAnUnregisteredDriverNamesItAndWhereItWasLookedFo
         Complaints(result.err),
         ElementsAre("dunmere: installer error 6: Component not found",
                     std::string("dunmere: the ") + kDriverKind + "driver '" + kAccessDriver +
-                        "' is not registered (there is no key " + kDriverPlace + "): " +
+                        "' is not registered (there is no " + DriverEntry() + "): " +
                         kHowToRegister,
                     "dunmere: the ODBC installer refused to add user DSN 'Sales'"));
 }
@@ -151,7 +169,7 @@ TEST_F(CliOnDoubles, AKeyThatCannotBeOpenedIsToldApartFromAMissingOne) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_THAT(Complaints(refused.err),
                 ElementsAre(std::string("dunmere: the ") + kDriverKind + "driver '" +
-                                kAccessDriver + "' could not be read: its key " + kDriverPlace +
+                                kAccessDriver + "' could not be read: its " + DriverEntry() +
                                 " could not be opened (Access is denied (5))",
                             "dunmere: the ODBC installer refused to add user DSN 'Sales'"));
 
@@ -194,7 +212,7 @@ TEST_F(CliOnDoubles, ADriverPathTooLongForItsFieldIsNamedAsTheReason) {
         EXPECT_THAT(
             result.err,
             HasSubstr(std::string("the registered Driver path of the ") + kDriverKind + "driver '" +
-                      kAccessDriver + "' in " + kDriverPlace +
+                      kAccessDriver + "' in " + DriverPlace() +
                       " is 128 characters long, more than the 127 a DSN's Driver can hold"));
     }
 }

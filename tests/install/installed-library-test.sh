@@ -57,7 +57,7 @@ mkdir -p "${ODBCSYSINI}"
 : > "${ODBCSYSINI}/odbc.ini"
 
 "${prefix}/bin/dunmere-register-driver" install
-grep -q "Setup=${libdir}/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst.ini" || {
+grep -q "Setup=${libdir}/odbc/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst.ini" || {
   echo "the driver's Setup does not name the installed setup library:" >&2
   cat "${ODBCSYSINI}/odbcinst.ini" >&2
   exit 1

@@ -16,6 +16,13 @@ for command in "${commands[@]}"; do
   grep -q "^   dunmere ${command}\b" <<<"${rendered}" || { echo "the manual page lacks '${command}'" >&2; exit 1; }
 done
 grep -q -- '--password-stdin' <<<"${rendered}" || { echo "the manual page lacks the options" >&2; exit 1; }
+# dunmere-register-driver's hand-written page beside it renders too, with its options.
+tool_page="$(dirname "$0")/../../tools/register-access-driver/dunmere-register-driver.1"
+tool=$(MANWIDTH=100 man -l "${tool_page}" 2>"${work}/man.err")
+if [[ -s "${work}/man.err" ]]; then cat "${work}/man.err" >&2; exit 1; fi
+for option in install remove --driver --setup; do
+  grep -q -- "${option}" <<<"${tool}" || { echo "dunmere-register-driver(1) lacks ${option}" >&2; exit 1; }
+done
 
 # A unixODBC of the test's own with two DSNs, and the program on PATH as "dunmere".
 mkdir -p "${work}/bin" "${work}/home"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # package-test.sh SOURCE_DIR BUILD_DIR NWIND_MDB
-# Builds the Debian package, checks its control fields, file list and maintainer scripts,
-# then installs, upgrades and removes it with dpkg in a throwaway root (no chroot: the
-# maintainer scripts see DPKG_ROOT) against a unixODBC of the test's own.
+# Builds the Debian package, checks it with lintian (no error), its control fields, file list
+# and maintainer scripts, then installs, upgrades and removes it with dpkg and purges it with
+# apt-get in a throwaway root (no chroot: the maintainer scripts see DPKG_ROOT) against a
+# unixODBC of the test's own.
 set -euo pipefail
 source=$1 build=$2 nwind=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/dunmere-package-XXXXXX")
@@ -15,23 +16,31 @@ package=$(env -u LD_LIBRARY_PATH DUNMERE_DIST_DIR="${work}/dist" "${source}/scri
 [[ -f "${package}" ]] || fail "make-deb.sh wrote no package"
 [[ $(basename "${package}") =~ ^dunmere_[0-9.]+_$(dpkg --print-architecture)\.deb$ ]] || fail "badly named: ${package}"
 
+# Debian's own check: the warnings kept are explained in README.md.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh installs it)"
+lintian_out=$(lintian --fail-on error "${package}" 2>&1) || fail "lintian reports errors: ${lintian_out}"
+! grep -q '^E:' <<<"${lintian_out}" || fail "lintian reports errors: ${lintian_out}"
+
 field() { dpkg-deb -f "${package}" "$1"; }
 [[ $(field Package) == dunmere ]] || fail "Package: $(field Package)"
 for dependency in libodbc2 libodbcinst2 odbc-mdbtools; do
   grep -q "\b${dependency}\b" <<<"$(field Depends)" || fail "Depends lacks ${dependency}: $(field Depends)"
 done
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[a-z0-9.-]+\.[a-z]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
 contents=$(dpkg-deb -c "${package}" | awk '{ print $6 }')
 for file in ./usr/bin/dunmere ./usr/include/dunmere/component/AccessDSNCreateUnit.h \
             ./usr/include/dunmere/platform/vcl/Classes.h ./usr/share/man/man1/dunmere.1.gz \
+            ./usr/share/man/man1/dunmere-register-driver.1.gz \
+            ./usr/share/doc/dunmere/copyright ./usr/share/doc/dunmere/changelog.gz \
             ./usr/share/bash-completion/completions/dunmere \
-            "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libdunmereaccessS.so" \
+            "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/odbc/libdunmereaccessS.so" \
             "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/pkgconfig/dunmere.pc" \
             "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake/dunmere/dunmereConfig.cmake"; do
   grep -qxF "${file}" <<<"${contents}" || fail "the package lacks ${file}"
 done
 ! grep -q 'AttributeList.h\|/testing/\|/linux/' <<<"${contents}" || fail "the package holds internal headers"
 dpkg-deb -e "${package}" "${work}/control"
-for script in postinst prerm; do
+for script in postinst prerm postrm; do
   sh -n "${work}/control/${script}" || fail "${script} does not parse"
   [[ -x "${work}/control/${script}" ]] || fail "${script} is not executable"
 done
@@ -52,7 +61,7 @@ sections() { grep -c "^\[${driver//[()*]/.}\]" "${ODBCSYSINI}/odbcinst.ini" || t
 dpkg_root -i "${package}" >/dev/null
 [[ -x "${root}/usr/bin/dunmere" ]] || fail "dpkg did not install the program"
 [[ $(sections) == 1 ]] || fail "configure did not register the driver: $(cat "${ODBCSYSINI}/odbcinst.ini")"
-grep -q "^Setup=${root}/usr/lib/.*/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst.ini" ||
+grep -q "^Setup=${root}/usr/lib/.*/odbc/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst.ini" ||
   fail "the registration does not name the package's setup library: $(cat "${ODBCSYSINI}/odbcinst.ini")"
 
 # The installed program adds a DSN that isql opens.
@@ -72,4 +81,17 @@ dpkg_root -r dunmere >/dev/null
 [[ ! -e "${root}/usr/bin/dunmere" ]] || fail "dpkg -r left the program"
 [[ $(sections) == 0 ]] || fail "remove left the registration: $(cat "${ODBCSYSINI}/odbcinst.ini")"
 grep -q '^\[Northwind\]' "${ODBCINI}" || fail "remove took the DSN"
+
+# Removed but not purged, the package stays known, so that apt-get purge finds it and ends it.
+[[ $(dpkg-query --admindir="${root}/var/lib/dpkg" -W -f '${db:Status-Status}' dunmere) == config-files ]] ||
+  fail "after remove dpkg does not keep the package for purge"
+mkdir -p "${root}/etc/apt/apt.conf.d" "${root}/etc/apt/preferences.d" "${root}/etc/apt/sources.list.d" \
+  "${root}/var/lib/apt/lists/partial" "${root}/var/cache/apt/archives/partial" "${root}/var/log/apt"
+apt-get -qq -y -o Dir="${root}" -o Dir::State::status="${root}/var/lib/dpkg/status" \
+  -o Dir::Bin::dpkg=/usr/bin/dpkg -o Debug::NoLocking=true -o DPkg::Use-Pty=false \
+  -o DPkg::Options::=--root="${root}" -o DPkg::Options::=--log=/dev/null \
+  -o DPkg::Options::=--force-script-chrootless -o DPkg::Options::=--force-not-root \
+  purge dunmere >"${work}/purge.log" 2>&1 || fail "apt-get purge after remove failed: $(cat "${work}/purge.log")"
+! dpkg-query --admindir="${root}/var/lib/dpkg" -W dunmere >/dev/null 2>&1 || fail "purge left the package known"
+grep -q '^\[Northwind\]' "${ODBCINI}" || fail "purge took the DSN"
 echo "package: ok"

@@ -13,15 +13,14 @@ namespace dunmere::cli {
 
 namespace {
 
-// Whether the driver has a registration at all (GetODBCInfo gives empty fields for a driver
-// without one and for one whose key holds nothing), its Setup library and how long its Driver
-// value is.
+// The driver's registration, every value its key holds, in the store's order, and how long
+// its Driver value is (GetODBCInfo cuts it to its field); false when the driver has no key.
 bool ReadRegistration(const std::string& description, DriverRow& row) {
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetRootKey(platform::RootKey::LocalMachine);
-    if (!registry->OpenKeyReadOnly(DriverKey(description)))
-        return false;
-    row.setup = registry->ReadString("Setup");
+    if (!registry->OpenKeyReadOnly(DriverKey(description))) return false;
+    for (const std::string& name : registry->GetValueNames())
+        row.registration.push_back({name, registry->ReadString(name)});
     row.driverLength = registry->ReadString("Driver").size();
     registry->CloseKey();
     return true;
@@ -35,12 +34,8 @@ int DriversCommand(bool json, Io& io) {
         DriverRow row;
         row.number = number;
         row.description = AccessDSNCodeUnit::GetDSNTypeString(number, row.fileType);
-        const AccessDSNCodeUnit::TODBCDriverInfo info = AccessDSNCodeUnit::GetODBCInfo(row.description);
-        row.driver = info.Driver.Str();
-        row.driverODBCVer = info.DriverODBCVer.Str();
-        row.dsn = info.DSN.Str();
-        row.fileExtns = info.FileExtns.Str();
-        row.uid = info.UID.Str();
+        // What a DSN would be given: the Driver field of the registration as GetODBCInfo reads it.
+        row.driver = AccessDSNCodeUnit::GetODBCInfo(row.description).Driver.Str();
         row.registered = ReadRegistration(row.description, row);
         rows.push_back(std::move(row));
     }

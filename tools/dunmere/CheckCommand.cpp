@@ -3,6 +3,7 @@
 #include "DsnCommands.h"
 
 #include "CliErrors.h"
+#include "JsonText.h"
 #include "StreamMessages.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
@@ -72,8 +73,10 @@ int CheckCommand(const std::string& name, DsnScope scope, bool json,
             diagnostics.push_back({{"sqlState", utf8(d.sqlState)},
                                    {"nativeError", d.nativeError},
                                    {"message", utf8(d.message)}});
-        ordered_json report = {
-            {"name", utf8(name)}, {"scope", ScopeName(scope)}, {"opened", result.opened}};
+        ordered_json report = ordered_json::object();
+        PutText(report, "name", name);
+        report["scope"] = ScopeName(scope);
+        report["opened"] = result.opened;
         if (result.opened) {
             report["driver"] = utf8(result.driverName);
             report["driverVersion"] = utf8(result.driverVersion);

@@ -5,9 +5,11 @@
 #include "StreamMessages.h"
 
 #include <platform/Binding.h>
+#include <platform/console/Terminal.h>
 #include <platform/TextEncoding.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace dunmere::cli {
 
@@ -90,6 +92,17 @@ std::string NearestOption(const CLI::App& command, const std::string& given) {
     return best;
 }
 
+// The command's subcommand nearest to a mistyped word, within two edits; empty when none is.
+std::string NearestCommand(const CLI::App& command, const std::string& given) {
+    std::string best;
+    std::size_t bestDistance = 3;
+    for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) {
+        const std::size_t distance = EditDistance(given, sub->get_name());
+        if (distance < bestDistance) bestDistance = distance, best = sub->get_name();
+    }
+    return best;
+}
+
 }  // namespace
 
 std::string ArgumentName(const std::vector<std::optional<std::string>>& arguments,
@@ -146,7 +159,9 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
         std::vector<std::string> rest = reached.remaining();
         if (!reached.get_subcommands([](const CLI::App*) { return true; }).empty() &&
             !rest.empty() && !rest.front().starts_with("-")) {
-            io.err << path << ": unknown command '" << OneLine(rest.front()) << "' (see " << path
+            const std::string nearest = NearestCommand(reached, rest.front());
+            io.err << path << ": unknown command '" << OneLine(rest.front()) << "'"
+                   << (nearest.empty() ? "" : "; did you mean " + nearest + "?") << " (see " << path
                    << " --help)\n";
             return kBadInput;
         }
@@ -191,7 +206,13 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
                 RemoveAction(line.removeFlags.system, line.removeFlags.makeDefault);
             return ExecuteCommand(line.removeOptions, line.removeFlags.settings, io);
         }
-        if (line.run->parsed()) return RunFormCommand(line.runFile, line.runDryRun, line.runJson, line.runKeepGoing, io);
+        if (line.run->parsed()) {
+            // Progress is for a person at a terminal, not for a test's streams or a pipe.
+            const bool progress = !line.runQuiet && &io.err == &std::cerr &&
+                                  platform::console::StandardErrorIsTerminal();
+            return RunFormCommand(line.runFile, line.runDryRun, line.runJson, line.runKeepGoing,
+                                  progress, io);
+        }
         if (line.save->parsed())
             return SaveFormCommand(line.saveFile, line.saveOptions,
                                    SaveAction(line.saveAction, line.saveSystem, line.saveDefault),

@@ -10,6 +10,7 @@ enum ExitStatus : int {
     kSuccess = 0,
     kRefused = 1,    // the installer or the workgroup step refused
     kBadInput = 2,   // usage errors and bad input: nothing was written
+    kNotOpened = 3,  // add or config --check: the DSN was written, but it does not open
 };
 
 // Raised for a usage error or bad input; its text is the one line shown on standard error.

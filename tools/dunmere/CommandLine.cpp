@@ -26,6 +26,40 @@ std::string PasswordExample(const std::string& command) {
 
 std::string Example(const std::string& lines) { return "\nExample:\n" + lines; }
 
+// CLI11's own layout puts an option's text one blank after an option whose name and notes
+// ("Excludes: --check") end just short of the column, where the two read as one: here the
+// text starts two blanks after them at least, or on a line of its own.
+// Every name of an option is shown, a --no- form as it is typed (CLI11 would append
+// "{false}" to it).
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_name(const CLI::Option* option, bool positional) const override {
+        if (positional) return CLI::Formatter::make_option_name(option, positional);
+        std::string names;
+        for (const std::string& name : option->get_snames())
+            names += (names.empty() ? "-" : ", -") + name;
+        for (const std::string& name : option->get_lnames())
+            names += (names.empty() ? "--" : ", --") + name;
+        return names;
+    }
+    std::string make_option(const CLI::Option* option, bool positional) const override {
+        const std::string head =
+            "  " + make_option_name(option, positional) + make_option_opts(option);
+        const std::string text = make_option_desc(option);
+        std::string out = head;
+        if (!text.empty()) {
+            const std::size_t width = get_column_width();
+            const std::string indent(width, ' ');
+            out += head.size() + 2 > width ? "\n" + indent : std::string(width - head.size(), ' ');
+            for (char c : text) {
+                out += c;
+                if (c == '\n') out += indent;
+            }
+        }
+        return out + "\n";
+    }
+};
+
 CLI::Option* AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
     CLI::Option* dry = command.add_flag(
         "--dry-run", dryRun,
@@ -44,7 +78,8 @@ void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) 
     if (withPassword)
         command
             .add_flag("--check", flags.settings.check,
-                      "then open the DSN through the driver manager, as dunmere check does")
+                      "then open the DSN through the driver manager, as dunmere check does "
+                      "(exit status 3 when it is written but does not open)")
             ->excludes(dry);
 }
 
@@ -55,6 +90,8 @@ CommandLine::CommandLine()
           "dunmere") {
     // Paths may begin with "/" on Windows too: only "--" and "-" start an option.
     app.allow_windows_style_options(false);
+    // Before the commands are added: each takes its parent's formatter.
+    app.formatter(std::make_shared<HelpFormatter>());
     app.set_version_flag("--version", std::string("dunmere ") + DUNMERE_VERSION);
     app.require_subcommand(1);
     app.footer(Example(std::string("  dunmere add --name Northwind --database ") + kDatabase +
@@ -93,6 +130,8 @@ CommandLine::CommandLine()
     AddDryRunFlags(*run, runDryRun, runJson);
     run->add_flag("--keep-going", runKeepGoing,
                   "after a component fails, run the rest too (the status is still 1)");
+    run->add_flag("--quiet", runQuiet,
+                  "no progress line (shown on standard error when it is a terminal)");
     run->footer(Example(std::string("  dunmere run ") + kForm + " --dry-run"));
 
     save = app.add_subcommand(

@@ -46,6 +46,7 @@ struct CommandLine {
     bool runDryRun = false;
     bool runJson = false;
     bool runKeepGoing = false;
+    bool runQuiet = false;
 
     CLI::App* save = nullptr;
     CreatorOptions saveOptions;

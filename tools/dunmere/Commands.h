@@ -24,7 +24,9 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
 
 // run: every TAccessDSNCreator of a form file, in file order, up to the first failure (or
 // with keepGoing all of them); after a failure a summary of what was done, failed and not run.
-int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, Io& io);
+// progress: a line on io.err that tells how far the run is (for a terminal).
+int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, bool progress,
+                   Io& io);
 
 // save: a form file holding one component set from the options.
 int SaveFormCommand(const std::string& file, const CreatorOptions& options,

@@ -2,6 +2,7 @@
 
 #include "CapturingMessages.h"
 #include "CliErrors.h"
+#include "Preconditions.h"
 
 #include "StreamMessages.h"
 
@@ -23,7 +24,8 @@ namespace {
 // by the system's rule (on Windows "\\data\\a.mdb" goes on the current drive, as "C:a.mdb" goes
 // into that drive's current folder). The path goes to the file system through the code page,
 // never as UTF-8, and comes back as ANSI text only when the code page holds every character
-// of it: the current folder may hold one it has not.
+// of it: the current folder may hold one it has not. A path made absolute is normalised
+// lexically.
 std::string Absolute(const std::string& path, const char* option) {
     if (path.empty()) return path;
     const std::filesystem::path given = platform::AnsiToPath(path);
@@ -39,7 +41,8 @@ std::string Absolute(const std::string& path, const char* option) {
                        (asGiven ? "" : " once made absolute") + "; the system takes at most " +
                        std::to_string(platform::MaxPathLength()));
     if (asGiven) return path;
-    std::optional<std::string> ansi = platform::PathToAnsi(absolute);
+    // "./" and "sub/../" go, as the text reads: the file system is not asked.
+    std::optional<std::string> ansi = platform::PathToAnsi(absolute.lexically_normal());
     if (!ansi)
         throw CliError(std::string(option) + ": '" + ShownLine(path) +
                        "': the current folder holds a character that the system's " +
@@ -51,7 +54,9 @@ std::string Absolute(const std::string& path, const char* option) {
 }  // namespace
 
 void CreatorOptions::AddNameOption(CLI::App& app) {
-    nameOption_ = app.add_option("--name", name_, "the data source name (DSNNameOrAlias)");
+    nameOption_ = app.add_option(
+        "--name", name_,
+        "the data source name (DSNNameOrAlias; at most " + std::to_string(kMaxDsnName) + " bytes)");
 }
 
 void CreatorOptions::AddPropertyOptions(CLI::App& app) {
@@ -72,8 +77,11 @@ void CreatorOptions::AddPropertyOptions(CLI::App& app) {
                                           "MaxBufferSize, a multiple of 512 (default 2048)");
     maxScanRowsOption_ = app.add_option("--max-scan-rows", maxScanRows_, "MaxScanRows (default 8)");
     pageTimeoutOption_ = app.add_option("--page-timeout", pageTimeout_, "PageTimeout (default 5)");
-    readOnlyOption_ = app.add_flag("--read-only", readOnly_, "open the database read-only");
-    exclusiveOption_ = app.add_flag("--exclusive", exclusive_, "open the database exclusively");
+    // The --no- forms turn a flag off, as config needs for a DSN that has it on.
+    readOnlyOption_ = app.add_flag("--read-only,!--no-read-only", readOnly_,
+                                   "open the database read-only (--no-read-only: read and write)");
+    exclusiveOption_ = app.add_flag("--exclusive,!--no-exclusive", exclusive_,
+                                    "open the database exclusively (--no-exclusive: shared)");
     safeTransactionsOption_ = app.add_option("--safe-transactions", safeTransactions_,
                                              "SafeTransactions (default 0)");
     threadsOption_ = app.add_option("--threads", threads_, "Threads (default 3)");

@@ -25,8 +25,11 @@ void Collect(const CLI::App& app, const std::string& prefix, std::vector<Command
     }
 }
 
+// The options --help shows, but for --help itself: not those it hides (an empty group),
+// such as --password, which is taken only to be refused.
 std::vector<const CLI::Option*> OptionsOf(const CLI::App& app) {
     return app.get_options([](const CLI::Option* option) {
+        if (option->get_group().empty()) return false;
         return option->get_lnames().empty() || option->get_lnames().front() != "help";
     });
 }
@@ -54,7 +57,9 @@ std::string Roff(const std::string& text) {
 
 std::string OptionSynopsis(const CLI::Option& option) {
     if (option.get_lnames().empty()) return "\\fI" + Roff(option.get_name()) + "\\fR";
-    std::string text = "\\fB\\-\\-" + Roff(option.get_lnames().front()) + "\\fR";
+    std::string text;
+    for (const std::string& name : option.get_lnames())
+        text += (text.empty() ? "" : ", ") + std::string("\\fB\\-\\-") + Roff(name) + "\\fR";
     if (TakesValue(option)) text += " \\fI" + Roff(option.get_type_name()) + "\\fR";
     return text;
 }
@@ -70,7 +75,9 @@ void WriteMan(std::ostream& out, const CommandLine& line, const std::vector<Comm
         << ".SH DESCRIPTION\n"
         << Roff(line.app.get_description()) << "\n"
         << ".PP\nEvery command takes \\fB\\-\\-help\\fR. Passwords are read only from standard "
-           "input (\\fB\\-\\-password\\-stdin\\fR), never from the command line.\n"
+           "input (\\fB\\-\\-password\\-stdin\\fR), never from the command line. A flag is "
+           "off unless given; \\fBconfig\\fR turns a stored one off with its \\fB\\-\\-no\\-\\fR "
+           "form (\\fB\\-\\-no\\-read\\-only\\fR, \\fB\\-\\-no\\-exclusive\\fR).\n"
         << ".SH COMMANDS\n";
     for (const Command& command : commands) {
         out << ".SS \"dunmere " << Roff(command.path) << "\"\n"
@@ -88,6 +95,8 @@ void WriteMan(std::ostream& out, const CommandLine& line, const std::vector<Comm
         << ".TP\n1\nthe installer or the workgroup step refused, the DSN asked about does not "
            "exist, or it does not open (the messages on standard error)\n"
         << ".TP\n2\na usage error or bad input: nothing was written\n"
+        << ".TP\n3\n\\fBadd \\-\\-check\\fR or \\fBconfig \\-\\-check\\fR: the DSN was written and "
+           "stays, but it does not open\n"
         << ".SH FILES\n"
         << ".TP\n\\fI~/.odbc.ini\\fR, \\fI/etc/odbc.ini\\fR\nunixODBC's user and system DSNs "
            "(ODBCINI and ODBCSYSINI choose others)\n"
@@ -191,7 +200,7 @@ void WriteBash(std::ostream& out, const CommandLine& line, const std::vector<Com
     for (const Command& command : commands) {
         std::vector<std::string> names{"--help"};
         for (const CLI::Option* option : OptionsOf(*command.app))
-            if (!option->get_lnames().empty()) names.push_back("--" + option->get_lnames().front());
+            for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
         out << "        '" << command.path << "') echo '" << Words(names) << "' ;;\n";
     }
     out << "    esac\n}\n\n_dunmere_values() {\n    case $1 in\n";

@@ -58,6 +58,9 @@ public:
                                                "': no key is open");
         writes_.push_back({root_, *open_, name, value});
     }
+    std::vector<std::string> GetValueNames() override {
+        return assumed_ ? std::vector<std::string>() : inner_->GetValueNames();
+    }
     void CloseKey() override {
         inner_->CloseKey();
         open_.reset();

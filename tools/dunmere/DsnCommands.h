@@ -30,4 +30,8 @@ std::string ScopeName(platform::DsnScope scope);
 // found there.
 std::vector<platform::DsnAttribute> ReadDsn(const std::string& name, platform::DsnScope scope);
 
+// A CliError (exit 1) when there is no DSN of that name in scope but one in the other scope:
+// the request would go to the wrong one, most likely for a --system too many or too few.
+void RefuseIfOnlyInOtherScope(const std::string& name, platform::DsnScope scope);
+
 }  // namespace dunmere::cli

@@ -34,9 +34,14 @@ platform::DsnScope ScopeOf(TDSNExecuteAction action) {
 void WarnOfMissingDatabase(const TAccessDSNCreator& creator, Io& io) {
     if (!IsAddAction(creator.GetAction()) && !IsConfigureAction(creator.GetAction())) return;
     std::error_code error;
-    if (std::filesystem::exists(platform::AnsiToPath(creator.GetDatabaseFile()), error)) return;
-    io.err << "dunmere: warning: the database file '" << ShownLine(creator.GetDatabaseFile())
-           << "' does not exist: the DSN will not open until it does\n";
+    const std::filesystem::file_status status =
+        std::filesystem::status(platform::AnsiToPath(creator.GetDatabaseFile()), error);
+    if (std::filesystem::is_directory(status))
+        io.err << "dunmere: warning: the database file '" << ShownLine(creator.GetDatabaseFile())
+               << "' is a folder: the DSN will not open until it names a database file\n";
+    else if (!std::filesystem::exists(status))
+        io.err << "dunmere: warning: the database file '" << ShownLine(creator.GetDatabaseFile())
+               << "' does not exist: the DSN will not open until it does\n";
 }
 
 // The folder part of a path, with its separator, as the component derives a working
@@ -82,18 +87,28 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
                        "machine: use --password-stdin, which reads it from standard input");
     if (settings.action != REMOVE_DEFAULT_DSN && !options.NameGiven())
         throw CliError("--name is required: the data source to act on");
+    // No DSN has an empty name: it is bad input for every action, not a DSN that is missing.
+    if (settings.action != REMOVE_DEFAULT_DSN && options.NameOf().empty())
+        throw CliError("the DSN name must not be empty (--name)");
     TAccessDSNCreator creator(nullptr);
     creator.SetAction(settings.action);
     const bool fromStore = IsConfigureAction(settings.action) && !settings.reset;
-    if (fromStore) {
-        try {
+    try {
+        if (fromStore)
             StartFromStoredDsn(creator, options, settings.action, io);
-        } catch (const CliError& error) {
-            // The real run stops here with this reason: so does the dry run, in its own words.
-            if (!settings.dryRun || error.Status() != kRefused) throw;
+        else if (settings.action != REMOVE_DEFAULT_DSN && !IsAddAction(settings.action))
+            RefuseIfOnlyInOtherScope(options.NameOf(), ScopeOf(settings.action));
+    } catch (const CliError& error) {
+        // The real run stops here with this reason: so does the dry run, in its own words
+        // and in the form asked for.
+        if (!settings.dryRun || error.Status() != kRefused) throw;
+        if (settings.json) {
+            DryRunReport report;
+            report.failure = error.what();
+            WriteDryRunJson(io.out, {report}, false);
+        } else
             io.out << "would fail: " << OneLine(error.what()) << '\n';
-            return kRefused;
-        }
+        return kRefused;
     }
     options.ApplyTo(creator);
     // The default data source is the driver's own: the request names it as the setup does.
@@ -133,7 +148,21 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     if (!settings.check) return kSuccess;
     std::optional<std::string> password;
     if (settings.passwordStdin) password = creator.Password;
-    return CheckCommand(creator.GetDSNNameOrAlias(), ScopeOf(settings.action), false, password, io);
+    // The DSN is written by now: a check that fails does not undo that, and must not be read
+    // as a refusal (1) or as bad input (2), after which nothing is written.
+    int checked = kNotOpened;
+    try {
+        checked = CheckCommand(creator.GetDSNNameOrAlias(), ScopeOf(settings.action), false,
+                               password, io);
+    } catch (const CliError& error) {
+        io.err << "dunmere check: " << OneLine(error.what()) << '\n';
+    }
+    if (checked == kSuccess) return kSuccess;
+    io.err << "dunmere: the " << ScopeName(ScopeOf(settings.action)) << " DSN '"
+           << OneLine(creator.GetDSNNameOrAlias()) << "' was "
+           << (IsAddAction(settings.action) ? "added" : "configured")
+           << " and stays as it is, but it does not open\n";
+    return kNotOpened;
 }
 
 }  // namespace dunmere::cli

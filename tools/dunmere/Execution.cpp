@@ -82,7 +82,7 @@ std::string WhyNoRequest(const TAccessDSNCreator& creator) {
         decltype(AccessDSNCodeUnit::TODBCDriverInfo::Driver)::capacity;
     if (path.size() > kCapacity)
         return "the registered Driver path of the " + std::string(kDriverKind) + "driver '" +
-               driver + "' in " + PlaceName(platform::RootKey::LocalMachine, DriverKey(driver)) +
+               driver + "' in " + StorePlace(platform::RootKey::LocalMachine, DriverKey(driver)) +
                " is " + std::to_string(path.size()) + " characters long, more than the " +
                std::to_string(kCapacity) + " a DSN's Driver can hold; no request was sent";
     return "no request was sent";
@@ -196,9 +196,9 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         if (missed)
             io.err << head << "the " << kDriverKind << "driver '" << driver << "' "
                    << (missed->failure.empty()
-                           ? "is not registered (there is no key " +
-                                 PlaceName(missed->root, missed->path) + "): " + kHowToRegister
-                           : "could not be read: its key " + PlaceName(missed->root, missed->path) +
+                           ? "is not registered (there is no " +
+                                 StoreEntry(missed->root, missed->path) + "): " + kHowToRegister
+                           : "could not be read: its " + StoreEntry(missed->root, missed->path) +
                                  " could not be opened (" + OneLine(missed->failure) + ")")
                    << '\n';
         io.err << head << "the ODBC installer refused to " << subject << '\n';

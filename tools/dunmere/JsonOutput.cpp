@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include "JsonText.h"
+
 #include <platform/TextEncoding.h>
 
 #include <nlohmann/json.hpp>
@@ -19,8 +21,12 @@ ordered_json ReportJson(const DryRunReport& report, bool named) {
     ordered_json requests = ordered_json::array();
     for (const InstallerRequest& request : report.requests) {
         ordered_json attributes = ordered_json::array();
-        for (const AttributePair& pair : ShownAttributes(request.attributes))
-            attributes.push_back({{"key", Utf8(pair.key)}, {"value", Utf8(pair.value)}});
+        for (const AttributePair& pair : ShownAttributes(request.attributes)) {
+            ordered_json attribute = ordered_json::object();
+            PutText(attribute, "key", pair.key);
+            PutText(attribute, "value", pair.value);
+            attributes.push_back(std::move(attribute));
+        }
         requests.push_back({{"request", request.request},
                             {"name", RequestName(request.request)},
                             {"driver", Utf8(request.driver)},
@@ -59,32 +65,33 @@ void WriteDryRunJson(std::ostream& out, const std::vector<DryRunReport>& reports
 
 void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
     ordered_json drivers = ordered_json::array();
-    for (const DriverRow& row : rows)
+    for (const DriverRow& row : rows) {
+        ordered_json registration = ordered_json::object();
+        for (const AttributePair& value : row.registration)
+            registration[Utf8(value.key)] = Utf8(value.value);
         drivers.push_back({{"number", row.number},
                            {"description", Utf8(row.description)},
                            {"fileType", Utf8(row.fileType)},
                            {"registered", row.registered},
-                           {"registration",
-                            {{"Driver", Utf8(row.driver)},
-                             {"Setup", Utf8(row.setup)},
-                             {"DriverODBCVer", Utf8(row.driverODBCVer)},
-                             {"DSN", Utf8(row.dsn)},
-                             {"FileExtns", Utf8(row.fileExtns)},
-                             {"UID", Utf8(row.uid)}}},
+                           {"registration", std::move(registration)},
                            {"driverLength", row.driverLength}});
+    }
     Write(out, drivers);
 }
 
 void WriteDataSourcesJson(std::ostream& out, const std::vector<DataSourceRow>& rows) {
     ordered_json json = {{"user", ordered_json::array()}, {"system", ordered_json::array()}};
     for (const DataSourceRow& row : rows) {
+        ordered_json entry = ordered_json::object();
         if (row.unheldName.empty()) {
-            json[row.scope].push_back({{"name", Utf8(row.name)}, {"driver", Utf8(row.driver)}});
-            continue;
+            PutText(entry, "name", row.name);
+        } else {
+            // JSON carries the name itself; it cannot be passed back to the command.
+            entry["name"] = row.unheldName;
         }
-        // JSON carries the name itself; it cannot be passed back to the command.
-        json[row.scope].push_back(
-            {{"name", row.unheldName}, {"driver", Utf8(row.driver)}, {"inCodePage", false}});
+        PutText(entry, "driver", row.driver);
+        if (!row.unheldName.empty()) entry["inCodePage"] = false;
+        json[row.scope].push_back(std::move(entry));
     }
     Write(out, json);
 }

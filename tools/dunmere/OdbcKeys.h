@@ -43,6 +43,13 @@ inline bool SameOdbcName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && OdbcNameKey(a) == OdbcNameKey(b);
 }
 
+// Where a key of the installer lives on this system, for messages: on Linux the section of
+// unixODBC's file that stands for it ("[Northwind] of /home/ann/.odbc.ini"), elsewhere the
+// key ("HKEY_CURRENT_USER\Software\ODBC\ODBC.INI\Northwind"). Control characters escaped.
+std::string StorePlace(platform::RootKey root, const std::string& key);
+// The same with what it is: "section [...] of ..." on Linux, "key HKEY_..." elsewhere.
+std::string StoreEntry(platform::RootKey root, const std::string& key);
+
 // A value of a key of the registry in force, or nothing when the key is not there.
 std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,
                                              const std::string& name);

@@ -32,7 +32,7 @@ namespace {
 std::string LengthUnit(const std::string& name) {
     const bool ascii = std::all_of(name.begin(), name.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? " characters long" : " bytes long in " + platform::AnsiCodePageName();
+    return ascii ? " bytes long" : " bytes long in " + platform::AnsiCodePageName();
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
     if (creator.GetAction() != REMOVE_DEFAULT_DSN && name.size() > kMaxDsnName)
         throw CliError(prefix + "the DSN name '" + ShownLine(name) + "' is " +
                        std::to_string(name.size()) + LengthUnit(name) +
-                       ": a DSN name takes at most " + std::to_string(kMaxDsnName));
+                       ": a DSN name takes at most " + std::to_string(kMaxDsnName) + " bytes");
 #ifndef _WIN32
     // unixODBC's installer and its setup libraries write where ODBCSEARCH says, whatever the
     // request: the DSN would land where the command does not say it lands.
@@ -86,10 +86,9 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
     // A configure request sends every attribute, an empty one too: without a database file
     // it would leave the DSN pointing nowhere.
     if (IsConfigureAction(creator.GetAction()) && creator.GetDatabaseFile().empty() && !fromStore)
-        throw CliError(prefix + (where.empty() ? "configuring a DSN with --reset needs the "
-                                                 "database file (--database)"
-                                               : "configuring a DSN needs the database file") +
-                       ", or the DSN would lose it");
+        throw CliError(prefix +
+                       "a configure request sends every attribute: it needs the database file" +
+                       (where.empty() ? " (--database)" : "") + ", or the DSN would lose it");
 }
 
 }  // namespace dunmere::cli

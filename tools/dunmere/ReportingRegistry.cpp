@@ -32,6 +32,7 @@ public:
         inner_->WriteString(name, value);
     }
     void CloseKey() override { inner_->CloseKey(); }
+    std::vector<std::string> GetValueNames() override { return inner_->GetValueNames(); }
     std::string OpenFailure() const override { return inner_->OpenFailure(); }
 
 private:

@@ -11,16 +11,21 @@
 
 namespace dunmere::cli {
 
+struct AttributePair {
+    std::string key;  // without its "="
+    std::string value;
+};
+
 struct DriverRow {
     int32_t number = 0;
     std::string description;
     std::string fileType;
-    // The registration as GetODBCInfo reads it.
-    std::string driver, driverODBCVer, dsn, fileExtns, uid;
-    std::string setup;        // the registration's Setup library, where one is set
-    // The length of the registered Driver value, which GetODBCInfo cuts to its field.
+    // GetODBCInfo's Driver field, and the length of the registered Driver value it cuts to it.
+    std::string driver;
     std::size_t driverLength = 0;
     bool registered = false;  // whether the driver has a registration at all
+    // The registration as its key stores it: every value, in the store's order.
+    std::vector<AttributePair> registration;
 };
 
 struct DataSourceRow {
@@ -28,11 +33,6 @@ struct DataSourceRow {
     std::string name;
     std::string driver;
     std::string unheldName;  // UTF-8, where the code page cannot hold the name (name is empty)
-};
-
-struct AttributePair {
-    std::string key;  // without its "="
-    std::string value;
 };
 
 // PWD in any case: the one key whose value is never shown.

@@ -5,6 +5,10 @@
 #include "Output.h"
 #include "Preconditions.h"
 #include "RunDsnNames.h"
+#include "RunProgress.h"
+#include "StreamMessages.h"
+
+#include <platform/Binding.h>
 
 #include <platform/TextEncoding.h>
 #include <platform/vcl/FormFiles.h>
@@ -78,7 +82,8 @@ void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>
 
 }  // namespace
 
-int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, Io& io) {
+int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, bool progress,
+                   Io& given) {
     AccessDSNCreateUnit::RegisterClasses();
     // A form as the designer writes it holds controls of classes not known here: they are
     // passed over, the components inside them still load.
@@ -96,12 +101,18 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
     // leaves nothing half done.
     for (const TAccessDSNCreator* creator : creators) CheckBeforeExecute(*creator, Where(file, *creator));
 
+    RunProgress shown(given, creators.size(), progress);
+    Io& io = shown.Streams();
+    // The component's notices clear the progress line too.
+    StreamMessages messages(io.err);
+    platform::ScopedOverride notices(platform::Services{nullptr, nullptr, nullptr, &messages});
     std::vector<bool> outcomes;
     bool anyFailed = false;
     RunDsnNames known;
     if (dryRun) {
         std::vector<DryRunReport> reports;
         for (TAccessDSNCreator* creator : creators) {
+            shown.Next(outcomes.size(), Named(*creator));
             const bool replaces = known.Replaces(*creator);
             reports.push_back(ExecuteDryRun(*creator, &known));
             reports.back().replaces = replaces;
@@ -114,6 +125,7 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
         else WriteDryRunText(io.out, reports, true);
     } else {
         for (TAccessDSNCreator* creator : creators) {
+            shown.Next(outcomes.size(), Named(*creator));
             outcomes.push_back(ExecuteForReal(*creator, Where(file, *creator), io, known.Replaces(*creator)));
             if (outcomes.back()) known.Done(*creator);
             anyFailed = anyFailed || !outcomes.back();

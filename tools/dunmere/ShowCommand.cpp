@@ -1,9 +1,9 @@
 #include "DsnCommands.h"
 
 #include "CliErrors.h"
+#include "JsonText.h"
 #include "Reports.h"
-
-#include <platform/TextEncoding.h>
+#include "StreamMessages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,18 +12,24 @@ namespace dunmere::cli {
 int ShowCommand(const std::string& name, platform::DsnScope scope, bool json, Io& io) {
     const std::vector<platform::DsnAttribute> attributes = ReadDsn(name, scope);
     if (!json) {
+        // A file edited by hand may hold any byte: no key or value may end its line early.
         for (const platform::DsnAttribute& attribute : attributes)
-            io.out << attribute.key << '=' << ShownValue(attribute.key, attribute.value) << '\n';
+            io.out << ShownLine(attribute.key) << '='
+                   << ShownLine(ShownValue(attribute.key, attribute.value)) << '\n';
         return kSuccess;
     }
     using nlohmann::ordered_json;
-    auto utf8 = [](const std::string& text) { return platform::AnsiToUtf8(text); };
     ordered_json list = ordered_json::array();
-    for (const platform::DsnAttribute& attribute : attributes)
-        list.push_back({{"key", utf8(attribute.key)},
-                        {"value", utf8(ShownValue(attribute.key, attribute.value))}});
-    ordered_json report = {
-        {"name", utf8(name)}, {"scope", ScopeName(scope)}, {"attributes", std::move(list)}};
+    for (const platform::DsnAttribute& attribute : attributes) {
+        ordered_json entry = ordered_json::object();
+        PutText(entry, "key", attribute.key);
+        PutText(entry, "value", ShownValue(attribute.key, attribute.value));
+        list.push_back(std::move(entry));
+    }
+    ordered_json report = ordered_json::object();
+    PutText(report, "name", name);
+    report["scope"] = ScopeName(scope);
+    report["attributes"] = std::move(list);
     io.out << report.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
     return kSuccess;
 }

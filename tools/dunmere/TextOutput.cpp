@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "OdbcKeys.h"
 #include "StreamMessages.h"
 
 #include <platform/TextEncoding.h>
@@ -59,7 +60,7 @@ void WriteReport(std::ostream& out, const DryRunReport& report) {
     }
     for (const RegistryWrite& write : report.registryWrites)
         out << "would write " << ShownLine(write.name) << '=' << ShownLine(write.value) << " in "
-            << WritePlace(write) << '\n';
+            << StorePlace(write.root, write.key) << '\n';
     for (const std::string& message : report.messages) out << "message: " << OneLine(message) << '\n';
     if (report.requests.empty()) out << "no request\n";
     if (report.replaces && report.result) out << "would replace the DSN of that name\n";
@@ -85,17 +86,13 @@ void WriteDriversText(std::ostream& out, const std::vector<DriverRow>& rows) {
             out << "  not registered\n";
             continue;
         }
-        out << "  Driver=" << ShownLine(row.driver) << '\n';
+        for (const AttributePair& value : row.registration)
+            out << "  " << ShownLine(value.key) << '=' << ShownLine(value.value) << '\n';
         // The field holds what a DSN would be given: say when that is less than is registered.
         if (row.driverLength > row.driver.size())
             out << "  (cut: the registered Driver is " << row.driverLength
                 << " characters long; a DSN's Driver takes the first " << row.driver.size()
                 << ")\n";
-        if (!row.setup.empty()) out << "  Setup=" << ShownLine(row.setup) << '\n';
-        out << "  DriverODBCVer=" << ShownLine(row.driverODBCVer) << '\n'
-            << "  DSN=" << ShownLine(row.dsn) << '\n'
-            << "  FileExtns=" << ShownLine(row.fileExtns) << '\n'
-            << "  UID=" << ShownLine(row.uid) << '\n';
     }
 }
 

@@ -23,7 +23,7 @@ struct AccessDriverPaths {
 std::string DefaultMdbToolsDriver();
 
 // The setup library where the build and installation put it for a program in bin/:
-// <directory of the running program>/<bin-to-lib path>/libdunmereaccessS.so.
+// <directory of the running program>/<bin-to-lib path>/odbc/libdunmereaccessS.so.
 std::string SetupLibraryBesideExecutable();
 
 // The two defaults above.

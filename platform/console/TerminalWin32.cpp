@@ -1,0 +1,12 @@
+#include <platform/console/Terminal.h>
+
+#include <windows.h>
+
+namespace platform::console {
+
+bool StandardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+}  // namespace platform::console
