@@ -3,6 +3,7 @@
 
 #include "CliHarness.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
@@ -82,17 +83,26 @@ TEST_F(CliOnDoubles, DriversSayWhenTheRegisteredDriverPathIsCut) {
 
     ASSERT_EQ(text.status, 0) << text.err;
     std::vector<std::string> lines = Lines(text.out);
-    ASSERT_GE(lines.size(), 11u) << text.out;
-    EXPECT_EQ(lines[8], "2 Microsoft Excel Driver (*.xls)");
-    EXPECT_EQ(lines[10], "  Driver=" + longPath.substr(0, 127));
-    EXPECT_EQ(lines[11], "  (cut: the registered Driver is " + std::to_string(longPath.size()) +
-                             " characters long; a DSN's Driver takes the first 127)");
+    auto excel = std::find(lines.begin(), lines.end(), "2 Microsoft Excel Driver (*.xls)");
+    ASSERT_NE(excel, lines.end()) << text.out;
+    auto text3 = std::find(excel, lines.end(), "3 Microsoft Text Driver (*.txt, *.csv)");
+    // The registration as stored, then the word that a DSN would get less of it.
+    auto driver = std::find(excel, text3, "  Driver=" + longPath);
+    ASSERT_NE(driver, text3) << text.out;
+    EXPECT_NE(std::find(excel, text3,
+                        "  (cut: the registered Driver is " + std::to_string(longPath.size()) +
+                            " characters long; a DSN's Driver takes the first 127)"),
+              text3)
+        << text.out;
     // An Access path that fits says nothing of the kind.
-    EXPECT_EQ(lines[3].rfind("  Setup=", 0), 0u);
+    EXPECT_EQ(std::count_if(lines.begin(), excel,
+                            [](const std::string& line) { return line.rfind("  (cut:", 0) == 0; }),
+              0)
+        << text.out;
     ASSERT_EQ(json.status, 0) << json.err;
     nlohmann::json rows = nlohmann::json::parse(json.out);
     EXPECT_EQ(rows[1]["driverLength"], longPath.size());
-    EXPECT_EQ(rows[1]["registration"]["Driver"], longPath.substr(0, 127));
+    EXPECT_EQ(rows[1]["registration"]["Driver"], longPath);
 }
 
 TEST_F(CliOnDoubles, ListShowsUserThenSystemDataSourcesWithTheirDrivers) {

@@ -176,7 +176,7 @@ TEST_F(CliOnDoubles, MessagesSayWhatIsMeantAndWhy) {
     }();
     CliResult tooLong = Run({"add", "--name", cyrillic, "--database", kDatabase});
     EXPECT_EQ(tooLong.status, 2);
-    EXPECT_THAT(tooLong.err, HasSubstr("is 34 bytes long: a DSN name takes at most 32 bytes"));
+    EXPECT_THAT(tooLong.err, HasSubstr("is 34 bytes long in UTF-8: a DSN name takes at most 32 bytes"));
 
     CliResult mistyped = Run({"ad", "--name", "Sales"});
     EXPECT_EQ(mistyped.status, 2);

@@ -172,9 +172,6 @@ class DryRunRefusals : public CliOnDoubles, public ::testing::WithParamInterface
 
 TEST_P(DryRunRefusals, SayWhyWithTheRealRunsStatus) {
     const RefusedDryRun& c = GetParam();
-#ifdef _WIN32
-    if (c.linuxOnly) GTEST_SKIP() << "a rule of the Linux setup library";
-#endif
     StoreDsn(platform::DsnScope::User, "Sales", {{"DBQ", kDatabase}});
     fake_.registry.SetValue(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Pg",
                             "Driver", "PostgreSQL Unicode");
@@ -190,9 +187,9 @@ TEST_P(DryRunRefusals, SayWhyWithTheRealRunsStatus) {
     EXPECT_FALSE(AnyRegistryWrite());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DryRunRefusals,
-    ::testing::Values(
+// The cases of this platform: a rule of the Linux setup library has no case on Windows.
+std::vector<RefusedDryRun> RefusedDryRuns() {
+    std::vector<RefusedDryRun> cases = {
         RefusedDryRun{"NameOverThirtyTwo", {"add", "--name", std::string(33, 'n'), "--database", "/d/s.mdb"},
                       2, "at most 32"},
         RefusedDryRun{"ConfigOfNoDsn", {"config", "--name", "Ghost", "--read-only"}, 1,
@@ -207,7 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedDryRun{"PathTooLong", {"add", "--name", "Sales", "--database", "/" + std::string(4000, 'p')},
                       1, "too long", true},
         RefusedDryRun{"ConfigOfAnotherDriversDsn", {"config", "--name", "Pg", "--reset", "--database", "/d/s.mdb"},
-                      1, "belongs to the driver \"PostgreSQL Unicode\""}),
+                      1, "belongs to the driver \"PostgreSQL Unicode\""}};
+#ifdef _WIN32
+    std::erase_if(cases, [](const RefusedDryRun& c) { return c.linuxOnly; });
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DryRunRefusals, ::testing::ValuesIn(RefusedDryRuns()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliOnDoubles, DryRunOfADriverWithoutRegistrationWouldFail) {
