@@ -1,8 +1,10 @@
 #include "DsnCommands.h"
 
 #include "CliErrors.h"
+#include "Preconditions.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
+#include <platform/OdbcNames.h>
 
 namespace dunmere::cli {
 
@@ -16,6 +18,8 @@ std::vector<platform::DsnAttribute> ReadDsn(const std::string& name, DsnScope sc
         throw CliError("the DSN name '" + name +
                        "' is refused: a DSN name is not empty and holds no control character "
                        "and none of [ ] { } ( ) , ; ? * = ! @ \\");
+    if (platform::IsDataSourceIndexName(name))
+        throw CliError("the DSN name '" + name + "' is refused: " + kIndexNameFault);
     platform::IDsnAttributes& store = platform::CurrentDsnAttributes();
     if (auto attributes = store.Attributes(scope, name)) return std::move(*attributes);
     const DsnScope other = scope == DsnScope::System ? DsnScope::User : DsnScope::System;

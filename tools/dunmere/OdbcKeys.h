@@ -3,6 +3,7 @@
 // registry backend maps them to unixODBC's files), and what a user whose driver has no
 // registration is told to do.
 
+#include <platform/OdbcNames.h>
 #include <platform/Registry.h>
 
 #include <optional>
@@ -25,16 +26,7 @@ inline constexpr const char* kHowToRegister = "register it with 'dunmere driver 
 #endif
 
 // DSN and driver names compare without regard to ASCII case, as the installers compare them.
-inline bool SameOdbcName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+using platform::SameOdbcName;
 
 // A value of a key of the registry in force, or nothing when the key is not there.
 std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,

@@ -2,6 +2,7 @@
 
 #include "CliErrors.h"
 #include "Reports.h"
+#include "StoredAttributes.h"
 
 #include <platform/TextEncoding.h>
 
@@ -11,6 +12,8 @@ namespace dunmere::cli {
 
 int ShowCommand(const std::string& name, platform::DsnScope scope, bool json, Io& io) {
     const std::vector<platform::DsnAttribute> attributes = ReadDsn(name, scope);
+    if (std::string disagreement = DatabaseDisagreement(attributes); !disagreement.empty())
+        io.err << "dunmere show: warning: " << disagreement << '\n';
     if (!json) {
         for (const platform::DsnAttribute& attribute : attributes)
             io.out << attribute.key << '=' << ShownValue(attribute.key, attribute.value) << '\n';
