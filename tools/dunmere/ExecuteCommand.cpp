@@ -113,7 +113,8 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     if (settings.action == REMOVE_DEFAULT_DSN) creator.SetDSNNameOrAlias("Default");
     if (settings.passwordStdin) creator.Password = ReadPasswordLine(io.in);
     CheckBeforeExecute(creator, "", fromStore);
-    WarnOfMissingDatabase(creator, io);
+    // A config that leaves the database alone sends none: there is nothing to warn of.
+    if (!fromStore || options.DatabaseGiven()) WarnOfMissingDatabase(creator, io);
 #ifndef _WIN32
     if (settings.passwordStdin && !creator.Password.empty() && settings.action != REMOVE_DSN &&
         settings.action != REMOVE_SYS_DSN)
