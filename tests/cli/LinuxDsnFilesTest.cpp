@@ -210,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
         PairedCase{"ConfigOfAnotherDriversDsn", "[Other]\nDriver=PostgreSQL Unicode\n",
                    {"config", "--name", "Other", "--read-only"}, 1, "belongs to the driver",
                    "would fail: the DSN 'Other' belongs to the driver \"PostgreSQL Unicode\""},
+        PairedCase{"AddOverAnotherDriversDsn", "[Other]\nDriver=PostgreSQL Unicode\nServername=db1\n",
+                   {"add", "--name", "Other", "--database", "{db}"}, 1,
+                   "belongs to the driver \"PostgreSQL Unicode\"",
+                   "would fail: the DSN 'Other' belongs to the driver \"PostgreSQL Unicode\""},
         PairedCase{"ConfigChangesOnlyWhatIsAsked",
                    "[Sales]\nDriver=Microsoft Access Driver (*.mdb)\nDBQ={db}\nDescription=Kept\nUID=clerk\n"
                    "Threads=7\nReadOnly=0\nSystemDB=/srv/team.mdw\n",
