@@ -328,6 +328,22 @@ void IniDocument::SetValue(std::string_view section, std::string_view key,
     }
 }
 
+bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
+    if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
+    std::optional<std::size_t> header = FindSection(section);
+    if (!header) return false;
+    std::optional<std::size_t> found = FindKey(*header, key);
+    if (!found) return false;
+    const Piece piece = pieces_[*found];
+    // Only a line of its own goes: the rest of a line read in pieces would join the next.
+    if ((piece.begin > 0 && text_[piece.begin - 1] != '\n') ||
+        (!EndsLine(Raw(piece)) && piece.End() != text_.size()))
+        throw std::invalid_argument("the key \"" + ShownText(key) +
+                                    "\" stands on a line unixODBC reads in pieces");
+    Splice(piece.begin, piece.size, {});
+    return true;
+}
+
 void IniDocument::ReplaceSection(std::string_view section, const std::vector<IniEntry>& entries) {
     if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
     if (std::string fault = SectionNameFault(section); !fault.empty())
@@ -351,8 +367,10 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ini
     } else if (pieces_.empty()) {
         Splice(0, 0, lines);
     } else {
+        // One blank line before it, whatever stands above, so that removing the section
+        // again (which takes the blank line before a last section) gives the text back.
         std::size_t at = InsertionPointAfter(pieces_.size() - 1);
-        if (!IsBlank(pieces_.back())) lines.insert(0, LineEnd());
+        lines.insert(0, LineEnd());
         Splice(at, 0, lines);
     }
 }
@@ -364,9 +382,22 @@ void IniDocument::KeepFirstHeaderReadable() {
     std::size_t i = 0;
     while (i < pieces_.size() && pieces_[i].kind == Kind::Other) ++i;
     if (i == pieces_.size() || pieces_[i].kind != Kind::Section) return;
-    // Rare: the whole text is read anew, as the shorter line may now join the next piece.
-    text_.erase(pieces_[i].begin, Raw(pieces_[i]).find('['));
+    const std::size_t begin = pieces_[i].begin;
+    const std::size_t blanks = Raw(pieces_[i]).find('[');
+    const std::size_t lineEnd = text_.find('\n', begin);
+    const std::size_t length = (lineEnd == std::string::npos ? text_.size() : lineEnd) - begin;
+    if (length > kMaxIniLine) {
+        // A line longer than unixODBC reads at once is read in pieces counted from its start:
+        // a shorter line would be cut elsewhere and its rest read as other keys. The blanks go
+        // after the "[" instead, where the name, which is trimmed, does not see them.
+        std::rotate(text_.begin() + static_cast<std::ptrdiff_t>(begin),
+                    text_.begin() + static_cast<std::ptrdiff_t>(begin + blanks),
+                    text_.begin() + static_cast<std::ptrdiff_t>(begin + blanks + 1));
+    } else {
+        text_.erase(begin, blanks);
+    }
     changed_ = true;
+    // Rare: the whole text is read anew, as the shorter line may now join the next piece.
     Parse();
 }
 
@@ -384,6 +415,11 @@ bool IniDocument::RemoveSection(std::string_view section) {
                    EndsLine(Raw(pieces_[end])))
                 ++end;
         std::size_t begin = pieces_[first].begin;
+        // A last section takes one blank line before it with it, as a new section is
+        // added one blank line after the last.
+        if (end == pieces_.size() && first > 0 && IsBlank(pieces_[first - 1]) &&
+            EndsLine(Raw(pieces_[first - 1])))
+            begin = pieces_[first - 1].begin;
         std::size_t stop = end < pieces_.size() ? pieces_[end].begin : text_.size();
         Splice(begin, stop - begin, {});
         KeepFirstHeaderReadable();

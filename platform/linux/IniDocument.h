@@ -57,11 +57,15 @@ public:
     // Sets a key of the first section of that name, which must exist: a key that is
     // there keeps its place and spacing, a new one follows the section's last key.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // Removes the line of a key (the first of that name in the first section of that name);
+    // false when there is none.
+    bool RemoveKey(std::string_view section, std::string_view key);
     // Writes the section anew with these entries: in the place of the first section of
     // that name, or after the last section, one blank line apart.
     void ReplaceSection(std::string_view section, const std::vector<IniEntry>& entries);
-    // Removes every section of that name, each with its own lines only; false when
-    // there was none.
+    // Removes every section of that name, each with its own lines only (a last section
+    // also the blank line before it, which an added section puts there); false when there
+    // was none.
     bool RemoveSection(std::string_view section);
 
     // The file's bytes, and whether a change since it was read altered any of them.

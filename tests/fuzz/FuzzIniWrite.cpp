@@ -103,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (keep == file.size() && !file.empty() && file.back() != '\n') --keep;
     if (after.Text().compare(0, keep, file, 0, keep) != 0) Finding("bytes before the section changed");
 
-    // unixODBC reads the change as the store does.
-    if (operation % 3 == 0) {
+    // unixODBC reads the change as the store does. It takes an empty section name for "any
+    // section" in a lookup: such a name is not compared.
+    if (operation % 3 == 0 && !section.empty()) {
         unixodbctest::UnixOdbcOracle& oracle = Oracle();
         oracle.Write(after.Text());
         if (oracle.Value(section, key) != value) Finding("unixODBC does not read the set value back");

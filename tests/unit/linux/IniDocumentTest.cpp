@@ -214,7 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"HeaderThatBecomesTheFirstLosesTheBlanksBeforeIt", "[A]\r\nk=v\r\n\r [B b]\r\nj=w\r\n",
                    [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("A")); }, "[B b]\r\nj=w\r\n"},
         ChangeCase{"EveryDuplicateIsRemoved", "[A]\nk=1\n\n[B]\nj=2\n\n[a]\nk=3\n",
-                   [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("a")); }, "[B]\nj=2\n\n"},
+                   [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("a")); }, "[B]\nj=2\n"},
+        // A long header read in pieces keeps its length, so that its rest is read as before.
+        ChangeCase{"LongHeaderThatBecomesTheFirstKeepsItsLength",
+                   "[A]\nk=v\n  [B]" + std::string(994, 'x') + "Database=/d.mdb\n",
+                   [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("A")); },
+                   "[  B]" + std::string(994, 'x') + "Database=/d.mdb\n"},
+        ChangeCase{"RemovedKeyTakesItsLine", "[A]\nk = 1\n; c\nj=2\n",
+                   [](IniDocument& d) { EXPECT_TRUE(d.RemoveKey("a", "K")); }, "[A]\n; c\nj=2\n"},
         ChangeCase{"ChangeOfTheFirstOfDuplicateKeys", "[A]\nk=1\nk=2\n",
                    [](IniDocument& d) { d.SetValue("A", "K", "3"); }, "[A]\nk=3\nk=2\n"},
         ChangeCase{"KeyWithoutEqualsSignGetsOne", "[A]\nflag \n",
@@ -231,6 +238,37 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"CutLineKeepsItsRestAsALine", "[A]\nk=" + std::string(997, 'w') + "tail\n",
                    [](IniDocument& d) { d.SetValue("A", "k", "short"); }, "[A]\nk=short\ntail\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The ini_write fuzz finding: removing the first section made the next header's long line
+// shorter, so that unixODBC cut it elsewhere and read its key Database as "tabase".
+TEST(IniDocumentRemove, LongHeaderThatBecomesTheFirstReadsAsBeforeThroughUnixOdbc) {
+    unixodbctest::UnixOdbcOracle unixodbc;
+    const std::string text = "[A]\nk=v\n  [B]" + std::string(994, 'x') + "Database=/d.mdb\n";
+    unixodbc.Write(text);
+    ASSERT_EQ(unixodbc.List("B"), std::vector<std::string>{"Database"});
+    IniDocument document(text);
+
+    ASSERT_TRUE(document.RemoveSection("A"));
+
+    unixodbc.Write(document.Text());
+    EXPECT_EQ(unixodbc.List(nullptr), std::vector<std::string>{"B"});
+    EXPECT_EQ(unixodbc.List("B"), std::vector<std::string>{"Database"});
+    EXPECT_EQ(unixodbc.Value("B", "Database"), "/d.mdb");
+    EXPECT_EQ(document.Keys("B"), std::vector<std::string>{"Database"});
+}
+
+// A section added and removed again leaves the text as it was, whatever it ends with (a text
+// without its last line end keeps the one the add gave it).
+TEST(IniDocumentAddAndRemove, GivesTheTextBack) {
+    for (const std::string& text :
+         {std::string(), std::string("[A]\nk=v\n"), std::string("[A]\nk=v\n\n"), std::string("; c\n\n\n"),
+          std::string("[A]\r\nk=v\r\n"), kHandWritten + "\n"}) {
+        IniDocument document(text);
+        document.ReplaceSection("New", {{"Driver", "X"}});
+        EXPECT_TRUE(document.RemoveSection("New"));
+        EXPECT_EQ(document.Text(), text);
+    }
+}
 
 // What unixODBC would not read back as given is refused, and the text stays as it was.
 TEST(IniDocumentChangeRefused, LeavesTheTextAsItWas) {
