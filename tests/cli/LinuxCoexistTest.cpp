@@ -174,5 +174,87 @@ TEST(ConcurrentConfigs, OfDifferentOptionsBothLand) {
     EXPECT_TRUE(IsqlCountsCustomers("Hand"));
 }
 
+// driver install then driver remove, as the package's scripts run them, on a driver file an
+// administrator or another package wrote: the setup library unixODBC loads is dunmere's in
+// between (a DSN is added and opens), installing again counts nothing, and the file is
+// byte for byte as it was afterwards.
+struct DriverFileCase {
+    const char* name;
+    std::string drivers;  // "{mdb}" is MDB Tools' driver
+    const char* countBetween;  // UsageCount while installed
+};
+
+void PrintTo(const DriverFileCase& c, std::ostream* out) { *out << c.name; }
+
+class DriverFilesOthersWrote : public ::testing::TestWithParam<DriverFileCase> {
+protected:
+    linuxtest::UnixOdbcSandbox sandbox_;
+};
+
+TEST_P(DriverFilesOthersWrote, InstallThenRemoveLeavesThemAsTheyWere) {
+    const DriverFileCase& c = GetParam();
+    const std::string original = Replaced(c.drivers, "{mdb}", linuxtest::MdbToolsDriver());
+    WriteFile(sandbox_.DriverFile(), original);
+    const std::string database = sandbox_.CopyTestData("nwind.mdb").string();
+
+    for (int i = 0; i < 2; ++i) {  // the second as an upgrade's postinst runs it
+        ProcessResult installed = RunProcess(DUNMERE_PROGRAM, {"driver", "install"});
+        ASSERT_EQ(installed.status, 0) << installed.err;
+    }
+    EXPECT_EQ(linuxtest::DriverValue(kAccessDriver, "UsageCount"), c.countBetween);
+    const bool setup64 = sizeof(long) == 8 && linuxtest::DriverValue(kAccessDriver, "Setup64").has_value();
+    std::optional<std::string> loaded = linuxtest::DriverValue(kAccessDriver, setup64 ? "Setup64" : "Setup");
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(fs::equivalent(*loaded, linuxtest::AccessSetupLibrary())) << *loaded;
+    ProcessResult drivers = RunProcess(DUNMERE_PROGRAM, {"drivers"});
+    EXPECT_THAT(drivers.out, HasSubstr(*loaded)) << drivers.out;
+    ProcessResult added = RunProcess(DUNMERE_PROGRAM, {"add", "--name", "Northwind", "--database", database});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(IsqlCountsCustomers("Northwind"));
+
+    ProcessResult removed = RunProcess(DUNMERE_PROGRAM, {"driver", "remove"});
+
+    ASSERT_EQ(removed.status, 0) << removed.err;
+    EXPECT_EQ(linuxtest::FileBytes(sandbox_.DriverFile()), original);
+    EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Northwind"));
+}
+
+const std::string kAdministrators = std::string("# drivers of this machine, kept by hand\n[") + kAccessDriver +
+                                    "]\nDescription = Access files, read by MDB Tools\nDriver = {mdb}\n"
+                                    "; two packages counted it up\nUsageCount=2\nCPTimeout   = 60\n\n"
+                                    "[PostgreSQL]\nDriver=/usr/lib/psqlodbcw.so\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DriverFilesOthersWrote,
+    ::testing::Values(
+        DriverFileCase{"Empty", "", "1"},
+        DriverFileCase{"AnotherDriver", "[PostgreSQL]\nDriver=/usr/lib/psqlodbcw.so\n", "1"},
+        DriverFileCase{"AnotherDriverAndABlankLine", "[PostgreSQL]\nDriver=/usr/lib/psqlodbcw.so\n\n", "1"},
+        DriverFileCase{"MdbToolsOwnRegistration",
+                       "[MDBTools]\nDescription=MDBTools Driver\nDriver={mdb}\nSetup={mdb}\nUsageCount=1\n", "1"},
+        DriverFileCase{"AnAdministratorsRegistration", kAdministrators, "3"},
+        DriverFileCase{"AnAdministratorsRegistrationWithoutCount",
+                       std::string("[") + kAccessDriver + "]\nDriver={mdb}\nSetup = /usr/lib/libothersetupS.so\n", "2"},
+        DriverFileCase{"AStaleSetup64",
+                       std::string("[") + kAccessDriver +
+                           "]\nDriver={mdb}\nSetup=/usr/lib/libgoneS.so\nSetup64=/usr/lib/libgoneS.so\nUsageCount=1\n",
+                       "2"},
+        DriverFileCase{"ARegistrationWithoutDriver",
+                       std::string("; half made\n[") + kAccessDriver + "]\nUsageCount = 07\n", "8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A registration whose setup library is not dunmere's is not dunmere's to count down.
+TEST(DriverRemoveOfAnotherRegistration, LeavesItAsItIs) {
+    linuxtest::UnixOdbcSandbox sandbox;
+    const std::string drivers = Replaced(kAdministrators, "{mdb}", linuxtest::MdbToolsDriver());
+    WriteFile(sandbox.DriverFile(), drivers);
+
+    ProcessResult removed = RunProcess(DUNMERE_PROGRAM, {"driver", "remove"});
+
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_THAT(removed.out, HasSubstr("left as it is"));
+    EXPECT_EQ(linuxtest::FileBytes(sandbox.DriverFile()), drivers);
+}
+
 }  // namespace
 }  // namespace clitest
