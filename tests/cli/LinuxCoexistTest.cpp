@@ -207,7 +207,9 @@ TEST_P(DriverFilesOthersWrote, InstallThenRemoveLeavesThemAsTheyWere) {
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(fs::equivalent(*loaded, linuxtest::AccessSetupLibrary())) << *loaded;
     ProcessResult drivers = RunProcess(DUNMERE_PROGRAM, {"drivers"});
-    EXPECT_THAT(drivers.out, HasSubstr(*loaded)) << drivers.out;
+    EXPECT_THAT(drivers.out, HasSubstr(std::string("the installer loads the setup library of ") +
+                                       (setup64 ? "Setup64: " : "Setup: ") + *loaded))
+        << drivers.out;
     ProcessResult added = RunProcess(DUNMERE_PROGRAM, {"add", "--name", "Northwind", "--database", database});
     ASSERT_EQ(added.status, 0) << added.err;
     EXPECT_TRUE(IsqlCountsCustomers("Northwind"));

@@ -14,14 +14,21 @@ namespace dunmere::cli {
 namespace {
 
 // Whether the driver has a registration at all (GetODBCInfo gives empty fields for a driver
-// without one and for one whose key holds nothing), and its Setup library.
-bool ReadRegistration(const std::string& description, std::string& setup) {
+// without one and for one whose key holds nothing), and its setup libraries and count.
+bool ReadRegistration(const std::string& description, DriverRow& row) {
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetRootKey(platform::RootKey::LocalMachine);
     if (!registry->OpenKeyReadOnly(DriverKey(description)))
         return false;
-    setup = registry->ReadString("Setup");
+    row.setup = registry->ReadString("Setup");
+    row.setup64 = registry->ReadString("Setup64");
+    row.driver64 = registry->ReadString("Driver64");
+    row.usageCount = registry->ReadString("UsageCount");
     registry->CloseKey();
+#ifndef _WIN32
+    // unixODBC built for 64 bits loads a driver's Setup64 where it is set, its Setup otherwise.
+    row.loadedSetupKey = sizeof(long) == 8 && !row.setup64.empty() ? "Setup64" : "Setup";
+#endif
     return true;
 }
 
@@ -39,7 +46,7 @@ int DriversCommand(bool json, Io& io) {
         row.dsn = info.DSN.Str();
         row.fileExtns = info.FileExtns.Str();
         row.uid = info.UID.Str();
-        row.registered = ReadRegistration(row.description, row.setup);
+        row.registered = ReadRegistration(row.description, row);
         rows.push_back(std::move(row));
     }
     if (json) WriteDriversJson(io.out, rows);

@@ -59,7 +59,7 @@ void WriteDryRunJson(std::ostream& out, const std::vector<DryRunReport>& reports
 
 void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
     ordered_json drivers = ordered_json::array();
-    for (const DriverRow& row : rows)
+    for (const DriverRow& row : rows) {
         drivers.push_back({{"number", row.number},
                            {"description", Utf8(row.description)},
                            {"fileType", Utf8(row.fileType)},
@@ -71,6 +71,13 @@ void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
                              {"DSN", Utf8(row.dsn)},
                              {"FileExtns", Utf8(row.fileExtns)},
                              {"UID", Utf8(row.uid)}}}});
+        ordered_json& driver = drivers.back();
+        const std::pair<const char*, const std::string*> stored[] = {
+            {"Setup64", &row.setup64}, {"Driver64", &row.driver64}, {"UsageCount", &row.usageCount}};
+        for (const auto& [key, value] : stored)
+            if (!value->empty()) driver["registration"][key] = Utf8(*value);
+        if (!row.loadedSetupKey.empty()) driver["setupLoadedFrom"] = row.loadedSetupKey;
+    }
     Write(out, drivers);
 }
 

@@ -18,6 +18,11 @@ struct DriverRow {
     // The registration as GetODBCInfo reads it.
     std::string driver, driverODBCVer, dsn, fileExtns, uid;
     std::string setup;        // the registration's Setup library, where one is set
+    // Further keys as stored, where set: the 64-bit libraries and the installers' count.
+    std::string setup64, driver64, usageCount;
+    // The key of the setup library the installer loads (Linux: 64-bit unixODBC takes Setup64
+    // where it is set); empty where the platform has no choice to tell.
+    std::string loadedSetupKey;
     bool registered = false;  // whether the driver has a registration at all
 };
 

@@ -69,6 +69,13 @@ void WriteDriversText(std::ostream& out, const std::vector<DriverRow>& rows) {
             << "  DSN=" << ShownLine(row.dsn) << '\n'
             << "  FileExtns=" << ShownLine(row.fileExtns) << '\n'
             << "  UID=" << ShownLine(row.uid) << '\n';
+        const std::pair<const char*, const std::string*> stored[] = {
+            {"Setup64", &row.setup64}, {"Driver64", &row.driver64}, {"UsageCount", &row.usageCount}};
+        for (const auto& [key, value] : stored)
+            if (!value->empty()) out << "  " << key << '=' << ShownLine(*value) << '\n';
+        if (!row.loadedSetupKey.empty())
+            out << "  the installer loads the setup library of " << row.loadedSetupKey << ": "
+                << ShownLine(row.loadedSetupKey == "Setup64" ? row.setup64 : row.setup) << '\n';
     }
 }
 
