@@ -63,6 +63,13 @@ std::optional<std::string> ForeignDriver(const ini::IniDocument& file, const Dsn
     return driver;
 }
 
+// The driver manager reads the system file in two ways when it opens a DSN: a line both are
+// to find begins at column 0 (IniDocument::AppendedEntries).
+ini::IniDocument::Placement PlacementIn(const std::string& file) {
+    return file == ini::SystemDsnFile() ? ini::IniDocument::Placement::ColumnZero
+                                        : ini::IniDocument::Placement::KeepIndent;
+}
+
 }  // namespace
 
 bool CarryOut(const DsnRequest& request, RequestError& error) {
@@ -101,7 +108,7 @@ bool CarryOut(const DsnRequest& request, RequestError& error) {
                     break;
                 case DsnAction::Configure:
                     for (const KeyValue& kv : request.writes)
-                        document.SetValue(request.dsn, kv.key, kv.value);
+                        document.SetValue(request.dsn, kv.key, kv.value, PlacementIn(file));
                     break;
                 case DsnAction::Remove: document.RemoveSection(request.dsn); break;
             }

@@ -217,6 +217,38 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
     return std::string(ValueOf(pieces_[*found]));
 }
 
+bool IniDocument::StartsAppendedHeader(std::size_t piece) const {
+    return pieces_[piece].kind == Kind::Section && text_[pieces_[piece].begin] == '[';
+}
+
+std::vector<std::string> IniDocument::AppendedSections() const {
+    std::vector<std::string> names;
+    if (!Readable()) return names;
+    for (std::size_t i = firstSection_; i < pieces_.size(); ++i) {
+        if (!StartsAppendedHeader(i)) continue;
+        std::string_view name = Name(pieces_[i]);
+        if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return SameIniName(n, name); }))
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+std::optional<std::vector<IniEntry>> IniDocument::AppendedEntries(std::string_view section) const {
+    if (!Readable()) return std::nullopt;
+    std::size_t i = firstSection_;
+    while (i < pieces_.size() && !(StartsAppendedHeader(i) && SameIniName(Name(pieces_[i]), section))) ++i;
+    if (i == pieces_.size()) return std::nullopt;
+    std::vector<IniEntry> entries;
+    for (++i; i < pieces_.size() && !StartsAppendedHeader(i); ++i) {
+        const char first = text_[pieces_[i].begin];
+        const bool alnum = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') ||
+                           (first >= '0' && first <= '9');
+        if (alnum && pieces_[i].kind == Kind::Key)
+            entries.push_back({std::string(Name(pieces_[i])), std::string(ValueOf(pieces_[i]))});
+    }
+    return entries;
+}
+
 std::optional<std::size_t> IniDocument::SectionOffset(std::string_view section) const {
     std::optional<std::size_t> header = FindSection(section);
     if (!header) return std::nullopt;
@@ -286,8 +318,18 @@ static bool ReadsBackAs(const std::string& lines, std::string_view section,
            });
 }
 
+// The header's line without the blanks before its "[", where that leaves unixODBC's pieces of
+// the line as they were (a line it reads at once).
+void IniDocument::UnindentHeader(std::size_t header) {
+    const Piece piece = pieces_[header];
+    const std::size_t blanks = Raw(piece).find('[');
+    if (blanks == 0 || blanks == std::string_view::npos || !EndsLine(Raw(piece))) return;
+    if (piece.begin > 0 && text_[piece.begin - 1] != '\n') return;
+    Splice(piece.begin, piece.size, Raw(piece).substr(blanks));
+}
+
 void IniDocument::SetValue(std::string_view section, std::string_view key,
-                           std::string_view value) {
+                           std::string_view value, Placement placement) {
     if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
     if (std::string fault = KeyFault(key); !fault.empty()) Refuse("the key", key, fault);
     if (std::string fault = ValueFault(value); !fault.empty())
@@ -304,6 +346,10 @@ void IniDocument::SetValue(std::string_view section, std::string_view key,
         const Piece& piece = pieces_[*found];
         std::string_view old = Raw(piece);
         line.assign(old.substr(0, piece.valueAt));
+        // Only a line of its own loses its indent: a cut piece's start is no line's start.
+        if (placement == Placement::ColumnZero &&
+            (piece.begin == 0 || text_[piece.begin - 1] == '\n'))
+            line.erase(0, std::min<std::size_t>(piece.nameAt, line.size()));
         if (!piece.hasEquals) line += '=';
         line += value;
         line.append(old.substr(piece.valueEnd));
@@ -325,6 +371,10 @@ void IniDocument::SetValue(std::string_view section, std::string_view key,
         Splice(piece.begin, piece.size, line);
     } else {
         Splice(InsertionPointAfter(LastOwnPiece(*header)), 0, line);
+    }
+    if (placement == Placement::ColumnZero) {
+        // The key's line stays where it is: the header before it is found anew.
+        if (std::optional<std::size_t> again = FindSection(section)) UnindentHeader(*again);
     }
 }
 

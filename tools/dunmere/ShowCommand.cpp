@@ -1,6 +1,7 @@
 #include "DsnCommands.h"
 
 #include "CliErrors.h"
+#include "ConnectTimeReading.h"
 #include "Reports.h"
 #include "StoredAttributes.h"
 
@@ -14,6 +15,8 @@ int ShowCommand(const std::string& name, platform::DsnScope scope, bool json, Io
     const std::vector<platform::DsnAttribute> attributes = ReadDsn(name, scope);
     if (std::string disagreement = DatabaseDisagreement(attributes); !disagreement.empty())
         io.err << "dunmere show: warning: " << disagreement << '\n';
+    for (const std::string& difference : ConnectTimeDifferences(name, scope, attributes))
+        io.err << "dunmere show: warning: " << difference << '\n';
     if (!json) {
         for (const platform::DsnAttribute& attribute : attributes)
             io.out << attribute.key << '=' << ShownValue(attribute.key, attribute.value) << '\n';

@@ -53,6 +53,45 @@ void ExpectSameReading(unixodbctest::UnixOdbcOracle& unixodbc, const std::string
     }
 }
 
+// Compares what the driver manager reads of the file as the system DSN file, appended to a
+// user file, with the document's appended reading.
+void ExpectSameAppendedReading(unixodbctest::UnixOdbcOracle& unixodbc, const std::string& bytes,
+                               const std::string& label) {
+    SCOPED_TRACE(label + " (appended to a user file)");
+    const std::string user = "[UserOnly]\nu=1\n[dup]\nu=2\n";
+    unixodbc.WriteBeside(bytes, user);
+    IniDocument document(bytes);
+    const std::vector<std::string> userSections = {"UserOnly", "dup"};
+    std::vector<std::string> expected = userSections;
+    for (const std::string& name : document.AppendedSections())
+        if (!platform::unixodbc::SameIniName(name, "UserOnly") && !platform::unixodbc::SameIniName(name, "dup"))
+            expected.push_back(name);
+    std::optional<std::vector<std::string>> sections = unixodbc.List(nullptr);
+    ASSERT_TRUE(sections.has_value());
+    ASSERT_EQ(*sections, unixodbc.AsListed(expected));
+    for (std::size_t i = userSections.size(); i < expected.size(); ++i) {
+        const std::string& section = expected[i];
+        if (section.empty()) continue;  // unixODBC takes an empty section as no section
+        SCOPED_TRACE("section [" + section + "]");
+        std::optional<std::vector<IniEntry>> entries = document.AppendedEntries(section);
+        ASSERT_TRUE(entries.has_value());
+        std::vector<std::string> keys;
+        for (const IniEntry& entry : *entries) keys.push_back(entry.key);
+        std::optional<std::vector<std::string>> listed = unixodbc.List(section.c_str());
+        ASSERT_TRUE(listed.has_value());
+        EXPECT_EQ(*listed, keys);
+        std::set<std::string> probes(keys.begin(), keys.end());
+        for (const char* probe : {"k", "K", "Driver", "missing"}) probes.insert(probe);
+        for (const std::string& key : probes) {
+            if (key.empty()) continue;
+            std::optional<std::string> value;
+            for (const IniEntry& entry : *entries)
+                if (!value && platform::unixodbc::SameIniName(entry.key, key)) value = entry.value;
+            EXPECT_EQ(unixodbc.Value(section, key), value) << "key " << key;
+        }
+    }
+}
+
 // A file of random lines of every kind unixODBC's reader meets.
 std::string RandomFile(std::mt19937& random) {
     auto pick = [&](std::initializer_list<const char*> options) {
@@ -105,7 +144,10 @@ TEST(IniDocumentReads, AsUnixOdbcOnAGeneratedCorpus) {
     unixodbctest::UnixOdbcOracle unixodbc;
     std::mt19937 random(20261218);
     for (int i = 0; i < 400; ++i) {
-        ExpectSameReading(unixodbc, RandomFile(random), "generated file " + std::to_string(i));
+        const std::string file = RandomFile(random);
+        ExpectSameReading(unixodbc, file, "generated file " + std::to_string(i));
+        if (HasFatalFailure()) return;
+        ExpectSameAppendedReading(unixodbc, file, "generated file " + std::to_string(i));
         if (HasFatalFailure()) return;
     }
 }
@@ -141,10 +183,15 @@ TEST(IniDocumentReads, AsUnixOdbcOnOddFiles) {
         {"line of exactly the read length", "[A]\nk=" + at998 + "x\nj=1\n"},
         {"line of three reads", "[A]\nk=" + std::string(2500, 'w') + "\nj=1\n"},
         {"the index of DSN names", "[A]\nk=v\n[ ODBC Data Sources ]\nj=x\n[B b]\nk=w\n"},
+        {"indented header and keys", "[A]\nk=1\n  [B b]\n  Driver = x\nDBQ=/b.mdb\n\tj=2\n[dup]\nk=3\n"},
+        {"keys that begin otherwise", "[A]\n_k=1\n-j=2\n\xC3\xA9=3\n9=4\nk=5\n"},
         {"the index after an empty name cut by a NUL", std::string("[\0k=k\n[ODBC Data Sources\nj=x\n", 29)},
     };
     unixodbctest::UnixOdbcOracle unixodbc;
-    for (const auto& [label, bytes] : files) ExpectSameReading(unixodbc, bytes, label);
+    for (const auto& [label, bytes] : files) {
+        ExpectSameReading(unixodbc, bytes, label);
+        ExpectSameAppendedReading(unixodbc, bytes, label);
+    }
 }
 
 // --- changes keep what they do not touch ---
