@@ -258,5 +258,63 @@ TEST(DriverRemoveOfAnotherRegistration, LeavesItAsItIs) {
     EXPECT_EQ(linuxtest::FileBytes(sandbox.DriverFile()), drivers);
 }
 
+// A system DSN whose lines are indented, as a person may write it: iniOpen reads it whole, but
+// when a DSN is opened the driver manager appends the system file to the user's, and then reads
+// neither an indented header nor an indented key. show and check say so; a config of the
+// system DSN writes its line, and the header, at column 0, and then isql opens it.
+TEST(SystemDsnReadTwoWays, ShowAndCheckTellAndConfigMendsTheLine) {
+    linuxtest::UnixOdbcSandbox sandbox;
+    ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
+    const std::string database = sandbox.CopyTestData("nwind.mdb").string();
+    const std::string system = std::string("; shared DSNs\n[Other]\nDriver=PostgreSQL Unicode\n\n  [Shared]\n  Driver = ") +
+                               kAccessDriver + "\n  Database = " + database + "\n";
+    WriteFile(sandbox.SystemDsnFile(), system);
+    WriteFile(sandbox.UserDsnFile(), "");
+    ASSERT_FALSE(IsqlCountsCustomers("Shared"));
+
+    ProcessResult shown = RunProcess(DUNMERE_PROGRAM, {"show", "--system", "Shared"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_THAT(shown.out, HasSubstr("Database=" + database));
+    EXPECT_THAT(shown.err, HasSubstr("it finds no section [Shared]"));
+    ProcessResult checked = RunProcess(DUNMERE_PROGRAM, {"check", "--system", "Shared"});
+    EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+    EXPECT_THAT(checked.err, HasSubstr("it finds no section [Shared]"));
+    EXPECT_EQ(linuxtest::FileBytes(sandbox.SystemDsnFile()), system);
+
+    ProcessResult configured =
+        RunProcess(DUNMERE_PROGRAM, {"config", "--system", "--name", "Shared", "--database", database});
+
+    ASSERT_EQ(configured.status, 0) << configured.err;
+    EXPECT_EQ(linuxtest::FileBytes(sandbox.SystemDsnFile()),
+              std::string("; shared DSNs\n[Other]\nDriver=PostgreSQL Unicode\n\n[Shared]\n  Driver = ") + kAccessDriver +
+                  "\nDatabase = " + database + "\nDBQ=" + database + "\n");
+    ProcessResult again = RunProcess(DUNMERE_PROGRAM, {"show", "--system", "Shared"});
+    EXPECT_THAT(again.err, HasSubstr("it reads no Driver"));
+    EXPECT_THAT(again.err, Not(HasSubstr("Database")));
+}
+
+// The indented Driver too, mended by a config that names it: the DSN opens.
+TEST(SystemDsnReadTwoWays, AMendedDsnOpens) {
+    linuxtest::UnixOdbcSandbox sandbox;
+    ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
+    const std::string database = sandbox.CopyTestData("nwind.mdb").string();
+    WriteFile(sandbox.SystemDsnFile(), std::string("[Shared]\nDriver = ") + kAccessDriver + "\n    Database = " +
+                                           database + "\n");
+    WriteFile(sandbox.UserDsnFile(), "");
+    ASSERT_FALSE(IsqlCountsCustomers("Shared"));
+    ProcessResult checked = RunProcess(DUNMERE_PROGRAM, {"check", "--system", "Shared"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_THAT(checked.err, HasSubstr("it reads no Database"));
+
+    ProcessResult configured =
+        RunProcess(DUNMERE_PROGRAM, {"config", "--system", "--name", "Shared", "--database", database});
+
+    ASSERT_EQ(configured.status, 0) << configured.err;
+    EXPECT_TRUE(IsqlCountsCustomers("Shared"));
+    ProcessResult opened = RunProcess(DUNMERE_PROGRAM, {"check", "--system", "Shared"});
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_THAT(opened.err, Not(HasSubstr("warning")));
+}
+
 }  // namespace
 }  // namespace clitest
