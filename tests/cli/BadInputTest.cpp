@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"ReservedCharacterInName", {"add", "--name", "Sales;Orders", "--database", "/d/s.mdb"}, "",
                      "the DSN name 'Sales;Orders' is refused"},
         BadInputCase{"BackslashInName", {"remove", "--name", "Sales\\Orders"}, "", "is refused"},
+        // The installer's list of DSN names, in any case and with blanks around it.
+        BadInputCase{"IndexOfDsnNamesToAdd", {"add", "--name", "ODBC Data Sources", "--database", "/d/s.mdb"}, "",
+                     "lists the DSN names"},
+        BadInputCase{"IndexOfDsnNamesToRemove", {"remove", "--name", " odbc data sources "}, "",
+                     "lists the DSN names"},
+        BadInputCase{"IndexOfDsnNamesToShow", {"show", "ODBC DATA SOURCES"}, "", "lists the DSN names"},
+        BadInputCase{"IndexOfDsnNamesToExport", {"export", "Odbc Data Sources", "x.dfm"}, "", "lists the DSN names"},
         BadInputCase{"BracketInNameOfConfig", {"config", "--name", "[Sales]", "--database", "/d/s.mdb"}, "",
                      "is refused"},
         BadInputCase{"LineBreakInName", {"add", "--name", "Sales\nOrders", "--database", "/d/s.mdb"}, "",
