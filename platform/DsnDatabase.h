@@ -14,7 +14,7 @@ inline constexpr const char* kDbqKey = "DBQ";
 inline constexpr const char* kDatabaseKey = "Database";
 
 struct DsnDatabase {
-    std::optional<std::string> dbq;       // the stored values; nothing where a key is absent
+    std::optional<std::string> dbq;  // the stored values; nothing where a key is absent
     std::optional<std::string> database;
 
     // The database the DSN names: DBQ where it holds one, else Database; empty for neither.
@@ -35,7 +35,8 @@ template <class Entries, class SameName>
 DsnDatabase FindDsnDatabase(const Entries& entries, SameName same) {
     DsnDatabase found;
     for (const auto& entry : entries) {
-        if (!found.dbq && same(std::string_view(entry.key), kDbqKey)) found.dbq = entry.value;
+        if (!found.dbq && same(std::string_view(entry.key), kDbqKey))
+            found.dbq = entry.value;
         else if (!found.database && same(std::string_view(entry.key), kDatabaseKey))
             found.database = entry.value;
     }

@@ -25,7 +25,9 @@ inline bool SameOdbcName(std::string_view a, std::string_view b) {
 
 // Whether name, without the blanks around it and without regard to ASCII case, is the index.
 inline bool IsDataSourceIndexName(std::string_view name) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
     while (!name.empty() && blank(name.front())) name.remove_prefix(1);
     while (!name.empty() && blank(name.back())) name.remove_suffix(1);
     return SameOdbcName(name, kDataSourceIndex);

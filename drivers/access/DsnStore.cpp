@@ -110,7 +110,9 @@ bool CarryOut(const DsnRequest& request, RequestError& error) {
                     for (const KeyValue& kv : request.writes)
                         document.SetValue(request.dsn, kv.key, kv.value, PlacementIn(file));
                     break;
-                case DsnAction::Remove: document.RemoveSection(request.dsn); break;
+                case DsnAction::Remove:
+                    document.RemoveSection(request.dsn);
+                    break;
             }
             return true;
         });

@@ -227,7 +227,8 @@ std::vector<std::string> IniDocument::AppendedSections() const {
     for (std::size_t i = firstSection_; i < pieces_.size(); ++i) {
         if (!StartsAppendedHeader(i)) continue;
         std::string_view name = Name(pieces_[i]);
-        if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return SameIniName(n, name); }))
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& n) { return SameIniName(n, name); }))
             names.emplace_back(name);
     }
     return names;
@@ -236,7 +237,9 @@ std::vector<std::string> IniDocument::AppendedSections() const {
 std::optional<std::vector<IniEntry>> IniDocument::AppendedEntries(std::string_view section) const {
     if (!Readable()) return std::nullopt;
     std::size_t i = firstSection_;
-    while (i < pieces_.size() && !(StartsAppendedHeader(i) && SameIniName(Name(pieces_[i]), section))) ++i;
+    while (i < pieces_.size() &&
+           !(StartsAppendedHeader(i) && SameIniName(Name(pieces_[i]), section)))
+        ++i;
     if (i == pieces_.size()) return std::nullopt;
     std::vector<IniEntry> entries;
     for (++i; i < pieces_.size() && !StartsAppendedHeader(i); ++i) {
@@ -328,8 +331,8 @@ void IniDocument::UnindentHeader(std::size_t header) {
     Splice(piece.begin, piece.size, Raw(piece).substr(blanks));
 }
 
-void IniDocument::SetValue(std::string_view section, std::string_view key,
-                           std::string_view value, Placement placement) {
+void IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value,
+                           Placement placement) {
     if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
     if (std::string fault = KeyFault(key); !fault.empty()) Refuse("the key", key, fault);
     if (std::string fault = ValueFault(value); !fault.empty())

@@ -33,7 +33,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // Whether real isql opens the DSN and counts Northwind's 91 customers.
 bool IsqlCountsCustomers(const std::string& dsn) {
-    ProcessResult result = RunProcess("/usr/bin/isql", {"-b", "-v", dsn}, "SELECT COUNT(*) FROM Customers\n");
+    ProcessResult result =
+        RunProcess("/usr/bin/isql", {"-b", "-v", dsn}, "SELECT COUNT(*) FROM Customers\n");
     return result.status == 0 && result.out.find("91") != std::string::npos;
 }
 
@@ -62,7 +63,8 @@ TEST_P(DsnsOthersWrote, ChangeOnlyWhatIsAskedAndStillOpen) {
     WriteFile(sandbox_.UserDsnFile(), Replaced(c.userFile, "{db}", database));
     if (c.opens) ASSERT_TRUE(IsqlCountsCustomers(c.opens)) << "the DSN did not open before";
     std::vector<std::string> arguments;
-    for (const std::string& argument : c.arguments) arguments.push_back(Replaced(argument, "{db}", database));
+    for (const std::string& argument : c.arguments)
+        arguments.push_back(Replaced(argument, "{db}", database));
     const linuxtest::IniSnapshot before = linuxtest::Snapshot(sandbox_);
 
     ProcessResult result = RunProcess(DUNMERE_PROGRAM, arguments);
@@ -73,14 +75,16 @@ TEST_P(DsnsOthersWrote, ChangeOnlyWhatIsAskedAndStillOpen) {
     if (c.after.empty()) {
         EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
     } else {
-        EXPECT_EQ(linuxtest::FileBytes(sandbox_.UserDsnFile()), Replaced(c.after, "{db}", database));
+        EXPECT_EQ(linuxtest::FileBytes(sandbox_.UserDsnFile()),
+                  Replaced(c.after, "{db}", database));
         EXPECT_EQ(linuxtest::FileBytes(sandbox_.DriverFile()), before.drivers);
     }
     if (c.opens) EXPECT_TRUE(IsqlCountsCustomers(c.opens)) << "the DSN no longer opens";
 }
 
 const std::string kHand = std::string("[Hand]\nDriver=") + kAccessDriver + "\nDatabase={db}\n";
-const std::string kTwo = std::string("[Two]\nDriver=") + kAccessDriver + "\nDBQ=/elsewhere/old.mdb\nDatabase={db}\n";
+const std::string kTwo =
+    std::string("[Two]\nDriver=") + kAccessDriver + "\nDBQ=/elsewhere/old.mdb\nDatabase={db}\n";
 const std::string kPostgres =
     "[Pg]\nDriver=PostgreSQL Unicode\nServername=db1\nDatabase=sales\nSSLmode=require\n";
 const std::string kIndex =
@@ -88,38 +92,98 @@ const std::string kIndex =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DsnsOthersWrote,
-    ::testing::Values(
-        OthersCase{"ReadOnlyOfAnMdbToolsDsnAddsItsLineAlone", kHand,
-                   {"config", "--name", "Hand", "--read-only"}, 0, "configured user DSN 'Hand'",
-                   kHand + "ReadOnly=1\n", "Hand"},
-        OthersCase{"ThreadsOfAnMdbToolsDsnAddsItsLineAlone", kHand,
-                   {"config", "--name", "Hand", "--threads", "2"}, 0, "configured", kHand + "Threads=2\n",
-                   "Hand"},
-        OthersCase{"DatabaseOfAnMdbToolsDsnSetsBothKeys", kHand,
-                   {"config", "--name", "Hand", "--database", "{db}"}, 0, "configured",
-                   kHand + "DBQ={db}\n", "Hand"},
-        OthersCase{"DisagreeingKeysAreToldAndLeft", kTwo, {"config", "--name", "Two", "--read-only"}, 0,
-                   "the DSN's DBQ names '/elsewhere/old.mdb' and its Database '", kTwo + "ReadOnly=1\n", "Two"},
-        OthersCase{"DisagreeingKeysAreSetByDatabase", kTwo,
-                   {"config", "--name", "Two", "--database", "{db}"}, 0, "--database sets both",
-                   Replaced(kTwo, "/elsewhere/old.mdb", "{db}"), "Two"},
-        OthersCase{"ShowTellsOfDisagreeingKeys", kTwo, {"show", "Two"}, 0, "dunmere takes DBQ's", "", "Two"},
-        OthersCase{"AddOverAnotherDriversDsnIsRefused", kPostgres,
-                   {"add", "--name", "Pg", "--database", "{db}"}, 1,
-                   "belongs to the driver \"PostgreSQL Unicode\"", "", nullptr},
-        OthersCase{"AddOverAnotherDriversDsnInAnotherCaseIsRefused", kPostgres,
-                   {"add", "--name", "PG", "--database", "{db}"}, 1, "belongs to the driver", "", nullptr},
-        OthersCase{"RemoveOfTheIndexIsRefused", kIndex, {"remove", "--name", "ODBC Data Sources"}, 2,
-                   "lists the DSN names", "", "Hand"},
-        OthersCase{"AddOverTheIndexIsRefused", kIndex, {"add", "--name", "odbc data sources", "--database", "{db}"},
-                   2, "lists the DSN names", "", "Hand"},
-        OthersCase{"ConfigOfTheIndexIsRefused", kIndex, {"config", "--name", "ODBC DATA SOURCES", "--read-only"}, 2,
-                   "lists the DSN names", "", "Hand"},
-        OthersCase{"ShowOfTheIndexIsRefused", kIndex, {"show", "ODBC Data Sources"}, 2, "lists the DSN names", "",
-                   "Hand"},
-        OthersCase{"DryRunOfAnAddOverTheIndexIsRefused", kIndex,
-                   {"add", "--name", "ODBC Data Sources", "--database", "{db}", "--dry-run"}, 2,
-                   "lists the DSN names", "", "Hand"}),
+    ::testing::Values(OthersCase{"ReadOnlyOfAnMdbToolsDsnAddsItsLineAlone",
+                                 kHand,
+                                 {"config", "--name", "Hand", "--read-only"},
+                                 0,
+                                 "configured user DSN 'Hand'",
+                                 kHand + "ReadOnly=1\n",
+                                 "Hand"},
+                      OthersCase{"ThreadsOfAnMdbToolsDsnAddsItsLineAlone",
+                                 kHand,
+                                 {"config", "--name", "Hand", "--threads", "2"},
+                                 0,
+                                 "configured",
+                                 kHand + "Threads=2\n",
+                                 "Hand"},
+                      OthersCase{"DatabaseOfAnMdbToolsDsnSetsBothKeys",
+                                 kHand,
+                                 {"config", "--name", "Hand", "--database", "{db}"},
+                                 0,
+                                 "configured",
+                                 kHand + "DBQ={db}\n",
+                                 "Hand"},
+                      OthersCase{"DisagreeingKeysAreToldAndLeft",
+                                 kTwo,
+                                 {"config", "--name", "Two", "--read-only"},
+                                 0,
+                                 "the DSN's DBQ names '/elsewhere/old.mdb' and its Database '",
+                                 kTwo + "ReadOnly=1\n",
+                                 "Two"},
+                      OthersCase{"DisagreeingKeysAreSetByDatabase",
+                                 kTwo,
+                                 {"config", "--name", "Two", "--database", "{db}"},
+                                 0,
+                                 "--database sets both",
+                                 Replaced(kTwo, "/elsewhere/old.mdb", "{db}"),
+                                 "Two"},
+                      OthersCase{"ShowTellsOfDisagreeingKeys",
+                                 kTwo,
+                                 {"show", "Two"},
+                                 0,
+                                 "dunmere takes DBQ's",
+                                 "",
+                                 "Two"},
+                      OthersCase{"AddOverAnotherDriversDsnIsRefused",
+                                 kPostgres,
+                                 {"add", "--name", "Pg", "--database", "{db}"},
+                                 1,
+                                 "belongs to the driver \"PostgreSQL Unicode\"",
+                                 "",
+                                 nullptr},
+                      OthersCase{"AddOverAnotherDriversDsnInAnotherCaseIsRefused",
+                                 kPostgres,
+                                 {"add", "--name", "PG", "--database", "{db}"},
+                                 1,
+                                 "belongs to the driver",
+                                 "",
+                                 nullptr},
+                      OthersCase{"RemoveOfTheIndexIsRefused",
+                                 kIndex,
+                                 {"remove", "--name", "ODBC Data Sources"},
+                                 2,
+                                 "lists the DSN names",
+                                 "",
+                                 "Hand"},
+                      OthersCase{"AddOverTheIndexIsRefused",
+                                 kIndex,
+                                 {"add", "--name", "odbc data sources", "--database", "{db}"},
+                                 2,
+                                 "lists the DSN names",
+                                 "",
+                                 "Hand"},
+                      OthersCase{"ConfigOfTheIndexIsRefused",
+                                 kIndex,
+                                 {"config", "--name", "ODBC DATA SOURCES", "--read-only"},
+                                 2,
+                                 "lists the DSN names",
+                                 "",
+                                 "Hand"},
+                      OthersCase{"ShowOfTheIndexIsRefused",
+                                 kIndex,
+                                 {"show", "ODBC Data Sources"},
+                                 2,
+                                 "lists the DSN names",
+                                 "",
+                                 "Hand"},
+                      OthersCase{
+                          "DryRunOfAnAddOverTheIndexIsRefused",
+                          kIndex,
+                          {"add", "--name", "ODBC Data Sources", "--database", "{db}", "--dry-run"},
+                          2,
+                          "lists the DSN names",
+                          "",
+                          "Hand"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A DSN made by unixODBC's own odbcinst, from a template as its manual shows.
@@ -128,8 +192,10 @@ TEST(DsnsOdbcinstMade, ConfigKeepsItsDatabaseAndItStillOpens) {
     ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
     const std::string database = sandbox.CopyTestData("nwind.mdb").string();
     const fs::path made = sandbox.Dir() / "made.ini";
-    WriteFile(made, std::string("[Made]\nDriver = ") + kAccessDriver + "\nDatabase = " + database + "\n");
-    ProcessResult installed = RunProcess("/usr/bin/odbcinst", {"-i", "-s", "-h", "-f", made.string()});
+    WriteFile(made,
+              std::string("[Made]\nDriver = ") + kAccessDriver + "\nDatabase = " + database + "\n");
+    ProcessResult installed =
+        RunProcess("/usr/bin/odbcinst", {"-i", "-s", "-h", "-f", made.string()});
     ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
     ASSERT_TRUE(IsqlCountsCustomers("Made"));
     const std::string before = linuxtest::FileBytes(sandbox.UserDsnFile()).value_or("");
@@ -159,12 +225,12 @@ TEST(ConcurrentConfigs, OfDifferentOptionsBothLand) {
     constexpr int kTrials = 20;
     for (int trial = 0; trial < kTrials; ++trial) {
         WriteFile(sandbox.UserDsnFile(), dsn);
-        ProcessResult both = RunProcess(
-            "/bin/bash", {"-c",
-                          "\"$0\" config --name Hand --read-only & a=$!; "
-                          "\"$0\" config --name Hand --threads 5 & b=$!; "
-                          "wait $a && wait $b",
-                          DUNMERE_PROGRAM});
+        ProcessResult both =
+            RunProcess("/bin/bash", {"-c",
+                                     "\"$0\" config --name Hand --read-only & a=$!; "
+                                     "\"$0\" config --name Hand --threads 5 & b=$!; "
+                                     "wait $a && wait $b",
+                                     DUNMERE_PROGRAM});
         ASSERT_EQ(both.status, 0) << both.out << both.err;
         if (linuxtest::Value(DsnStore::User, "Hand", "ReadOnly") != "1" ||
             linuxtest::Value(DsnStore::User, "Hand", "Threads") != "5")
@@ -180,7 +246,7 @@ TEST(ConcurrentConfigs, OfDifferentOptionsBothLand) {
 // byte for byte as it was afterwards.
 struct DriverFileCase {
     const char* name;
-    std::string drivers;  // "{mdb}" is MDB Tools' driver
+    std::string drivers;       // "{mdb}" is MDB Tools' driver
     const char* countBetween;  // UsageCount while installed
 };
 
@@ -202,15 +268,18 @@ TEST_P(DriverFilesOthersWrote, InstallThenRemoveLeavesThemAsTheyWere) {
         ASSERT_EQ(installed.status, 0) << installed.err;
     }
     EXPECT_EQ(linuxtest::DriverValue(kAccessDriver, "UsageCount"), c.countBetween);
-    const bool setup64 = sizeof(long) == 8 && linuxtest::DriverValue(kAccessDriver, "Setup64").has_value();
-    std::optional<std::string> loaded = linuxtest::DriverValue(kAccessDriver, setup64 ? "Setup64" : "Setup");
+    const bool setup64 =
+        sizeof(long) == 8 && linuxtest::DriverValue(kAccessDriver, "Setup64").has_value();
+    std::optional<std::string> loaded =
+        linuxtest::DriverValue(kAccessDriver, setup64 ? "Setup64" : "Setup");
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(fs::equivalent(*loaded, linuxtest::AccessSetupLibrary())) << *loaded;
     ProcessResult drivers = RunProcess(DUNMERE_PROGRAM, {"drivers"});
     EXPECT_THAT(drivers.out, HasSubstr(std::string("the installer loads the setup library of ") +
                                        (setup64 ? "Setup64: " : "Setup: ") + *loaded))
         << drivers.out;
-    ProcessResult added = RunProcess(DUNMERE_PROGRAM, {"add", "--name", "Northwind", "--database", database});
+    ProcessResult added =
+        RunProcess(DUNMERE_PROGRAM, {"add", "--name", "Northwind", "--database", database});
     ASSERT_EQ(added.status, 0) << added.err;
     EXPECT_TRUE(IsqlCountsCustomers("Northwind"));
 
@@ -221,28 +290,36 @@ TEST_P(DriverFilesOthersWrote, InstallThenRemoveLeavesThemAsTheyWere) {
     EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Northwind"));
 }
 
-const std::string kAdministrators = std::string("# drivers of this machine, kept by hand\n[") + kAccessDriver +
-                                    "]\nDescription = Access files, read by MDB Tools\nDriver = {mdb}\n"
-                                    "; two packages counted it up\nUsageCount=2\nCPTimeout   = 60\n\n"
-                                    "[PostgreSQL]\nDriver=/usr/lib/psqlodbcw.so\n";
+const std::string kAdministrators =
+    std::string("# drivers of this machine, kept by hand\n[") + kAccessDriver +
+    "]\nDescription = Access files, read by MDB Tools\nDriver = {mdb}\n"
+    "; two packages counted it up\nUsageCount=2\nCPTimeout   = 60\n\n"
+    "[PostgreSQL]\nDriver=/usr/lib/psqlodbcw.so\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DriverFilesOthersWrote,
     ::testing::Values(
         DriverFileCase{"Empty", "", "1"},
         DriverFileCase{"AnotherDriver", "[PostgreSQL]\nDriver=/usr/lib/psqlodbcw.so\n", "1"},
-        DriverFileCase{"AnotherDriverAndABlankLine", "[PostgreSQL]\nDriver=/usr/lib/psqlodbcw.so\n\n", "1"},
-        DriverFileCase{"MdbToolsOwnRegistration",
-                       "[MDBTools]\nDescription=MDBTools Driver\nDriver={mdb}\nSetup={mdb}\nUsageCount=1\n", "1"},
+        DriverFileCase{"AnotherDriverAndABlankLine",
+                       "[PostgreSQL]\nDriver=/usr/lib/psqlodbcw.so\n\n", "1"},
+        DriverFileCase{
+            "MdbToolsOwnRegistration",
+            "[MDBTools]\nDescription=MDBTools Driver\nDriver={mdb}\nSetup={mdb}\nUsageCount=1\n",
+            "1"},
         DriverFileCase{"AnAdministratorsRegistration", kAdministrators, "3"},
         DriverFileCase{"AnAdministratorsRegistrationWithoutCount",
-                       std::string("[") + kAccessDriver + "]\nDriver={mdb}\nSetup = /usr/lib/libothersetupS.so\n", "2"},
+                       std::string("[") + kAccessDriver +
+                           "]\nDriver={mdb}\nSetup = /usr/lib/libothersetupS.so\n",
+                       "2"},
         DriverFileCase{"AStaleSetup64",
                        std::string("[") + kAccessDriver +
-                           "]\nDriver={mdb}\nSetup=/usr/lib/libgoneS.so\nSetup64=/usr/lib/libgoneS.so\nUsageCount=1\n",
+                           "]\nDriver={mdb}\nSetup=/usr/lib/libgoneS.so\nSetup64=/usr/lib/"
+                           "libgoneS.so\nUsageCount=1\n",
                        "2"},
         DriverFileCase{"ARegistrationWithoutDriver",
-                       std::string("; half made\n[") + kAccessDriver + "]\nUsageCount = 07\n", "8"}),
+                       std::string("; half made\n[") + kAccessDriver + "]\nUsageCount = 07\n",
+                       "8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A registration whose setup library is not dunmere's is not dunmere's to count down.
@@ -266,8 +343,10 @@ TEST(SystemDsnReadTwoWays, ShowAndCheckTellAndConfigMendsTheLine) {
     linuxtest::UnixOdbcSandbox sandbox;
     ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
     const std::string database = sandbox.CopyTestData("nwind.mdb").string();
-    const std::string system = std::string("; shared DSNs\n[Other]\nDriver=PostgreSQL Unicode\n\n  [Shared]\n  Driver = ") +
-                               kAccessDriver + "\n  Database = " + database + "\n";
+    const std::string system =
+        std::string(
+            "; shared DSNs\n[Other]\nDriver=PostgreSQL Unicode\n\n  [Shared]\n  Driver = ") +
+        kAccessDriver + "\n  Database = " + database + "\n";
     WriteFile(sandbox.SystemDsnFile(), system);
     WriteFile(sandbox.UserDsnFile(), "");
     ASSERT_FALSE(IsqlCountsCustomers("Shared"));
@@ -281,13 +360,14 @@ TEST(SystemDsnReadTwoWays, ShowAndCheckTellAndConfigMendsTheLine) {
     EXPECT_THAT(checked.err, HasSubstr("it finds no section [Shared]"));
     EXPECT_EQ(linuxtest::FileBytes(sandbox.SystemDsnFile()), system);
 
-    ProcessResult configured =
-        RunProcess(DUNMERE_PROGRAM, {"config", "--system", "--name", "Shared", "--database", database});
+    ProcessResult configured = RunProcess(
+        DUNMERE_PROGRAM, {"config", "--system", "--name", "Shared", "--database", database});
 
     ASSERT_EQ(configured.status, 0) << configured.err;
-    EXPECT_EQ(linuxtest::FileBytes(sandbox.SystemDsnFile()),
-              std::string("; shared DSNs\n[Other]\nDriver=PostgreSQL Unicode\n\n[Shared]\n  Driver = ") + kAccessDriver +
-                  "\nDatabase = " + database + "\nDBQ=" + database + "\n");
+    EXPECT_EQ(
+        linuxtest::FileBytes(sandbox.SystemDsnFile()),
+        std::string("; shared DSNs\n[Other]\nDriver=PostgreSQL Unicode\n\n[Shared]\n  Driver = ") +
+            kAccessDriver + "\nDatabase = " + database + "\nDBQ=" + database + "\n");
     ProcessResult again = RunProcess(DUNMERE_PROGRAM, {"show", "--system", "Shared"});
     EXPECT_THAT(again.err, HasSubstr("it reads no Driver"));
     EXPECT_THAT(again.err, Not(HasSubstr("Database")));
@@ -298,16 +378,16 @@ TEST(SystemDsnReadTwoWays, AMendedDsnOpens) {
     linuxtest::UnixOdbcSandbox sandbox;
     ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
     const std::string database = sandbox.CopyTestData("nwind.mdb").string();
-    WriteFile(sandbox.SystemDsnFile(), std::string("[Shared]\nDriver = ") + kAccessDriver + "\n    Database = " +
-                                           database + "\n");
+    WriteFile(sandbox.SystemDsnFile(), std::string("[Shared]\nDriver = ") + kAccessDriver +
+                                           "\n    Database = " + database + "\n");
     WriteFile(sandbox.UserDsnFile(), "");
     ASSERT_FALSE(IsqlCountsCustomers("Shared"));
     ProcessResult checked = RunProcess(DUNMERE_PROGRAM, {"check", "--system", "Shared"});
     EXPECT_EQ(checked.status, 1);
     EXPECT_THAT(checked.err, HasSubstr("it reads no Database"));
 
-    ProcessResult configured =
-        RunProcess(DUNMERE_PROGRAM, {"config", "--system", "--name", "Shared", "--database", database});
+    ProcessResult configured = RunProcess(
+        DUNMERE_PROGRAM, {"config", "--system", "--name", "Shared", "--database", database});
 
     ASSERT_EQ(configured.status, 0) << configured.err;
     EXPECT_TRUE(IsqlCountsCustomers("Shared"));

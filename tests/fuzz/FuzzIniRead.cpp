@@ -62,12 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& name : document.AppendedSections())
         if (!platform::unixodbc::SameIniName(name, "UserOnly")) appended.push_back(name);
     std::optional<std::vector<std::string>> both = oracle.List(nullptr);
-    if (!both || *both != oracle.AsListed(appended)) Disagree("the sections appended to a user file");
+    if (!both || *both != oracle.AsListed(appended))
+        Disagree("the sections appended to a user file");
     lists = 0;
     for (std::size_t i = 1; i < appended.size() && ++lists <= 8; ++i) {
         const std::string& section = appended[i];
         if (section.empty()) continue;
-        std::optional<std::vector<platform::unixodbc::IniEntry>> entries = document.AppendedEntries(section);
+        std::optional<std::vector<platform::unixodbc::IniEntry>> entries =
+            document.AppendedEntries(section);
         std::vector<std::string> keys;
         if (entries)
             for (const auto& entry : *entries) keys.push_back(entry.key);

@@ -13,8 +13,9 @@ namespace {
 
 const platform::DsnAttribute* Find(const std::vector<platform::DsnAttribute>& attributes,
                                    const std::string& key) {
-    auto found = std::find_if(attributes.begin(), attributes.end(),
-                              [&](const platform::DsnAttribute& a) { return SameAttributeKey(a.key, key); });
+    auto found =
+        std::find_if(attributes.begin(), attributes.end(),
+                     [&](const platform::DsnAttribute& a) { return SameAttributeKey(a.key, key); });
     return found == attributes.end() ? nullptr : &*found;
 }
 
@@ -23,9 +24,11 @@ const platform::DsnAttribute* Find(const std::vector<platform::DsnAttribute>& at
 std::vector<std::string> ConnectTimeDifferences(const std::string& name, platform::DsnScope scope,
                                                 const std::vector<platform::DsnAttribute>& stored) {
     platform::IDsnAttributes& store = platform::CurrentDsnAttributes();
-    const std::optional<std::vector<platform::DsnAttribute>> opened = store.AttributesAtConnect(scope, name);
+    const std::optional<std::vector<platform::DsnAttribute>> opened =
+        store.AttributesAtConnect(scope, name);
     const std::string head = "when the DSN is opened, the driver manager reads " +
-                             OneLine(store.PlaceOf(scope)) + " after the user's DSN file, where a header "
+                             OneLine(store.PlaceOf(scope)) +
+                             " after the user's DSN file, where a header "
                              "counts only at the start of its line and a key only on a line that "
                              "begins with a letter or digit: ";
     std::vector<std::string> differences;

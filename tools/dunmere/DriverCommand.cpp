@@ -81,11 +81,14 @@ int DriverRemoveCommand(Io& io) {
     using drivers::access::RemoveOutcome;
     std::string error;
     const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
-    const std::string head = std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
+    const std::string head =
+        std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
     switch (outcome) {
         case RemoveOutcome::Failed:
             throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
-        case RemoveOutcome::NotRegistered: io.out << head << "was not registered\n"; break;
+        case RemoveOutcome::NotRegistered:
+            io.out << head << "was not registered\n";
+            break;
         case RemoveOutcome::NotOurs:
             io.out << head << "is registered with another setup library than dunmere's: "
                    << "its registration is left as it is\n";

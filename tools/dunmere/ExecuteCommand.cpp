@@ -67,9 +67,10 @@ bool StartFromStoredDsn(TAccessDSNCreator& creator, const CreatorOptions& option
         // A stored password goes back unchanged; it is never shown.
         if (IsPasswordKey(attribute.key)) creator.Password = attribute.value;
     if (std::string disagreement = DatabaseDisagreement(attributes); !disagreement.empty())
-        warnings.push_back(disagreement + (options.DatabaseGiven()
-                                               ? ": --database sets both"
-                                               : ": neither is changed unless --database is given"));
+        warnings.push_back(disagreement +
+                           (options.DatabaseGiven()
+                                ? ": --database sets both"
+                                : ": neither is changed unless --database is given"));
     for (const std::string& warning : warnings) io.err << "dunmere config: warning: " << warning << '\n';
     // The workgroup step writes SystemDB only where --workgroup names one: the stored one is
     // left where it is, and a change another command makes meanwhile stays.

@@ -109,8 +109,10 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
 // The request code an add, configure or remove action sends; 0 for the default data source.
 int32_t ChangeRequest(TDSNExecuteAction action) {
     switch (action) {
-        case ADD_DSN: return 1;
-        case ADD_SYS_DSN: return 4;
+        case ADD_DSN:
+            return 1;
+        case ADD_SYS_DSN:
+            return 4;
         case CONFIG_DSN: return 2;
         case REMOVE_DSN: return 3;
         case CONFIG_SYS_DSN: return 5;
@@ -122,8 +124,8 @@ int32_t ChangeRequest(TDSNExecuteAction action) {
 
 }  // namespace
 
-bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io,
-                    bool replaces, const std::vector<std::string>* selectedKeys) {
+bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io, bool replaces,
+                    const std::vector<std::string>* selectedKeys) {
     const std::string head = "dunmere: " + (where.empty() ? std::string() : where + ": ");
     // The default data source is the driver's own: the name the component holds is not it.
     const std::string named = creator.GetAction() == REMOVE_DEFAULT_DSN

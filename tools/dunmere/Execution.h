@@ -28,5 +28,4 @@ DryRunReport ExecuteDryRun(AccessDSNCreateUnit::TAccessDSNCreator& creator,
                            RunDsnNames* names = nullptr,
                            const std::vector<std::string>* selectedKeys = nullptr);
 
-
 }  // namespace dunmere::cli

@@ -73,7 +73,9 @@ void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
                              {"UID", Utf8(row.uid)}}}});
         ordered_json& driver = drivers.back();
         const std::pair<const char*, const std::string*> stored[] = {
-            {"Setup64", &row.setup64}, {"Driver64", &row.driver64}, {"UsageCount", &row.usageCount}};
+            {"Setup64", &row.setup64},
+            {"Driver64", &row.driver64},
+            {"UsageCount", &row.usageCount}};
         for (const auto& [key, value] : stored)
             if (!value->empty()) driver["registration"][key] = Utf8(*value);
         if (!row.loadedSetupKey.empty()) driver["setupLoadedFrom"] = row.loadedSetupKey;

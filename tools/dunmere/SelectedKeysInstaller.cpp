@@ -13,7 +13,8 @@ std::string SelectPairs(const std::string& attributes, const std::vector<std::st
         const std::string_view pair = std::string_view(attributes).substr(start, end - start);
         const std::string_view key = pair.substr(0, pair.find('='));
         if (SameOdbcName(key, "DSN") ||
-            std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameOdbcName(key, k); }))
+            std::any_of(keys.begin(), keys.end(),
+                        [&](const std::string& k) { return SameOdbcName(key, k); }))
             selected.append(pair).push_back('\0');
         start = end + 1;
     }

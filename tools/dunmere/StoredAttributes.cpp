@@ -44,7 +44,8 @@ public:
         const std::string& value = attribute.value;
         TAccessDSNCreator& c = creator_;
         // Both keys hold the one database file, by the rule of DsnDatabase.h.
-        if (platform::IsDsnDatabaseKey(key, SameAttributeKey)) return c.SetDatabaseFile(database_), true;
+        if (platform::IsDsnDatabaseKey(key, SameAttributeKey))
+            return c.SetDatabaseFile(database_), true;
         const std::pair<const char*, std::function<void()>> texts[] = {
             {"DefaultDir", [&] { c.SetWorkingDir(value); }},
             {"Description", [&] { c.SetDSNUserDescription(value); }},
@@ -117,7 +118,8 @@ private:
 std::vector<const platform::DsnAttribute*> ApplyStoredAttributes(
     TAccessDSNCreator& creator, const std::vector<platform::DsnAttribute>& attributes,
     std::vector<std::string>& warnings) {
-    Mapping mapping(creator, platform::FindDsnDatabase(attributes, SameAttributeKey).File(), warnings);
+    Mapping mapping(creator, platform::FindDsnDatabase(attributes, SameAttributeKey).File(),
+                    warnings);
     std::vector<const platform::DsnAttribute*> unmapped;
     for (const platform::DsnAttribute& attribute : attributes)
         if (!mapping.Apply(attribute)) unmapped.push_back(&attribute);
@@ -132,7 +134,8 @@ std::string DatabaseDisagreement(const std::vector<platform::DsnAttribute>& attr
     const platform::DsnDatabase database = platform::FindDsnDatabase(attributes, SameAttributeKey);
     if (!database.Disagree()) return {};
     return "the DSN's DBQ names '" + OneLine(*database.dbq) + "' and its Database '" +
-           OneLine(*database.database) + "': dunmere takes DBQ's, MDB Tools' driver opens Database's";
+           OneLine(*database.database) +
+           "': dunmere takes DBQ's, MDB Tools' driver opens Database's";
 }
 
 }  // namespace dunmere::cli

@@ -70,7 +70,9 @@ void WriteDriversText(std::ostream& out, const std::vector<DriverRow>& rows) {
             << "  FileExtns=" << ShownLine(row.fileExtns) << '\n'
             << "  UID=" << ShownLine(row.uid) << '\n';
         const std::pair<const char*, const std::string*> stored[] = {
-            {"Setup64", &row.setup64}, {"Driver64", &row.driver64}, {"UsageCount", &row.usageCount}};
+            {"Setup64", &row.setup64},
+            {"Driver64", &row.driver64},
+            {"UsageCount", &row.usageCount}};
         for (const auto& [key, value] : stored)
             if (!value->empty()) out << "  " << key << '=' << ShownLine(*value) << '\n';
         if (!row.loadedSetupKey.empty())

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
                             drivers::access::kAccessDriverName);
                 return 0;
             default:
-                std::printf("\"%s\" is not registered (any more).\n", drivers::access::kAccessDriverName);
+                std::printf("\"%s\" is not registered (any more).\n",
+                            drivers::access::kAccessDriverName);
                 return 0;
         }
     }

@@ -97,8 +97,10 @@ void TakeOver(ini::IniDocument& drivers, const AccessDriverPaths& paths) {
     auto set = [&](const std::string& key, const std::string& value) {
         std::optional<std::string> old = drivers.Value(kAccessDriverName, key);
         if (old == value) return;
-        if (old) drivers.SetValue(kAccessDriverName, KeptKey(key), *old);
-        else added.push_back(key);
+        if (old)
+            drivers.SetValue(kAccessDriverName, KeptKey(key), *old);
+        else
+            added.push_back(key);
         drivers.SetValue(kAccessDriverName, key, value);
     };
     // The count first, so that its line keeps its place; a text unixODBC would not count
@@ -126,9 +128,12 @@ void TakeOver(ini::IniDocument& drivers, const AccessDriverPaths& paths) {
 // their old values, the ones it added go, and so do the keys that kept them.
 void GiveBack(ini::IniDocument& drivers, long count) {
     const std::vector<std::string> added = AddedKeys(drivers);
-    auto was = [&](const char* key) { return std::find(added.begin(), added.end(), key) != added.end(); };
+    auto was = [&](const char* key) {
+        return std::find(added.begin(), added.end(), key) != added.end();
+    };
     std::optional<std::string> keptCount = drivers.Value(kAccessDriverName, KeptKey("UsageCount"));
-    if (was("UsageCount") && count == 1) drivers.RemoveKey(kAccessDriverName, "UsageCount");
+    if (was("UsageCount") && count == 1)
+        drivers.RemoveKey(kAccessDriverName, "UsageCount");
     else if (keptCount && count == UsageCountOf(keptCount))
         drivers.SetValue(kAccessDriverName, "UsageCount", *keptCount);
     else
@@ -184,7 +189,8 @@ bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
                 return true;
             }
             const std::string loaded = LoadedSetupKey(drivers);
-            if (!IsOurSetupLibrary(drivers.Value(kAccessDriverName, loaded).value_or(std::string()))) {
+            if (!IsOurSetupLibrary(
+                    drivers.Value(kAccessDriverName, loaded).value_or(std::string()))) {
                 TakeOver(drivers, paths);
                 return true;
             }
@@ -230,7 +236,8 @@ RemoveOutcome RemoveAccessDriver(std::string& error) {
             return true;
         });
     } catch (const std::exception& e) {
-        Fail(error, "could not remove the driver \"" + std::string(kAccessDriverName) + "\": " + e.what());
+        Fail(error,
+             "could not remove the driver \"" + std::string(kAccessDriverName) + "\": " + e.what());
         return RemoveOutcome::Failed;
     }
     return outcome;
