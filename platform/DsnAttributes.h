@@ -22,6 +22,15 @@ public:
     // data source of that name. Reading changes nothing in the store.
     virtual std::optional<std::vector<DsnAttribute>> Attributes(DsnScope scope,
                                                                 const std::string& name) = 0;
+    // The attributes as the driver manager reads them when it opens the DSN. unixODBC reads a
+    // system DSN file by other rules when it appends it to the user's (IniDocument.h); where
+    // a store has one reading, this is Attributes.
+    virtual std::optional<std::vector<DsnAttribute>> AttributesAtConnect(DsnScope scope,
+                                                                         const std::string& name) {
+        return Attributes(scope, name);
+    }
+    // The file or key the attributes are read from, for messages.
+    virtual std::string PlaceOf(DsnScope /*scope*/) { return {}; }
 };
 
 // The native backend of the platform this was built for.

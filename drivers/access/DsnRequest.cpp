@@ -1,11 +1,14 @@
 #include "DsnRequest.h"
 
 #include <IniText.h>
+#include <platform/DsnDatabase.h>
+#include <platform/OdbcNames.h>
 
 #include <odbcinst.h>
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 namespace drivers::access {
@@ -40,6 +43,8 @@ std::string DsnNameFault(const std::string& name) {
     // unixODBC trims a section name when it writes it, not when it looks one up: a name
     // with blanks around it would be written as another DSN's name.
     if (TrimBlanks(name) != name) return "begins or ends with a blank";
+    if (platform::IsDataSourceIndexName(name))
+        return "is the name of unixODBC's list of DSN names, [ODBC Data Sources]";
     // unixODBC's own rule; it also limits the length, as its driver manager does.
     if (!SQLValidDSN(name.c_str())) return "is not a valid data source name for unixODBC";
     return {};
@@ -136,15 +141,26 @@ bool ReadDsnRequest(unsigned request, const char* driver, const char* attributes
                     "DSN name \"" + Shown(out.dsn) + "\" " + fault);
 
     if (out.action == DsnAction::Remove) return true;
+    // The database the request names, by the rule every reader of a DSN keeps (DBQ, else
+    // Database; the last pair of a key counts, as for every key), goes into both keys where
+    // the first of them stood: MDB Tools' driver reads Database, the installer's callers DBQ.
+    std::optional<std::size_t> databaseAt;
+    std::optional<std::string> dbq, database;
     for (KeyValue& kv : pairs) {
         // The DSN's Driver stays the driver description the add writes, and a
         // password is given when connecting: it is not kept in clear text in the file.
         if (SameIniName(kv.key, "Driver") || SameIniName(kv.key, "PWD")) continue;
-        bool isDbq = SameIniName(kv.key, "DBQ");
-        std::string value = kv.value;
+        if (platform::IsDsnDatabaseKey(kv.key, SameIniName)) {
+            if (!databaseAt) databaseAt = out.writes.size();
+            (SameIniName(kv.key, platform::kDbqKey) ? dbq : database) = std::move(kv.value);
+            continue;
+        }
         out.writes.push_back(std::move(kv));
-        // MDB Tools reads a DSN's database from Database; DBQ only from a connection string.
-        if (isDbq) out.writes.push_back({"Database", std::move(value)});
+    }
+    if (databaseAt) {
+        const std::string file = platform::DsnDatabase{dbq, database}.File();
+        auto at = out.writes.begin() + static_cast<std::ptrdiff_t>(*databaseAt);
+        out.writes.insert(at, {{platform::kDbqKey, file}, {platform::kDatabaseKey, file}});
     }
     for (const KeyValue& kv : out.writes) {
         // unixODBC would drop the blanks around a value: what it kept would differ from

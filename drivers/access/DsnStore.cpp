@@ -2,6 +2,7 @@
 
 #include <IniFileStore.h>
 #include <UnixOdbcFiles.h>
+#include <platform/DsnOwnership.h>
 
 #include <odbcinst.h>
 
@@ -51,18 +52,24 @@ std::vector<ini::IniEntry> NewSection(const DsnRequest& request) {
     return entries;
 }
 
-// Whether a DSN belongs to the driver of the request: its Driver names the driver's
-// description or the library that the driver's registration names. A DSN without a
-// Driver names no other driver either.
+// The other driver a DSN of the file belongs to (DsnOwnership.h), or nothing when it is the
+// request's driver's or is not there.
 std::optional<std::string> ForeignDriver(const ini::IniDocument& file, const DsnRequest& request) {
     std::optional<std::string> driver = file.Value(request.dsn, "Driver");
-    if (!driver || driver->empty() || ini::SameIniName(*driver, request.driver)) return std::nullopt;
-    std::optional<ini::IniDocument> drivers = ini::ReadIniFile(ini::DriverFile());
-    if (drivers) {
-        std::optional<std::string> library = drivers->Value(request.driver, "Driver");
-        if (library && !library->empty() && *library == *driver) return std::nullopt;
-    }
+    if (!driver) return std::nullopt;
+    std::string library;
+    if (!driver->empty() && !ini::SameIniName(*driver, request.driver))
+        if (std::optional<ini::IniDocument> drivers = ini::ReadIniFile(ini::DriverFile()))
+            library = drivers->Value(request.driver, "Driver").value_or(std::string());
+    if (platform::DsnBelongsToDriver(*driver, request.driver, library)) return std::nullopt;
     return driver;
+}
+
+// The driver manager reads the system file in two ways when it opens a DSN: a line both are
+// to find begins at column 0 (IniDocument::AppendedEntries).
+ini::IniDocument::Placement PlacementIn(const std::string& file) {
+    return file == ini::SystemDsnFile() ? ini::IniDocument::Placement::ColumnZero
+                                        : ini::IniDocument::Placement::KeepIndent;
 }
 
 }  // namespace
@@ -87,11 +94,13 @@ bool CarryOut(const DsnRequest& request, RequestError& error) {
     bool refused = false;
     try {
         ini::UpdateIniFile(file, [&](ini::IniDocument& document) {
-            if (request.action != DsnAction::Add) {
-                if (!document.HasSection(request.dsn)) {
-                    refused = true;
-                    return missing();
-                }
+            if (request.action != DsnAction::Add && !document.HasSection(request.dsn)) {
+                refused = true;
+                return missing();
+            }
+            // An add replaces a DSN of that name only when it is the driver's own, as only
+            // such a DSN is configured or removed.
+            if (document.HasSection(request.dsn)) {
                 if (std::optional<std::string> other = ForeignDriver(document, request)) {
                     refused = true;
                     Fail(error, ODBC_ERROR_INVALID_NAME,
@@ -108,9 +117,11 @@ bool CarryOut(const DsnRequest& request, RequestError& error) {
                     break;
                 case DsnAction::Configure:
                     for (const KeyValue& kv : request.writes)
-                        document.SetValue(request.dsn, kv.key, kv.value);
+                        document.SetValue(request.dsn, kv.key, kv.value, PlacementIn(file));
                     break;
-                case DsnAction::Remove: document.RemoveSection(request.dsn); break;
+                case DsnAction::Remove:
+                    document.RemoveSection(request.dsn);
+                    break;
             }
             return true;
         });

@@ -217,6 +217,41 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
     return std::string(ValueOf(pieces_[*found]));
 }
 
+bool IniDocument::StartsAppendedHeader(std::size_t piece) const {
+    return pieces_[piece].kind == Kind::Section && text_[pieces_[piece].begin] == '[';
+}
+
+std::vector<std::string> IniDocument::AppendedSections() const {
+    std::vector<std::string> names;
+    if (!Readable()) return names;
+    for (std::size_t i = firstSection_; i < pieces_.size(); ++i) {
+        if (!StartsAppendedHeader(i)) continue;
+        std::string_view name = Name(pieces_[i]);
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& n) { return SameIniName(n, name); }))
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+std::optional<std::vector<IniEntry>> IniDocument::AppendedEntries(std::string_view section) const {
+    if (!Readable()) return std::nullopt;
+    std::size_t i = firstSection_;
+    while (i < pieces_.size() &&
+           !(StartsAppendedHeader(i) && SameIniName(Name(pieces_[i]), section)))
+        ++i;
+    if (i == pieces_.size()) return std::nullopt;
+    std::vector<IniEntry> entries;
+    for (++i; i < pieces_.size() && !StartsAppendedHeader(i); ++i) {
+        const char first = text_[pieces_[i].begin];
+        const bool alnum = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') ||
+                           (first >= '0' && first <= '9');
+        if (alnum && pieces_[i].kind == Kind::Key)
+            entries.push_back({std::string(Name(pieces_[i])), std::string(ValueOf(pieces_[i]))});
+    }
+    return entries;
+}
+
 std::optional<std::size_t> IniDocument::SectionOffset(std::string_view section) const {
     std::optional<std::size_t> header = FindSection(section);
     if (!header) return std::nullopt;
@@ -286,8 +321,18 @@ static bool ReadsBackAs(const std::string& lines, std::string_view section,
            });
 }
 
-void IniDocument::SetValue(std::string_view section, std::string_view key,
-                           std::string_view value) {
+// The header's line without the blanks before its "[", where that leaves unixODBC's pieces of
+// the line as they were (a line it reads at once).
+void IniDocument::UnindentHeader(std::size_t header) {
+    const Piece piece = pieces_[header];
+    const std::size_t blanks = Raw(piece).find('[');
+    if (blanks == 0 || blanks == std::string_view::npos || !EndsLine(Raw(piece))) return;
+    if (piece.begin > 0 && text_[piece.begin - 1] != '\n') return;
+    Splice(piece.begin, piece.size, Raw(piece).substr(blanks));
+}
+
+void IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value,
+                           Placement placement) {
     if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
     if (std::string fault = KeyFault(key); !fault.empty()) Refuse("the key", key, fault);
     if (std::string fault = ValueFault(value); !fault.empty())
@@ -304,6 +349,10 @@ void IniDocument::SetValue(std::string_view section, std::string_view key,
         const Piece& piece = pieces_[*found];
         std::string_view old = Raw(piece);
         line.assign(old.substr(0, piece.valueAt));
+        // Only a line of its own loses its indent: a cut piece's start is no line's start.
+        if (placement == Placement::ColumnZero &&
+            (piece.begin == 0 || text_[piece.begin - 1] == '\n'))
+            line.erase(0, std::min<std::size_t>(piece.nameAt, line.size()));
         if (!piece.hasEquals) line += '=';
         line += value;
         line.append(old.substr(piece.valueEnd));
@@ -326,6 +375,26 @@ void IniDocument::SetValue(std::string_view section, std::string_view key,
     } else {
         Splice(InsertionPointAfter(LastOwnPiece(*header)), 0, line);
     }
+    if (placement == Placement::ColumnZero) {
+        // The key's line stays where it is: the header before it is found anew.
+        if (std::optional<std::size_t> again = FindSection(section)) UnindentHeader(*again);
+    }
+}
+
+bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
+    if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
+    std::optional<std::size_t> header = FindSection(section);
+    if (!header) return false;
+    std::optional<std::size_t> found = FindKey(*header, key);
+    if (!found) return false;
+    const Piece piece = pieces_[*found];
+    // Only a line of its own goes: the rest of a line read in pieces would join the next.
+    if ((piece.begin > 0 && text_[piece.begin - 1] != '\n') ||
+        (!EndsLine(Raw(piece)) && piece.End() != text_.size()))
+        throw std::invalid_argument("the key \"" + ShownText(key) +
+                                    "\" stands on a line unixODBC reads in pieces");
+    Splice(piece.begin, piece.size, {});
+    return true;
 }
 
 void IniDocument::ReplaceSection(std::string_view section, const std::vector<IniEntry>& entries) {
@@ -351,8 +420,10 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ini
     } else if (pieces_.empty()) {
         Splice(0, 0, lines);
     } else {
+        // One blank line before it, whatever stands above, so that removing the section
+        // again (which takes the blank line before a last section) gives the text back.
         std::size_t at = InsertionPointAfter(pieces_.size() - 1);
-        if (!IsBlank(pieces_.back())) lines.insert(0, LineEnd());
+        lines.insert(0, LineEnd());
         Splice(at, 0, lines);
     }
 }
@@ -364,9 +435,22 @@ void IniDocument::KeepFirstHeaderReadable() {
     std::size_t i = 0;
     while (i < pieces_.size() && pieces_[i].kind == Kind::Other) ++i;
     if (i == pieces_.size() || pieces_[i].kind != Kind::Section) return;
-    // Rare: the whole text is read anew, as the shorter line may now join the next piece.
-    text_.erase(pieces_[i].begin, Raw(pieces_[i]).find('['));
+    const std::size_t begin = pieces_[i].begin;
+    const std::size_t blanks = Raw(pieces_[i]).find('[');
+    const std::size_t lineEnd = text_.find('\n', begin);
+    const std::size_t length = (lineEnd == std::string::npos ? text_.size() : lineEnd) - begin;
+    if (length > kMaxIniLine) {
+        // A line longer than unixODBC reads at once is read in pieces counted from its start:
+        // a shorter line would be cut elsewhere and its rest read as other keys. The blanks go
+        // after the "[" instead, where the name, which is trimmed, does not see them.
+        std::rotate(text_.begin() + static_cast<std::ptrdiff_t>(begin),
+                    text_.begin() + static_cast<std::ptrdiff_t>(begin + blanks),
+                    text_.begin() + static_cast<std::ptrdiff_t>(begin + blanks + 1));
+    } else {
+        text_.erase(begin, blanks);
+    }
     changed_ = true;
+    // Rare: the whole text is read anew, as the shorter line may now join the next piece.
     Parse();
 }
 
@@ -384,6 +468,11 @@ bool IniDocument::RemoveSection(std::string_view section) {
                    EndsLine(Raw(pieces_[end])))
                 ++end;
         std::size_t begin = pieces_[first].begin;
+        // A last section takes one blank line before it with it, as a new section is
+        // added one blank line after the last.
+        if (end == pieces_.size() && first > 0 && IsBlank(pieces_[first - 1]) &&
+            EndsLine(Raw(pieces_[first - 1])))
+            begin = pieces_[first - 1].begin;
         std::size_t stop = end < pieces_.size() ? pieces_[end].begin : text_.size();
         Splice(begin, stop - begin, {});
         KeepFirstHeaderReadable();

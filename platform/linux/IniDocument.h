@@ -47,6 +47,14 @@ public:
     std::vector<std::string> Keys(std::string_view section) const;
     std::vector<IniEntry> Entries(std::string_view section) const;
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    // How unixODBC's driver manager reads a system DSN file that it appends to the user's
+    // (iniAppend; it does so when it opens a DSN and the user's file opens): a header only
+    // where its "[" begins the line, a key only where its line begins with an ASCII letter or
+    // digit; a section of a name it read already is passed over. The names of the sections
+    // so read (the first of each name), and the entries of the first section of a name;
+    // nothing when it reads no such section.
+    std::vector<std::string> AppendedSections() const;
+    std::optional<std::vector<IniEntry>> AppendedEntries(std::string_view section) const;
     // Where the header of the first section of that name stands in the text.
     std::optional<std::size_t> SectionOffset(std::string_view section) const;
 
@@ -54,14 +62,24 @@ public:
     // and lines may not grow past kMaxIniLine: a change that breaks either throws
     // std::invalid_argument and changes nothing.
     //
+    // Where a changed line begins. A system DSN file is read in two ways (AppendedEntries):
+    // a line that both are to find begins at column 0.
+    enum class Placement { KeepIndent, ColumnZero };
+
     // Sets a key of the first section of that name, which must exist: a key that is
-    // there keeps its place and spacing, a new one follows the section's last key.
-    void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // there keeps its place and spacing, a new one follows the section's last key. With
+    // ColumnZero the key's line and the section's header lose the blanks before them.
+    void SetValue(std::string_view section, std::string_view key, std::string_view value,
+                  Placement placement = Placement::KeepIndent);
+    // Removes the line of a key (the first of that name in the first section of that name);
+    // false when there is none.
+    bool RemoveKey(std::string_view section, std::string_view key);
     // Writes the section anew with these entries: in the place of the first section of
     // that name, or after the last section, one blank line apart.
     void ReplaceSection(std::string_view section, const std::vector<IniEntry>& entries);
-    // Removes every section of that name, each with its own lines only; false when
-    // there was none.
+    // Removes every section of that name, each with its own lines only (a last section
+    // also the blank line before it, which an added section puts there); false when there
+    // was none.
     bool RemoveSection(std::string_view section);
 
     // The file's bytes, and whether a change since it was read altered any of them.
@@ -97,6 +115,8 @@ private:
     bool IsBlank(const Piece& piece) const;
     std::optional<std::size_t> FindSection(std::string_view section,
                                            std::size_t from = 0) const;
+    bool StartsAppendedHeader(std::size_t piece) const;
+    void UnindentHeader(std::size_t header);
     std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
     std::size_t SectionEnd(std::size_t header) const;   // one past the section's pieces
     std::size_t LastOwnPiece(std::size_t header) const;  // its last key piece or header

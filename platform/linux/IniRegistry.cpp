@@ -129,7 +129,11 @@ void IniRegistry::WriteString(const std::string& name, const std::string& value)
             if (!file.HasSection(key_->section))
                 throw ERegistryException("Failed to set data for '" + ShownText(name) + "': key [" +
                                          key_->section + "] no longer exists in " + path);
-            file.SetValue(key_->section, name, value);
+            // A system DSN's line is read in two ways when the DSN is opened: at column 0,
+            // both find it.
+            file.SetValue(key_->section, name, value,
+                          key_->store == IniStore::SystemDsns ? IniDocument::Placement::ColumnZero
+                                                              : IniDocument::Placement::KeepIndent);
             return true;
         });
     } catch (const std::invalid_argument& e) {

@@ -6,6 +6,11 @@
 #include "IniFileStore.h"
 #include "UnixOdbcFiles.h"
 
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -27,6 +32,49 @@ public:
             attributes.push_back({std::move(key), std::move(value)});
         }
         return attributes;
+    }
+
+    std::optional<std::vector<DsnAttribute>> AttributesAtConnect(DsnScope scope,
+                                                                 const std::string& name) override {
+        using namespace unixodbc;
+        if (scope == DsnScope::User || !AppendsSystemFile()) return Attributes(scope, name);
+        std::optional<IniDocument> document = ReadIniFile(SystemDsnFile());
+        if (!document || SameIniName(name, "ODBC Data Sources")) return std::nullopt;
+        std::optional<std::vector<IniEntry>> entries = document->AppendedEntries(name);
+        if (!entries) return std::nullopt;
+        std::vector<DsnAttribute> attributes;
+        for (IniEntry& entry : *entries) {
+            // A key given twice reads as its first value, as in Attributes.
+            bool seen = false;
+            for (const DsnAttribute& a : attributes) seen = seen || SameIniName(a.key, entry.key);
+            if (!seen) attributes.push_back({std::move(entry.key), std::move(entry.value)});
+        }
+        return attributes;
+    }
+
+    std::string PlaceOf(DsnScope scope) override {
+        return scope == DsnScope::System ? unixodbc::SystemDsnFile() : unixodbc::UserDsnFile();
+    }
+
+private:
+    // When it opens a DSN, unixODBC opens the user's file for appending (making it where it can),
+    // reads it, and then appends the system file to it; only where that fails does it read the
+    // system file on its own, as iniOpen reads every file.
+    static bool AppendsSystemFile() {
+        using namespace unixodbc;
+        const std::string user = UserDsnFile();
+        struct stat st {};
+        if (::stat(user.c_str(), &st) != 0) {
+            std::string folder = std::filesystem::path(user).parent_path().string();
+            return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+        }
+        if (::access(user.c_str(), R_OK | W_OK) != 0) return false;
+        try {
+            std::optional<IniDocument> document = ReadIniFile(user);
+            return document && document->Readable();
+        } catch (const IniStoreError&) {
+            return false;
+        }
     }
 };
 

@@ -44,6 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "the DSN name 'Sales;Orders' is refused"},
         BadInputCase{"BackslashInName", {"remove", "--name", "Sales\\Orders"}, "", "is refused"},
+        // The installer's list of DSN names, in any case and with blanks around it.
+        BadInputCase{"IndexOfDsnNamesToAdd", {"add", "--name", "ODBC Data Sources", "--database", "/d/s.mdb"}, "",
+                     "lists the DSN names"},
+        BadInputCase{"IndexOfDsnNamesToRemove", {"remove", "--name", " odbc data sources "}, "",
+                     "lists the DSN names"},
+        BadInputCase{"IndexOfDsnNamesToShow", {"show", "ODBC DATA SOURCES"}, "", "lists the DSN names"},
+        BadInputCase{"IndexOfDsnNamesToExport", {"export", "Odbc Data Sources", "x.dfm"}, "", "lists the DSN names"},
         BadInputCase{"BracketInNameOfConfig",
                      {"config", "--name", "[Sales]", "--database", "/d/s.mdb"},
                      "",

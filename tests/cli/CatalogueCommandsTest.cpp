@@ -26,12 +26,22 @@ TEST_F(CliOnDoubles, DriversShowsTheSixRowsWithTheirRegistration) {
     std::vector<std::string> lines = Lines(result.out);
     // A registered driver with its Setup; one without a registration says so, instead of a
     // row of empty values that looks like a registration.
-    ASSERT_EQ(lines.size(), 7u + 5u * 3u) << result.out;
+#ifdef _WIN32
+    const std::size_t loads = 0;
+#else
+    // and which of the setup libraries unixODBC loads
+    const std::size_t loads = 1;
+#endif
+    ASSERT_EQ(lines.size(), 7u + loads + 5u * 3u) << result.out;
     EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 7),
                 ElementsAre("1 Microsoft Access Driver (*.mdb)", "  FIL=MS Access",
                             std::string("  Driver=") + kAccessDriverLibrary, "  DriverODBCVer=02.50",
                             "  FileExtns=*.mdb", std::string("  Setup=") + kAccessSetupLibrary,
                             "  UsageCount=2"));
+#ifndef _WIN32
+    EXPECT_EQ(lines[7], std::string("  the installer loads the setup library of Setup: ") + kAccessSetupLibrary);
+#endif
+    lines.erase(lines.begin() + 7, lines.begin() + 7 + static_cast<std::ptrdiff_t>(loads));
     EXPECT_THAT(std::vector<std::string>(lines.begin() + 7, lines.begin() + 10),
                 ElementsAre("2 Microsoft Excel Driver (*.xls)", "  FIL=Excel 97-2000",
                             "  not registered"));

@@ -176,7 +176,9 @@ TEST_F(DsnCommandsOnDoubles, ExportNamesWhatNoPropertyHoldsAndStillWritesTheFile
     EXPECT_THAT(result.err, HasSubstr("Threads=many is not a whole number"));
     EXPECT_THAT(result.err, HasSubstr("MaxBufferSize=1000"));
     EXPECT_THAT(result.err, HasSubstr("ReadOnly=maybe is neither 1 nor 0"));
-    EXPECT_THAT(result.err, HasSubstr("no property holds FIL, Trace, Database"));
+    EXPECT_THAT(result.err, HasSubstr("no property holds FIL, Trace: left out"));
+    EXPECT_THAT(result.err, HasSubstr("the DSN's DBQ names '" + std::string(kDatabase) +
+                                      "' and its Database '/elsewhere.mdb'"));
     auto loaded = LoadOne(file);
     auto* creator = dynamic_cast<TAccessDSNCreator*>(loaded.get());
     ASSERT_NE(creator, nullptr);

@@ -226,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
         PairedCase{"ConfigOfAnotherDriversDsn", "[Other]\nDriver=PostgreSQL Unicode\n",
                    {"config", "--name", "Other", "--read-only"}, 1, "belongs to the driver",
                    "would fail: the DSN 'Other' belongs to the driver \"PostgreSQL Unicode\""},
+        PairedCase{"AddOverAnotherDriversDsn", "[Other]\nDriver=PostgreSQL Unicode\nServername=db1\n",
+                   {"add", "--name", "Other", "--database", "{db}"}, 1,
+                   "belongs to the driver \"PostgreSQL Unicode\"",
+                   "would fail: the DSN 'Other' belongs to the driver \"PostgreSQL Unicode\""},
         PairedCase{"ConfigChangesOnlyWhatIsAsked",
                    "[Sales]\nDriver=Microsoft Access Driver (*.mdb)\nDBQ={db}\nDescription=Kept\nUID=clerk\n"
                    "Threads=7\nReadOnly=0\nSystemDB=/srv/team.mdw\n",
@@ -291,8 +295,8 @@ protected:
     linuxtest::UnixOdbcSandbox sandbox_;
 };
 
-// The administrator's keys, comments and usage count stay; the keys the registration
-// owns are set in their places, in one write.
+// The administrator's keys (their Driver too), comments and lines stay; the count goes one
+// up in its place, and the setup library becomes dunmere's, in one write.
 TEST_F(DunmereOnAFilePersonWrote, DriverInstallKeepsTheAdministratorsKeys) {
     const std::string head = "# drivers of this machine\n[PostgreSQL]\nDriver = /usr/lib/psqlodbcw.so\n\n";
     WriteFile(sandbox_.DriverFile(), head + "[" + kAccessDriver +
@@ -306,10 +310,10 @@ TEST_F(DunmereOnAFilePersonWrote, DriverInstallKeepsTheAdministratorsKeys) {
     std::string after = linuxtest::FileBytes(sandbox_.DriverFile()).value_or("");
     EXPECT_EQ(after, head + "[" + kAccessDriver +
                          "]\nDescription = Access files, read by MDB Tools\n"
-                         "Driver = " + linuxtest::MdbToolsDriver() + "\nThreading = 0\n"
-                         "; counted up by two packages\nUsageCount = 3\n"
+                         "Driver = /opt/old/libmdbodbc.so\nThreading = 0\n"
+                         "; counted up by two packages\nUsageCount = 4\n"
                          "Setup=" + *linuxtest::DriverValue(kAccessDriver, "Setup") +
-                         "\nDriverODBCVer=02.50\nFileExtns=*.mdb\n");
+                         "\nDunmereAdded=Setup\n");
     EXPECT_TRUE(fs::equivalent(*linuxtest::DriverValue(kAccessDriver, "Setup"), linuxtest::AccessSetupLibrary()));
 }
 

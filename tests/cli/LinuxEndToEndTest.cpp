@@ -236,7 +236,8 @@ protected:
     linuxtest::IniSnapshot before_;
 };
 
-// config starts from the stored DSN: the description it does not store stays empty.
+// config starts from the stored DSN and sends the keys of the options given, and the working
+// directory that follows the new database.
 TEST_F(DryRunOnUnixOdbc, TextReportByteForByteAndNothingChanges) {
     ProcessResult result =
         Dunmere({"config", "--name", "Secured", "--database", "/srv/data/nwind.mdb", "--workgroup",
@@ -249,23 +250,11 @@ TEST_F(DryRunOnUnixOdbc, TextReportByteForByteAndNothingChanges) {
               "request: 2 ODBC_CONFIG_DSN\n"
               "driver: Microsoft Access Driver (*.mdb)\n"
               "DSN=Secured\n"
-              "Driver=/opt/dunmere-test/libmdbodbc.so\n"
               "DBQ=/srv/data/nwind.mdb\n"
               "DefaultDir=/srv/data/\n"
-              "Description=\n"
-              "FIL=MS Access\n"
               "UID=clerk\n"
               "PWD=********\n"
-              "ExtendedAnsiSQL=0\n"
-              "ImplicitCommitSync=\n"
-              "MaxBufferSize=2048\n"
-              "MaxScanRows=8\n"
-              "PageTimeout=5\n"
               "ReadOnly=1\n"
-              "Exclusive=0\n"
-              "SafeTransactions=0\n"
-              "Threads=3\n"
-              "UserCommitSync=Yes\n"
               "would write SystemDB=/srv/data/secured.mdw in [Secured] of " +
                   sandbox_.UserDsnFile().string() + "\n");
     EXPECT_EQ(result.err,

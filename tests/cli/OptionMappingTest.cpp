@@ -195,8 +195,9 @@ namespace {
 
 using ::testing::Contains;
 
-// config changes what it is given and keeps the rest as stored, the password too (sent back,
-// never shown); a working directory that followed the old database follows a new one.
+// config sends only the keys of the options it is given, so that the rest stays as stored
+// (the password too, never shown) and a concurrent config of other keys keeps its change;
+// a working directory that followed the old database follows a new one, and goes out too.
 TEST_F(CliOnDoubles, ConfigStartsFromTheStoredDsn) {
 #ifdef _WIN32
     const std::string oldDir = "C:\\Old\\", newDatabase = "C:\\New\\n.mdb", newDir = "C:\\New\\";
@@ -214,24 +215,19 @@ TEST_F(CliOnDoubles, ConfigStartsFromTheStoredDsn) {
 
     ASSERT_EQ(kept.status, 0) << kept.err;
     ASSERT_EQ(fake_.installer.calls.size(), 3u);
-    std::vector<std::string> pairs = Pairs(fake_.installer.calls[0].attributes);
-    for (const std::string& pair :
-         {"DBQ=" + oldDir + "s.mdb", "DefaultDir=" + oldDir, std::string("Description=Kept"),
-          std::string("UID=clerk"), std::string("PWD=s3cret"), std::string("Threads=7"),
-          std::string("ReadOnly=1"), std::string("MaxBufferSize=2048")})
-        EXPECT_THAT(pairs, Contains(pair));
+    EXPECT_THAT(Pairs(fake_.installer.calls[0].attributes), ::testing::ElementsAre("DSN=Sales", "ReadOnly=1"));
     EXPECT_EQ(kept.out, "dunmere: configured user DSN 'Sales'\n");
     EXPECT_THAT(kept.out + kept.err, ::testing::Not(::testing::HasSubstr("s3cret")));
+    // The stored workgroup file is not written again: only --workgroup writes SystemDB.
     EXPECT_EQ(fake_.registry.Value(platform::RootKey::CurrentUser, "Software\\ODBC\\ODBC.INI\\Sales",
                                    "SystemDB"),
-              oldDir + "team.mdw");
+              std::nullopt);
 
     ASSERT_EQ(moved.status, 0) << moved.err;
-    pairs = Pairs(fake_.installer.calls[1].attributes);
-    EXPECT_THAT(pairs, Contains("DBQ=" + newDatabase));
-    EXPECT_THAT(pairs, Contains("DefaultDir=" + newDir));
-    EXPECT_THAT(pairs, Contains("Description=Kept"));
+    EXPECT_THAT(Pairs(fake_.installer.calls[1].attributes),
+                ::testing::ElementsAre("DSN=Sales", "DBQ=" + newDatabase, "DefaultDir=" + newDir));
 
+    std::vector<std::string> pairs;
     ASSERT_EQ(reset.status, 0) << reset.err;
     pairs = Pairs(fake_.installer.calls[2].attributes);
     EXPECT_THAT(pairs, Contains("Description=New DSN Description"));

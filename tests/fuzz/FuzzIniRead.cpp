@@ -4,6 +4,7 @@
 #include "UnixOdbcOracle.h"
 
 #include <platform/linux/IniDocument.h>
+#include <platform/linux/IniText.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +53,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (oracle.Value(section, key) != document.Value(section, key))
                 Disagree("the value of " + key + " in [" + section + "]");
         }
+    }
+
+    // The second reading: the text as the system file, appended to a user file as the driver
+    // manager reads both when it opens a DSN.
+    oracle.WriteBeside(text, "[UserOnly]\nu=1\n");
+    std::vector<std::string> appended = {"UserOnly"};
+    for (const std::string& name : document.AppendedSections())
+        if (!platform::unixodbc::SameIniName(name, "UserOnly")) appended.push_back(name);
+    std::optional<std::vector<std::string>> both = oracle.List(nullptr);
+    if (!both || *both != oracle.AsListed(appended))
+        Disagree("the sections appended to a user file");
+    lists = 0;
+    for (std::size_t i = 1; i < appended.size() && ++lists <= 8; ++i) {
+        const std::string& section = appended[i];
+        if (section.empty()) continue;
+        std::optional<std::vector<platform::unixodbc::IniEntry>> entries =
+            document.AppendedEntries(section);
+        std::vector<std::string> keys;
+        if (entries)
+            for (const auto& entry : *entries) keys.push_back(entry.key);
+        std::optional<std::vector<std::string>> listed = oracle.List(section.c_str());
+        if (!listed || *listed != keys) Disagree("the appended keys of [" + section + "]");
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "UnixOdbcOracle.h"
 
 #include <platform/linux/IniDocument.h>
+#include <platform/linux/IniText.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -101,10 +102,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // of the file but a line end at its end).
     std::size_t keep = before.SectionOffset(section).value_or(file.size());
     if (keep == file.size() && !file.empty() && file.back() != '\n') --keep;
+    // A removed section that ended the file takes the one blank line before it, which an
+    // added section puts there.
+    if (operation % 3 == 2 && after.Text().size() < keep) {
+        const std::size_t at = after.Text().size();
+        const std::string taken = file.substr(at, keep - at);
+        if (taken.empty() || taken.back() != '\n' || taken.find('\n') + 1 != taken.size() ||
+            !platform::unixodbc::IniTrim(taken).empty())
+            Finding("more than a blank line before the removed section went");
+        keep = at;
+    }
     if (after.Text().compare(0, keep, file, 0, keep) != 0) Finding("bytes before the section changed");
 
-    // unixODBC reads the change as the store does.
-    if (operation % 3 == 0) {
+    // unixODBC reads the change as the store does. It takes an empty section name for "any
+    // section" in a lookup: such a name is not compared.
+    if (operation % 3 == 0 && !section.empty()) {
         unixodbctest::UnixOdbcOracle& oracle = Oracle();
         oracle.Write(after.Text());
         if (oracle.Value(section, key) != value) Finding("unixODBC does not read the set value back");

@@ -29,7 +29,14 @@ UnixOdbcOracle::~UnixOdbcOracle() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+void UnixOdbcOracle::WriteBeside(const std::string& system, const std::string& user) const {
+    std::ofstream(folder_ + "/odbc.ini", std::ios::binary | std::ios::trunc) << system;
+    Write(user);
+    SQLSetConfigMode(ODBC_BOTH_DSN);
+}
+
 void UnixOdbcOracle::Write(const std::string& bytes) const {
+    SQLSetConfigMode(ODBC_USER_DSN);
     std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
     // Any write through the API empties unixODBC's cache of value reads, which would
     // otherwise grow with every read (each has a default of its own) and be searched

@@ -16,6 +16,10 @@ public:
     UnixOdbcOracle(const UnixOdbcOracle&) = delete;
     UnixOdbcOracle& operator=(const UnixOdbcOracle&) = delete;
     void Write(const std::string& bytes) const;
+    // The second reading: system as the system DSN file beside a user DSN file that holds
+    // user, read as the driver manager reads them when it opens a DSN (config mode both,
+    // the system file appended to the user's). Write goes back to the first.
+    void WriteBeside(const std::string& system, const std::string& user) const;
     // A list (sections, or one section's keys); nothing when unixODBC reads nothing.
     std::optional<std::vector<std::string>> List(const char* section) const;
     // The sections of a file as unixODBC lists those of a DSN file: without the index of

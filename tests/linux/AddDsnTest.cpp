@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 namespace linuxtest {
 namespace {
@@ -97,6 +98,53 @@ TEST_F(AddDsnReplaceTest, AddingAnExistingNameReplacesIt) {
     EXPECT_EQ(Value(DsnStore::User, "Orders", "Description"), "new");
     EXPECT_EQ(Value(DsnStore::User, "Orders", "OldKey"), std::nullopt);
 }
+
+// Another driver's DSN of that name, in either file, is not replaced: the add is refused,
+// naming the driver, and no byte changes.
+TEST_F(AddDsnReplaceTest, AnotherDriversDsnIsNotReplaced) {
+    std::ofstream(Sandbox().UserDsnFile()) << "[Pg]\nDriver=PostgreSQL Unicode\nServername=db1\n";
+    std::ofstream(Sandbox().SystemDsnFile()) << "[Pg]\nDriver = /usr/lib/psqlodbcw.so\nSSLmode=require\n";
+    const IniSnapshot before = Snapshot(Sandbox());
+
+    EXPECT_FALSE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, AddList({.name = "pg", .database = "/d.mdb"})));
+    EXPECT_NE(FirstInstallerMessage().find("belongs to the driver \"PostgreSQL Unicode\""), std::string::npos)
+        << FirstInstallerMessage();
+    EXPECT_FALSE(ConfigDataSource(ODBC_ADD_SYS_DSN, kAccessDriver, AddList({.name = "Pg", .database = "/d.mdb"})));
+    EXPECT_NE(FirstInstallerMessage().find("/usr/lib/psqlodbcw.so"), std::string::npos) << FirstInstallerMessage();
+    EXPECT_EQ(Snapshot(Sandbox()), before);
+}
+
+// A request's database is its DBQ, else its Database (the last pair of each counts), and goes
+// into both keys, where the first of them stood.
+struct DatabaseCase {
+    const char* name;
+    std::vector<std::string> pairs;
+    const char* expected;
+};
+
+class AddDsnDatabaseTest : public UnixOdbcSandboxTest, public ::testing::WithParamInterface<DatabaseCase> {};
+
+TEST_P(AddDsnDatabaseTest, GoesIntoBothKeys) {
+    std::vector<std::string> pairs = {"DSN=Db"};
+    pairs.insert(pairs.end(), GetParam().pairs.begin(), GetParam().pairs.end());
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, AttributeList(pairs))) << FirstInstallerMessage();
+
+    EXPECT_EQ(Value(DsnStore::User, "Db", "DBQ"), GetParam().expected);
+    EXPECT_EQ(Value(DsnStore::User, "Db", "Database"), GetParam().expected);
+    std::vector<std::string> keys = Keys(DsnStore::User, "Db");
+    EXPECT_EQ(keys, (std::vector<std::string>{"Driver", "Description", "DBQ", "Database", "After"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, AddDsnDatabaseTest,
+    ::testing::Values(
+        DatabaseCase{"DbqAlone", {"Description=d", "DBQ=/a.mdb", "After=1"}, "/a.mdb"},
+        DatabaseCase{"DatabaseAlone", {"Description=d", "Database=/b.mdb", "After=1"}, "/b.mdb"},
+        DatabaseCase{"DbqWinsOverDatabase", {"Description=d", "Database=/b.mdb", "DBQ=/a.mdb", "After=1"}, "/a.mdb"},
+        DatabaseCase{"AnEmptyDbqLeavesItToDatabase", {"Description=d", "DBQ=", "Database=/b.mdb", "After=1"},
+                     "/b.mdb"},
+        DatabaseCase{"TheLastDbqCounts", {"Description=d", "DBQ=/a.mdb", "After=1", "dbq=/c.mdb"}, "/c.mdb"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace linuxtest

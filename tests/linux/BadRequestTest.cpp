@@ -87,6 +87,11 @@ std::vector<BadCase> BadCases() {
         {"ConfigureWithBadDsnName", ODBC_CONFIG_DSN, {"Description=new", "DSN=Exist;ing"}, kBadValue},
         {"RemoveWithBadDsnName", ODBC_REMOVE_DSN, {"DSN=Exist]ing"}, kBadValue},
         {"RemoveWithoutDsn", ODBC_REMOVE_SYS_DSN, {"Description=x"}, kBadValue},
+        // unixODBC's index of DSN names, in any case, is no DSN to add, change or remove.
+        {"AddOfTheIndex", ODBC_ADD_DSN, {"DSN=ODBC Data Sources", "DBQ=/x.mdb"}, kBadValue},
+        {"AddOfTheIndexSystem", ODBC_ADD_SYS_DSN, {"DSN=odbc data sources", "DBQ=/x.mdb"}, kBadValue},
+        {"ConfigureOfTheIndex", ODBC_CONFIG_DSN, {"DSN=ODBC DATA SOURCES", "ReadOnly=1"}, kBadValue},
+        {"RemoveOfTheIndex", ODBC_REMOVE_DSN, {"DSN=ODBC Data Sources"}, kBadValue},
         {"RequestZero", 0, {"DSN=Fresh", "Description=d"}, ODBC_ERROR_INVALID_REQUEST_TYPE},
         {"RequestEight", 8, {"DSN=Fresh", "Description=d"}, ODBC_ERROR_INVALID_REQUEST_TYPE},
         {"RequestLarge", 1000, {"DSN=Existing"}, ODBC_ERROR_INVALID_REQUEST_TYPE},

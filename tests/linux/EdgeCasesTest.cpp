@@ -156,11 +156,13 @@ TEST(RegistrationEdgeTest, ARelativeLibraryPathIsRefusedEvenWhereItNamesAFile) {
 
 // A usage count of 0 counts no installation: a registration installed anew counts 1; a count
 // that other installers raised stays.
-TEST(RegistrationEdgeTest, AUsageCountOfZeroBecomesOneAndAHigherCountStays) {
+// Another's registration is counted up as unixODBC's installer counts: a count of 0 (or none)
+// is one, and one more is two.
+TEST(RegistrationEdgeTest, AUsageCountOfZeroCountsAsOneAndEveryCountGoesUpByOne) {
     // One sandbox for the process: unixODBC keeps the driver file's place once it has read it.
     UnixOdbcSandbox sandbox;
     for (const auto& [found, kept] :
-         {std::pair{"0", "1"}, std::pair{"1", "1"}, std::pair{"3", "3"}}) {
+         {std::pair{"0", "2"}, std::pair{"1", "2"}, std::pair{"3", "4"}}) {
         SCOPED_TRACE(found);
         WriteFile(sandbox.DriverFile(), std::string("[") + kAccessDriver + "]\nDriver=" +
                                             MdbToolsDriver() + "\nUsageCount=" + found + "\n");

@@ -57,7 +57,9 @@ TEST_F(RegistrationTest, InstallingWithAnotherSetupLibraryReplacesTheRegistratio
     EXPECT_EQ(DriverValue(kAccessDriver, "UsageCount"), "1");
 }
 
-TEST_F(RegistrationTest, RemoveTakesTheRegistrationAwayWhateverItsUsageCount) {
+// Counted down as unixODBC's installer counts: the registration goes when no installer that
+// counted it up is left.
+TEST_F(RegistrationTest, RemoveCountsDownAndTakesTheRegistrationAwayAtZero) {
     // Another installer counted the driver up twice more.
     std::string list = AttributeList({kAccessDriver, "Driver=" + MdbToolsDriver(),
                                       "Setup=" + AccessSetupLibrary()});
@@ -71,7 +73,12 @@ TEST_F(RegistrationTest, RemoveTakesTheRegistrationAwayWhateverItsUsageCount) {
     ASSERT_EQ(DriverValue(kAccessDriver, "UsageCount"), "3");
     std::string error;
 
-    ASSERT_TRUE(RemoveAccessDriver(error)) << error;
+    ASSERT_EQ(RemoveAccessDriver(error), drivers::access::RemoveOutcome::CountedDown) << error;
+    EXPECT_EQ(DriverValue(kAccessDriver, "UsageCount"), "2");
+    ASSERT_EQ(RemoveAccessDriver(error), drivers::access::RemoveOutcome::CountedDown) << error;
+    EXPECT_EQ(DriverValue(kAccessDriver, "UsageCount"), "1");
+    EXPECT_EQ(AccessSections(), 1);
+    ASSERT_EQ(RemoveAccessDriver(error), drivers::access::RemoveOutcome::Removed) << error;
 
     EXPECT_EQ(AccessSections(), 0);
     EXPECT_FALSE(IsAccessDriverInstalled());
@@ -79,10 +86,10 @@ TEST_F(RegistrationTest, RemoveTakesTheRegistrationAwayWhateverItsUsageCount) {
 
 TEST_F(RegistrationTest, RemovingAMissingDriverSucceeds) {
     std::string error;
-    ASSERT_TRUE(RemoveAccessDriver(error)) << error;
+    ASSERT_EQ(RemoveAccessDriver(error), drivers::access::RemoveOutcome::Removed) << error;
     IniSnapshot before = Snapshot(Sandbox());
 
-    EXPECT_TRUE(RemoveAccessDriver(error)) << error;
+    EXPECT_EQ(RemoveAccessDriver(error), drivers::access::RemoveOutcome::NotRegistered) << error;
     EXPECT_EQ(Snapshot(Sandbox()), before);
 }
 
@@ -97,7 +104,7 @@ TEST_F(RegistrationTest, RemoveKeepsTheOtherDriversAndTheDsns) {
                                  AttributeList({"DSN=Kept", "DBQ=/data/k.mdb"})));
     std::string error;
 
-    ASSERT_TRUE(RemoveAccessDriver(error)) << error;
+    ASSERT_EQ(RemoveAccessDriver(error), drivers::access::RemoveOutcome::Removed) << error;
 
     std::vector<std::string> sections = DriverSections();
     EXPECT_NE(std::find(sections.begin(), sections.end(), "MDBTools"), sections.end());

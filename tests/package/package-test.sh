@@ -81,6 +81,7 @@ dpkg_root -r dunmere >/dev/null
 [[ ! -e "${root}/usr/bin/dunmere" ]] || fail "dpkg -r left the program"
 [[ $(sections) == 0 ]] || fail "remove left the registration: $(cat "${ODBCSYSINI}/odbcinst.ini")"
 grep -q '^\[Northwind\]' "${ODBCINI}" || fail "remove took the DSN"
+[[ ! -s "${ODBCSYSINI}/odbcinst.ini" ]] || fail "remove left bytes in the driver file: $(cat -A "${ODBCSYSINI}/odbcinst.ini")"
 
 # Removed but not purged, the package stays known, so that apt-get purge finds it and ends it.
 [[ $(dpkg-query --admindir="${root}/var/lib/dpkg" -W -f '${db:Status-Status}' dunmere) == config-files ]] ||
@@ -94,4 +95,31 @@ apt-get -qq -y -o Dir="${root}" -o Dir::State::status="${root}/var/lib/dpkg/stat
   purge dunmere >"${work}/purge.log" 2>&1 || fail "apt-get purge after remove failed: $(cat "${work}/purge.log")"
 ! dpkg-query --admindir="${root}/var/lib/dpkg" -W dunmere >/dev/null 2>&1 || fail "purge left the package known"
 grep -q '^\[Northwind\]' "${ODBCINI}" || fail "purge took the DSN"
+
+# The same cycle on a driver file an administrator keeps: their own registration of the driver
+# (their Driver, a count of 2, a key and a comment of their own) beside MDB Tools' and another
+# driver's. The package counts itself in and out, its setup library serves in between, and the
+# file is byte for byte as it was afterwards.
+mdbtools=$(dpkg -L odbc-mdbtools | grep '/libmdbodbc\.so$' | head -n 1)
+[[ -n "${mdbtools}" ]] || fail "MDB Tools' driver is not installed"
+printf '%s\n' "# drivers of this machine, kept by hand" "[MDBTools]" "Description=MDBTools Driver" \
+  "Driver=${mdbtools}" "Setup=${mdbtools}" "UsageCount=1" "" "[${driver}]" \
+  "Description = Access files, read by MDB Tools" "Driver      = ${mdbtools}" \
+  "; two packages counted it up" "UsageCount  = 2" "CPTimeout   = 60" "" "[PostgreSQL]" \
+  "Driver=/usr/lib/psqlodbcw.so" > "${ODBCSYSINI}/odbcinst.ini"
+cp "${ODBCSYSINI}/odbcinst.ini" "${work}/odbcinst.before"
+rm -f "${ODBCINI}"
+dpkg_root -i "${package}" >/dev/null
+dpkg_root -i "${package}" >/dev/null  # an upgrade counts nothing more
+count=$(odbcinst -q -d -n "${driver}" | sed -n 's/^UsageCount=//p')
+[[ ${count} == 3 ]] || fail "usage count with the administrator's registration: ${count}: $(cat "${ODBCSYSINI}/odbcinst.ini")"
+grep -q "^Setup=${root}/usr/lib/.*/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst.ini" ||
+  fail "the administrator's registration does not name the package's setup library: $(cat "${ODBCSYSINI}/odbcinst.ini")"
+grep -qx "CPTimeout   = 60" "${ODBCSYSINI}/odbcinst.ini" || fail "the administrator's key is gone"
+"${root}/usr/bin/dunmere" add --name Northwind --database "${work}/nwind.mdb" >/dev/null
+out=$(echo "SELECT COUNT(*) FROM Customers" | isql -b -v Northwind)
+grep -Eq '^\|?[[:space:]]*91[[:space:]]*\|?' <<<"${out}" || fail "isql did not count 91 customers: ${out}"
+dpkg_root -r dunmere >/dev/null
+cmp -s "${work}/odbcinst.before" "${ODBCSYSINI}/odbcinst.ini" ||
+  fail "remove did not leave the administrator's driver file as it was: $(diff "${work}/odbcinst.before" "${ODBCSYSINI}/odbcinst.ini")"
 echo "package: ok"

@@ -13,8 +13,9 @@ namespace dunmere::cli {
 
 namespace {
 
-// The driver's registration, every value its key holds, in the store's order, and how long
-// its Driver value is (GetODBCInfo cuts it to its field); false when the driver has no key.
+// The driver's registration, every value its key holds, in the store's order, how long its
+// Driver value is (GetODBCInfo cuts it to its field) and its setup libraries; false when the
+// driver has no key.
 bool ReadRegistration(const std::string& description, DriverRow& row) {
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetRootKey(platform::RootKey::LocalMachine);
@@ -22,7 +23,13 @@ bool ReadRegistration(const std::string& description, DriverRow& row) {
     for (const std::string& name : registry->GetValueNames())
         row.registration.push_back({name, registry->ReadString(name)});
     row.driverLength = registry->ReadString("Driver").size();
+    row.setup = registry->ReadString("Setup");
+    row.setup64 = registry->ReadString("Setup64");
     registry->CloseKey();
+#ifndef _WIN32
+    // unixODBC built for 64 bits loads a driver's Setup64 where it is set, its Setup otherwise.
+    row.loadedSetupKey = sizeof(long) == 8 && !row.setup64.empty() ? "Setup64" : "Setup";
+#endif
     return true;
 }
 

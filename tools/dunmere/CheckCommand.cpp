@@ -4,6 +4,7 @@
 
 #include "CliErrors.h"
 #include "JsonText.h"
+#include "ConnectTimeReading.h"
 #include "StreamMessages.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
@@ -50,7 +51,7 @@ std::string RegisteredLibrary(const std::string& name, DsnScope scope) {
 
 int CheckCommand(const std::string& name, DsnScope scope, bool json,
                  const std::optional<std::string>& password, Io& io) {
-    ReadDsn(name, scope);
+    const std::vector<platform::DsnAttribute> stored = ReadDsn(name, scope);
     // The driver manager looks a name up among the user DSNs first: with a user DSN of the
     // same name it would open that one, not the system DSN asked about.
     if (scope == DsnScope::System &&
@@ -96,6 +97,9 @@ int CheckCommand(const std::string& name, DsnScope scope, bool json,
                << "dbms version: " << Given(result.dbmsVersion) << '\n'
                << "tables: " << result.tables << '\n';
     }
+    // What the driver manager opened is what it read, which may not be what the file holds.
+    for (const std::string& difference : ConnectTimeDifferences(name, scope, stored))
+        io.err << "dunmere check: warning: " << difference << '\n';
     if (result.opened) return kSuccess;
     for (const platform::DriverDiagnostic& d : result.diagnostics)
         io.err << "dunmere check: [" << (d.sqlState.empty() ? "-----" : d.sqlState) << "] "

@@ -96,6 +96,28 @@ bool CreatorOptions::Given(const CLI::Option* option) {
     return option != nullptr && option->count() > 0;
 }
 
+std::vector<std::string> CreatorOptions::NamedKeys() const {
+    const std::pair<const CLI::Option*, const char*> keys[] = {
+        {descriptionOption_, "Description"},
+        {databaseOption_, "DBQ"},
+        {dirOption_, "DefaultDir"},
+        {userOption_, "UID"},
+        {extendedAnsiSqlOption_, "ExtendedAnsiSQL"},
+        {implicitCommitSyncOption_, "ImplicitCommitSync"},
+        {maxBufferSizeOption_, "MaxBufferSize"},
+        {maxScanRowsOption_, "MaxScanRows"},
+        {pageTimeoutOption_, "PageTimeout"},
+        {readOnlyOption_, "ReadOnly"},
+        {exclusiveOption_, "Exclusive"},
+        {safeTransactionsOption_, "SafeTransactions"},
+        {threadsOption_, "Threads"},
+        {userCommitSyncOption_, "UserCommitSync"}};
+    std::vector<std::string> named;
+    for (const auto& [option, key] : keys)
+        if (Given(option)) named.emplace_back(key);
+    return named;
+}
+
 void CreatorOptions::ApplyTo(TAccessDSNCreator& creator) const {
     if (Given(nameOption_)) creator.SetDSNNameOrAlias(name_);
     if (Given(descriptionOption_)) creator.SetDSNUserDescription(description_);

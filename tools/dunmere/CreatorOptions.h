@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -27,10 +28,15 @@ public:
     // folder: a DSN is opened from anywhere.
     void ApplyTo(AccessDSNCreateUnit::TAccessDSNCreator& creator) const;
 
+    // The attribute keys the given options set (DBQ for --database, ReadOnly for --read-only
+    // and so on; PWD for a password read from standard input is the caller's to add).
+    std::vector<std::string> NamedKeys() const;
+
     bool NameGiven() const { return Given(nameOption_); }
     const std::string& NameOf() const { return name_; }
     bool DatabaseGiven() const { return Given(databaseOption_); }
     bool DirGiven() const { return Given(dirOption_); }
+    bool WorkgroupGiven() const { return Given(workgroupOption_); }
     // --password on the command line: refused, every user of the machine could read it.
     bool PasswordGiven() const { return Given(passwordOption_); }
 

@@ -78,13 +78,30 @@ int DriverInstallCommand(const DriverPaths& paths, Io& io) {
 }
 
 int DriverRemoveCommand(Io& io) {
-    const bool wasRegistered = drivers::access::IsAccessDriverInstalled();
+    using drivers::access::RemoveOutcome;
     std::string error;
-    if (!drivers::access::RemoveAccessDriver(error))
-        throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
-    io.out << "dunmere: \"" << drivers::access::kAccessDriverName << "\" "
-           << (wasRegistered ? "is no longer registered" : "was not registered") << '\n';
-    if (wasRegistered) SayWhichDsnsStay(io);
+    const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
+    const std::string head =
+        std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
+    switch (outcome) {
+        case RemoveOutcome::Failed:
+            throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
+        case RemoveOutcome::NotRegistered:
+            io.out << head << "was not registered\n";
+            break;
+        case RemoveOutcome::NotOurs:
+            io.out << head << "is registered with another setup library than dunmere's: "
+                   << "its registration is left as it is\n";
+            break;
+        case RemoveOutcome::CountedDown:
+            io.out << head << "is no longer registered by dunmere: its registration stays for the "
+                   << "installers that counted it up too, as it was before dunmere's\n";
+            break;
+        case RemoveOutcome::Removed:
+            io.out << head << "is no longer registered\n";
+            SayWhichDsnsStay(io);
+            break;
+    }
     return kSuccess;
 }
 

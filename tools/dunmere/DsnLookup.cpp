@@ -1,8 +1,10 @@
 #include "DsnCommands.h"
 
 #include "CliErrors.h"
+#include "Preconditions.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
+#include <platform/OdbcNames.h>
 
 namespace dunmere::cli {
 
@@ -35,6 +37,8 @@ std::vector<platform::DsnAttribute> ReadDsn(const std::string& name, DsnScope sc
         throw CliError("the DSN name '" + name +
                        "' is refused: a DSN name is not empty and holds no control character "
                        "and none of [ ] { } ( ) , ; ? * = ! @ \\");
+    if (platform::IsDataSourceIndexName(name))
+        throw CliError("the DSN name '" + name + "' is refused: " + kIndexNameFault);
     if (auto attributes = platform::CurrentDsnAttributes().Attributes(scope, name))
         return std::move(*attributes);
     bool inOther = false;
@@ -43,7 +47,9 @@ std::vector<platform::DsnAttribute> ReadDsn(const std::string& name, DsnScope sc
 
 void RefuseIfOnlyInOtherScope(const std::string& name, DsnScope scope) {
     // A name that is refused is refused later, before any request.
-    if (!IsLookupName(name) || platform::CurrentDsnAttributes().Attributes(scope, name)) return;
+    if (!IsLookupName(name) || platform::IsDataSourceIndexName(name) ||
+        platform::CurrentDsnAttributes().Attributes(scope, name))
+        return;
     bool inOther = false;
     std::string missing = Missing(name, scope, inOther);
     if (inOther) throw CliError(missing, kRefused);

@@ -1,5 +1,6 @@
 #pragma once
-// Whether the DSN that a configure or remove request names is there, and is the driver's.
+// Whether the DSN that a configure or remove request names is there, and is the driver's;
+// whether one that an add request would replace is the driver's.
 //
 // Drivers' setup libraries answer that each in their own way: unixODBC's Access setup
 // refuses a missing DSN and another driver's, while a Windows setup may remove nothing and
@@ -14,8 +15,8 @@ namespace dunmere::cli {
 
 class RunDsnNames;
 
-// Why a request (ODBC_CONFIG_DSN and so on, 2, 3, 5, 6 and 7) for the DSN dsn, sent to
-// driver, would find no DSN of its own; empty when it finds one, and for the other requests.
+// Why a request (1 to 7) for the DSN dsn, sent to driver, would find no DSN of its own (a
+// configure or remove) or another driver's DSN of that name (any request); empty otherwise.
 // The request's verb ("configure", "remove") goes into the reason. In a dry run of a form,
 // names tells what the run's earlier components would have added and removed by then.
 std::string TargetDsnFault(int32_t request, const std::string& driver, const std::string& dsn,

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <istream>
+#include <optional>
 
 namespace dunmere::cli {
 
@@ -59,8 +60,10 @@ std::string FolderOf(const std::string& path) {
 }
 
 // config without --reset: the component starts from the DSN as it is stored, so that only
-// the options given change. A DSN that does not exist is an error (exit 1) here already.
-void StartFromStoredDsn(TAccessDSNCreator& creator, const CreatorOptions& options,
+// the options given change, and the request names only their keys. A DSN that does not
+// exist is an error (exit 1) here already.
+// Returns whether the working directory follows a new database, and so is sent too.
+bool StartFromStoredDsn(TAccessDSNCreator& creator, const CreatorOptions& options,
                         TDSNExecuteAction action, Io& io) {
     const std::vector<platform::DsnAttribute> attributes =
         ReadDsn(options.NameOf(), ScopeOf(action));
@@ -72,11 +75,22 @@ void StartFromStoredDsn(TAccessDSNCreator& creator, const CreatorOptions& option
     for (const platform::DsnAttribute& attribute : attributes)
         // A stored password goes back unchanged; it is never shown.
         if (IsPasswordKey(attribute.key)) creator.Password = attribute.value;
+    if (std::string disagreement = DatabaseDisagreement(attributes); !disagreement.empty())
+        warnings.push_back(disagreement +
+                           (options.DatabaseGiven()
+                                ? ": --database sets both"
+                                : ": neither is changed unless --database is given"));
     for (const std::string& warning : warnings) io.err << "dunmere config: warning: " << warning << '\n';
+    // The workgroup step writes SystemDB only where --workgroup names one: the stored one is
+    // left where it is, and a change another command makes meanwhile stays.
+    if (!options.WorkgroupGiven()) creator.SetWorkGroupFile("");
     // A working directory that followed the old database follows a new one.
     if (options.DatabaseGiven() && !options.DirGiven() &&
-        creator.GetWorkingDir() == FolderOf(creator.GetDatabaseFile()))
+        creator.GetWorkingDir() == FolderOf(creator.GetDatabaseFile())) {
         creator.SetWorkingDir("");
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -93,11 +107,16 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     TAccessDSNCreator creator(nullptr);
     creator.SetAction(settings.action);
     const bool fromStore = IsConfigureAction(settings.action) && !settings.reset;
+    std::optional<std::vector<std::string>> selectedKeys;
     try {
-        if (fromStore)
-            StartFromStoredDsn(creator, options, settings.action, io);
-        else if (settings.action != REMOVE_DEFAULT_DSN && !IsAddAction(settings.action))
+        if (fromStore) {
+            selectedKeys = options.NamedKeys();
+            if (StartFromStoredDsn(creator, options, settings.action, io))
+                selectedKeys->push_back("DefaultDir");
+            if (settings.passwordStdin) selectedKeys->push_back("PWD");
+        } else if (settings.action != REMOVE_DEFAULT_DSN && !IsAddAction(settings.action)) {
             RefuseIfOnlyInOtherScope(options.NameOf(), ScopeOf(settings.action));
+        }
     } catch (const CliError& error) {
         // The real run stops here with this reason: so does the dry run, in its own words
         // and in the form asked for.
@@ -115,7 +134,8 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     if (settings.action == REMOVE_DEFAULT_DSN) creator.SetDSNNameOrAlias("Default");
     if (settings.passwordStdin) creator.Password = ReadPasswordLine(io.in);
     CheckBeforeExecute(creator, "", fromStore);
-    WarnOfMissingDatabase(creator, io);
+    // A config that leaves the database alone sends none: there is nothing to warn of.
+    if (!fromStore || options.DatabaseGiven()) WarnOfMissingDatabase(creator, io);
 #ifndef _WIN32
     if (settings.passwordStdin && !creator.Password.empty() && settings.action != REMOVE_DSN &&
         settings.action != REMOVE_SYS_DSN)
@@ -136,7 +156,8 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     }
 
     if (settings.dryRun) {
-        std::vector<DryRunReport> reports{ExecuteDryRun(creator)};
+        std::vector<DryRunReport> reports{
+            ExecuteDryRun(creator, nullptr, selectedKeys ? &*selectedKeys : nullptr)};
         reports.front().replaces = replaces;
         if (settings.json)
             WriteDryRunJson(io.out, reports, false);
@@ -144,7 +165,8 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
             WriteDryRunText(io.out, reports, false);
         return reports.front().result ? kSuccess : kRefused;
     }
-    if (!ExecuteForReal(creator, "", io, replaces)) return kRefused;
+    if (!ExecuteForReal(creator, "", io, replaces, selectedKeys ? &*selectedKeys : nullptr))
+        return kRefused;
     if (!settings.check) return kSuccess;
     std::optional<std::string> password;
     if (settings.passwordStdin) password = creator.Password;

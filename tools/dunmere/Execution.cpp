@@ -6,6 +6,7 @@
 #include "ReportingInstaller.h"
 #include "ReportingRegistry.h"
 #include "Reports.h"
+#include "SelectedKeysInstaller.h"
 #include "StreamMessages.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
@@ -15,6 +16,7 @@
 #endif
 
 #include <exception>
+#include <optional>
 
 namespace dunmere::cli {
 
@@ -104,9 +106,13 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
 }
 
 #ifdef _WIN32
-// The request code a configure or remove action sends; 0 for the others.
+// The request code an add, configure or remove action sends; 0 for the default data source.
 int32_t ChangeRequest(TDSNExecuteAction action) {
     switch (action) {
+        case ADD_DSN:
+            return 1;
+        case ADD_SYS_DSN:
+            return 4;
         case CONFIG_DSN: return 2;
         case REMOVE_DSN: return 3;
         case CONFIG_SYS_DSN: return 5;
@@ -118,8 +124,8 @@ int32_t ChangeRequest(TDSNExecuteAction action) {
 
 }  // namespace
 
-bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io,
-                    bool replaces) {
+bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io, bool replaces,
+                    const std::vector<std::string>* selectedKeys) {
     const std::string head = "dunmere: " + (where.empty() ? std::string() : where + ": ");
     // The default data source is the driver's own: the name the component holds is not it.
     const std::string named = creator.GetAction() == REMOVE_DEFAULT_DSN
@@ -129,7 +135,7 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
 
 #ifdef _WIN32
     // A Windows setup may answer a request for a DSN that is not there, or is another
-    // driver's, in its own way: nothing is sent for one.
+    // driver's, in its own way: nothing is sent for one, nor an add over another driver's.
     if (const int32_t request = ChangeRequest(creator.GetAction()); request != 0) {
         const std::string fault = TargetDsnFault(request, DriverOf(creator), creator.GetDSNNameOrAlias());
         if (!fault.empty()) {
@@ -138,7 +144,9 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         }
     }
 #endif
-    ReportingInstaller installer(*platform::Current().installer);
+    std::optional<SelectedKeysInstaller> selected;
+    if (selectedKeys) selected.emplace(*platform::Current().installer, *selectedKeys);
+    ReportingInstaller installer(selected ? *selected : *platform::Current().installer);
     ReportingRegistry registry(*platform::Current().registry);
     bool succeeded = false;
     try {
@@ -209,8 +217,15 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
     return false;
 }
 
-DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, RunDsnNames* names) {
+DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, RunDsnNames* names,
+                           const std::vector<std::string>* selectedKeys) {
     DryRunScope scope(creator.GetDSNNameOrAlias(), names);
+    std::optional<SelectedKeysInstaller> selected;
+    std::optional<platform::ScopedOverride> select;
+    if (selectedKeys) {
+        selected.emplace(*platform::Current().installer, *selectedKeys);
+        select.emplace(platform::Services{&*selected});
+    }
     const bool result = creator.Execute();
     DryRunReport report = scope.Report(result);
     report.component = creator.GetName();

@@ -75,15 +75,14 @@ int ExportCommand(const std::string& name, const std::string& file, DsnScope sco
     std::vector<std::string> unheld;
     const std::vector<const platform::DsnAttribute*> unmapped =
         ApplyStoredAttributes(creator, attributes, warnings);
+    if (std::string disagreement = DatabaseDisagreement(attributes); !disagreement.empty())
+        warnings.push_back(disagreement + ": the form file takes DBQ's");
     for (const platform::DsnAttribute* entry : unmapped) {
         const platform::DsnAttribute& attribute = *entry;
         // What Execute sends from the driver catalogue, and the driver itself, come back by
         // themselves.
         if (SameAttributeKey(attribute.key, "Driver")) continue;
         if (SameAttributeKey(attribute.key, "FIL") && attribute.value == fileType) continue;
-        // unixODBC's setup library stores the database under this name too, for MDB Tools.
-        if (SameAttributeKey(attribute.key, "Database") && attribute.value == creator.GetDatabaseFile())
-            continue;
         if (IsPasswordKey(attribute.key)) {
             if (!attribute.value.empty())
                 warnings.push_back("the password (PWD) is never written to a form file");

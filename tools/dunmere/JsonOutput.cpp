@@ -75,6 +75,7 @@ void WriteDriversJson(std::ostream& out, const std::vector<DriverRow>& rows) {
                            {"registered", row.registered},
                            {"registration", std::move(registration)},
                            {"driverLength", row.driverLength}});
+        if (!row.loadedSetupKey.empty()) drivers.back()["setupLoadedFrom"] = row.loadedSetupKey;
     }
     Write(out, drivers);
 }

@@ -3,6 +3,7 @@
 // registry backend maps them to unixODBC's files), and what a user whose driver has no
 // registration is told to do.
 
+#include <platform/OdbcNames.h>
 #include <platform/Registry.h>
 #include <platform/TextEncoding.h>
 

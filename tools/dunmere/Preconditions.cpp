@@ -4,6 +4,7 @@
 #include "StreamMessages.h"
 
 #include <dsn/AccessDSNCodeUnit.h>
+#include <platform/OdbcNames.h>
 #include <platform/TextEncoding.h>
 
 #include <algorithm>
@@ -45,6 +46,9 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
         throw CliError(prefix + "the DSN name '" + ShownLine(name) +
                        "' is refused: a DSN name holds no control character and none of "
                        "[ ] { } ( ) , ; ? * = ! @ \\");
+    if (platform::IsDataSourceIndexName(name))
+        throw CliError(prefix + "the DSN name '" + ShownLine(name) +
+                       "' is refused: " + kIndexNameFault);
     // The driver manager refuses a longer name when the DSN is opened (unixODBC's installer
     // when it is made): refused here, before any request.
     if (creator.GetAction() != REMOVE_DEFAULT_DSN && name.size() > kMaxDsnName)

@@ -16,6 +16,10 @@ namespace dunmere::cli {
 void CheckBeforeExecute(const AccessDSNCreateUnit::TAccessDSNCreator& creator,
                         const std::string& where, bool fromStore = false);
 
+// Why a DSN may not be named "ODBC Data Sources" (platform/OdbcNames.h).
+inline constexpr const char* kIndexNameFault =
+    "it is the name under which the installer lists the DSN names, not a DSN";
+
 // The longest DSN name the driver managers take (SQL_MAX_DSN_LENGTH).
 inline constexpr std::size_t kMaxDsnName = 32;
 

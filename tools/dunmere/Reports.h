@@ -23,6 +23,10 @@ struct DriverRow {
     // GetODBCInfo's Driver field, and the length of the registered Driver value it cuts to it.
     std::string driver;
     std::size_t driverLength = 0;
+    std::string setup, setup64;  // the registration's setup libraries, where set
+    // The key of the setup library the installer loads (Linux: 64-bit unixODBC takes Setup64
+    // where it is set); empty where the platform has no choice to tell.
+    std::string loadedSetupKey;
     bool registered = false;  // whether the driver has a registration at all
     // The registration as its key stores it: every value, in the store's order.
     std::vector<AttributePair> registration;

@@ -1,9 +1,13 @@
 #include "DsnCommands.h"
 
 #include "CliErrors.h"
+#include "ConnectTimeReading.h"
 #include "JsonText.h"
 #include "Reports.h"
+#include "StoredAttributes.h"
 #include "StreamMessages.h"
+
+#include <platform/TextEncoding.h>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +15,10 @@ namespace dunmere::cli {
 
 int ShowCommand(const std::string& name, platform::DsnScope scope, bool json, Io& io) {
     const std::vector<platform::DsnAttribute> attributes = ReadDsn(name, scope);
+    if (std::string disagreement = DatabaseDisagreement(attributes); !disagreement.empty())
+        io.err << "dunmere show: warning: " << disagreement << '\n';
+    for (const std::string& difference : ConnectTimeDifferences(name, scope, attributes))
+        io.err << "dunmere show: warning: " << difference << '\n';
     if (!json) {
         // A file edited by hand may hold any byte: no key or value may end its line early.
         for (const platform::DsnAttribute& attribute : attributes)

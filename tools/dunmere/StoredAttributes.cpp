@@ -4,6 +4,7 @@
 #include "StreamMessages.h"
 
 #include <platform/Binding.h>
+#include <platform/DsnDatabase.h>
 
 #include <algorithm>
 #include <cctype>
@@ -34,16 +35,18 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
 
 class Mapping {
 public:
-    Mapping(TAccessDSNCreator& creator, std::vector<std::string>& warnings)
-        : creator_(creator), warnings_(warnings) {}
+    Mapping(TAccessDSNCreator& creator, std::string database, std::vector<std::string>& warnings)
+        : creator_(creator), database_(std::move(database)), warnings_(warnings) {}
 
     // False when no property holds the key.
     bool Apply(const platform::DsnAttribute& attribute) {
         const std::string& key = attribute.key;
         const std::string& value = attribute.value;
         TAccessDSNCreator& c = creator_;
+        // Both keys hold the one database file, by the rule of DsnDatabase.h.
+        if (platform::IsDsnDatabaseKey(key, SameAttributeKey))
+            return c.SetDatabaseFile(database_), true;
         const std::pair<const char*, std::function<void()>> texts[] = {
-            {"DBQ", [&] { c.SetDatabaseFile(value); }},
             {"DefaultDir", [&] { c.SetWorkingDir(value); }},
             {"Description", [&] { c.SetDSNUserDescription(value); }},
             {"UID", [&] { c.SetUserID(value); }},
@@ -106,6 +109,7 @@ private:
     }
 
     TAccessDSNCreator& creator_;
+    std::string database_;
     std::vector<std::string>& warnings_;
 };
 
@@ -114,11 +118,24 @@ private:
 std::vector<const platform::DsnAttribute*> ApplyStoredAttributes(
     TAccessDSNCreator& creator, const std::vector<platform::DsnAttribute>& attributes,
     std::vector<std::string>& warnings) {
-    Mapping mapping(creator, warnings);
+    Mapping mapping(creator, platform::FindDsnDatabase(attributes, SameAttributeKey).File(),
+                    warnings);
     std::vector<const platform::DsnAttribute*> unmapped;
     for (const platform::DsnAttribute& attribute : attributes)
         if (!mapping.Apply(attribute)) unmapped.push_back(&attribute);
     return unmapped;
+}
+
+}  // namespace dunmere::cli
+
+namespace dunmere::cli {
+
+std::string DatabaseDisagreement(const std::vector<platform::DsnAttribute>& attributes) {
+    const platform::DsnDatabase database = platform::FindDsnDatabase(attributes, SameAttributeKey);
+    if (!database.Disagree()) return {};
+    return "the DSN's DBQ names '" + OneLine(*database.dbq) + "' and its Database '" +
+           OneLine(*database.database) +
+           "': dunmere takes DBQ's, MDB Tools' driver opens Database's";
 }
 
 }  // namespace dunmere::cli

@@ -21,4 +21,8 @@ std::vector<const platform::DsnAttribute*> ApplyStoredAttributes(
     AccessDSNCreateUnit::TAccessDSNCreator& creator,
     const std::vector<platform::DsnAttribute>& attributes, std::vector<std::string>& warnings);
 
+// Where DBQ and Database name different database files, a sentence that says so (for show
+// and config); empty where they agree or one of them is absent.
+std::string DatabaseDisagreement(const std::vector<platform::DsnAttribute>& attributes);
+
 }  // namespace dunmere::cli

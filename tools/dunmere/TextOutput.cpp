@@ -93,6 +93,9 @@ void WriteDriversText(std::ostream& out, const std::vector<DriverRow>& rows) {
             out << "  (cut: the registered Driver is " << row.driverLength
                 << " characters long; a DSN's Driver takes the first " << row.driver.size()
                 << ")\n";
+        if (!row.loadedSetupKey.empty())
+            out << "  the installer loads the setup library of " << row.loadedSetupKey << ": "
+                << ShownLine(row.loadedSetupKey == "Setup64" ? row.setup64 : row.setup) << '\n';
     }
 }
 

@@ -55,12 +55,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "remove") {
-        if (!drivers::access::RemoveAccessDriver(error)) {
-            std::fprintf(stderr, "dunmere-register-driver: %s\n", error.c_str());
-            return kFailed;
+        switch (drivers::access::RemoveAccessDriver(error)) {
+            case drivers::access::RemoveOutcome::Failed:
+                std::fprintf(stderr, "dunmere-register-driver: %s\n", error.c_str());
+                return kFailed;
+            case drivers::access::RemoveOutcome::NotOurs:
+                std::printf("\"%s\" is registered with another setup library: left as it is.\n",
+                            drivers::access::kAccessDriverName);
+                return 0;
+            case drivers::access::RemoveOutcome::CountedDown:
+                std::printf("\"%s\" stays registered for other installers, as it was before.\n",
+                            drivers::access::kAccessDriverName);
+                return 0;
+            default:
+                std::printf("\"%s\" is not registered (any more).\n",
+                            drivers::access::kAccessDriverName);
+                return 0;
         }
-        std::printf("\"%s\" is not registered (any more).\n", drivers::access::kAccessDriverName);
-        return 0;
     }
     return Usage(("unknown command: " + std::string(command)).c_str());
 }

@@ -3,6 +3,8 @@
 #include <IniFileStore.h>
 #include <UnixOdbcFiles.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -45,13 +47,106 @@ bool CheckLibrary(const char* what, const std::string& path, std::string& error)
     return true;
 }
 
-// The usage count an installed registration keeps: the one it has, or 1 where it has
-// none that the installer could count with.
-std::string KeptUsageCount(const std::optional<std::string>& count) {
-    if (count && !count->empty() && count->size() < 10 &&
-        count->find_first_not_of("0123456789") == std::string::npos && std::stoi(*count) >= 1)
-        return *count;
-    return "1";
+// unixODBC's count of a registration, as its installer reads it: a missing or unreadable
+// UsageCount (atoi gives 0) counts as one.
+long UsageCountOf(const std::optional<std::string>& text) {
+    long count = text ? std::atol(text->c_str()) : 0;
+    return count <= 0 ? 1 : count;
+}
+
+// 64-bit unixODBC loads a driver's Setup64 where its registration has that key, and its Setup
+// otherwise; 32-bit unixODBC always its Setup.
+constexpr bool kSetup64Loaded = sizeof(long) == 8;
+
+std::string LoadedSetupKey(const ini::IniDocument& drivers) {
+    return kSetup64Loaded && drivers.Value(kAccessDriverName, "Setup64") ? "Setup64" : "Setup";
+}
+
+bool IsOurSetupLibrary(const std::string& path) {
+    return fs::path(path).filename() == DUNMERE_SETUP_FILE_NAME;
+}
+
+// What an install changed in a registration it found, kept in the registration itself, so
+// that the removal puts it back: the old value of each key it replaced, and the keys it
+// added.
+std::string KeptKey(const std::string& key) { return std::string(kKeptPrefix) + key; }
+
+std::vector<std::string> AddedKeys(const ini::IniDocument& drivers) {
+    std::vector<std::string> keys;
+    std::string list = drivers.Value(kAccessDriverName, kAddedKey).value_or(std::string());
+    for (std::size_t at = 0; at < list.size();) {
+        std::size_t end = std::min(list.find(' ', at), list.size());
+        if (end > at) keys.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return keys;
+}
+
+bool HoldsKept(const ini::IniDocument& drivers) {
+    if (drivers.Value(kAccessDriverName, kAddedKey)) return true;
+    for (const char* key : kOwnedKeys)
+        if (drivers.Value(kAccessDriverName, KeptKey(key))) return true;
+    return false;
+}
+
+// Registers the driver in a section an administrator or another installer wrote: counts it up
+// once, makes the setup library unixODBC loads ours (Setup, and Setup64 where there is one),
+// adds a Driver where there is none, and leaves every other key, comment and line as it is.
+void TakeOver(ini::IniDocument& drivers, const AccessDriverPaths& paths) {
+    std::vector<std::string> added;
+    auto set = [&](const std::string& key, const std::string& value) {
+        std::optional<std::string> old = drivers.Value(kAccessDriverName, key);
+        if (old == value) return;
+        if (old)
+            drivers.SetValue(kAccessDriverName, KeptKey(key), *old);
+        else
+            added.push_back(key);
+        drivers.SetValue(kAccessDriverName, key, value);
+    };
+    // The count first, so that its line keeps its place; a text unixODBC would not count
+    // with is kept as it stood.
+    std::optional<std::string> count = drivers.Value(kAccessDriverName, "UsageCount");
+    const std::string counted = std::to_string(UsageCountOf(count) + 1);
+    if (!count) {
+        added.push_back("UsageCount");
+    } else if (*count != std::to_string(UsageCountOf(count))) {
+        drivers.SetValue(kAccessDriverName, KeptKey("UsageCount"), *count);
+    }
+    drivers.SetValue(kAccessDriverName, "UsageCount", counted);
+    set("Setup", paths.setup);
+    if (drivers.Value(kAccessDriverName, "Setup64")) set("Setup64", paths.setup);
+    std::optional<std::string> driver = drivers.Value(kAccessDriverName, "Driver");
+    if (!driver || driver->empty()) set("Driver", paths.driver);
+    if (!added.empty()) {
+        std::string list;
+        for (const std::string& key : added) list += (list.empty() ? "" : " ") + key;
+        drivers.SetValue(kAccessDriverName, kAddedKey, list);
+    }
+}
+
+// Undoes TakeOver where the count comes back to what it was before: the keys it replaced get
+// their old values, the ones it added go, and so do the keys that kept them.
+void GiveBack(ini::IniDocument& drivers, long count) {
+    const std::vector<std::string> added = AddedKeys(drivers);
+    auto was = [&](const char* key) {
+        return std::find(added.begin(), added.end(), key) != added.end();
+    };
+    std::optional<std::string> keptCount = drivers.Value(kAccessDriverName, KeptKey("UsageCount"));
+    if (was("UsageCount") && count == 1)
+        drivers.RemoveKey(kAccessDriverName, "UsageCount");
+    else if (keptCount && count == UsageCountOf(keptCount))
+        drivers.SetValue(kAccessDriverName, "UsageCount", *keptCount);
+    else
+        drivers.SetValue(kAccessDriverName, "UsageCount", std::to_string(count));
+    for (const char* key : kOwnedKeys) {
+        if (std::string_view(key) == "UsageCount") continue;
+        if (std::optional<std::string> old = drivers.Value(kAccessDriverName, KeptKey(key)))
+            drivers.SetValue(kAccessDriverName, key, *old);
+        else if (was(key))
+            drivers.RemoveKey(kAccessDriverName, key);
+    }
+    for (const char* key : kOwnedKeys) drivers.RemoveKey(kAccessDriverName, KeptKey(key));
+    drivers.RemoveKey(kAccessDriverName, kAddedKey);
 }
 
 }  // namespace
@@ -79,26 +174,30 @@ bool IsAccessDriverInstalled() {
 bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
     if (!CheckLibrary("driver", paths.driver, error) || !CheckLibrary("setup", paths.setup, error))
         return false;
-    const std::vector<ini::IniEntry> owned{{"Driver", paths.driver},
-                                           {"Setup", paths.setup},
-                                           {"DriverODBCVer", kAccessDriverODBCVer},
-                                           {"FileExtns", kAccessFileExtns}};
     std::string file = ini::DriverFile();
     try {
-        // One write: the keys the registration owns are set in their places, the
-        // administrator's own keys and comments stay, and so does a usage count that
-        // other installers counted up; a new registration counts 1.
+        // One write. A registration of its own is made with its four keys and a count of one;
+        // one it holds already (its setup library is dunmere's) gets the paths given and
+        // keeps its count, however often it is installed; another's is taken over.
         ini::UpdateIniFile(file, [&](ini::IniDocument& drivers) {
             if (!drivers.HasSection(kAccessDriverName)) {
-                std::vector<ini::IniEntry> entries = owned;
-                entries.push_back({"UsageCount", "1"});
-                drivers.ReplaceSection(kAccessDriverName, entries);
+                drivers.ReplaceSection(kAccessDriverName, {{"Driver", paths.driver},
+                                                           {"Setup", paths.setup},
+                                                           {"DriverODBCVer", kAccessDriverODBCVer},
+                                                           {"FileExtns", kAccessFileExtns},
+                                                           {"UsageCount", "1"}});
                 return true;
             }
-            for (const ini::IniEntry& entry : owned)
-                drivers.SetValue(kAccessDriverName, entry.key, entry.value);
-            drivers.SetValue(kAccessDriverName, "UsageCount",
-                             KeptUsageCount(drivers.Value(kAccessDriverName, "UsageCount")));
+            const std::string loaded = LoadedSetupKey(drivers);
+            if (!IsOurSetupLibrary(
+                    drivers.Value(kAccessDriverName, loaded).value_or(std::string()))) {
+                TakeOver(drivers, paths);
+                return true;
+            }
+            drivers.SetValue(kAccessDriverName, loaded, paths.setup);
+            if (loaded == "Setup64") drivers.SetValue(kAccessDriverName, "Setup", paths.setup);
+            // The Driver is ours to set only in a registration of our own making.
+            if (!HoldsKept(drivers)) drivers.SetValue(kAccessDriverName, "Driver", paths.driver);
             return true;
         });
     } catch (const std::invalid_argument& e) {
@@ -111,20 +210,37 @@ bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
     return true;
 }
 
-bool RemoveAccessDriver(std::string& error) {
+RemoveOutcome RemoveAccessDriver(std::string& error) {
     std::string file = ini::DriverFile();
+    RemoveOutcome outcome = RemoveOutcome::NotRegistered;
     try {
         // Nothing registered, and no file to make: a missing file is left missing.
         std::optional<ini::IniDocument> drivers = ini::ReadIniFile(file);
-        if (!drivers || !drivers->HasSection(kAccessDriverName)) return true;
-        ini::UpdateIniFile(file, [](ini::IniDocument& current) {
-            return current.RemoveSection(kAccessDriverName);
+        if (!drivers || !drivers->HasSection(kAccessDriverName)) return outcome;
+        ini::UpdateIniFile(file, [&](ini::IniDocument& current) {
+            if (!current.HasSection(kAccessDriverName)) return false;
+            if (!IsOurSetupLibrary(current.Value(kAccessDriverName, LoadedSetupKey(current))
+                                       .value_or(std::string()))) {
+                outcome = RemoveOutcome::NotOurs;
+                return false;
+            }
+            // Counted down as unixODBC's installer counts; the registration goes at zero.
+            const long count = UsageCountOf(current.Value(kAccessDriverName, "UsageCount")) - 1;
+            if (count == 0) {
+                current.RemoveSection(kAccessDriverName);
+                outcome = RemoveOutcome::Removed;
+                return true;
+            }
+            GiveBack(current, count);
+            outcome = RemoveOutcome::CountedDown;
+            return true;
         });
     } catch (const std::exception& e) {
-        return Fail(error, "could not remove the driver \"" + std::string(kAccessDriverName) +
-                               "\": " + e.what());
+        Fail(error,
+             "could not remove the driver \"" + std::string(kAccessDriverName) + "\": " + e.what());
+        return RemoveOutcome::Failed;
     }
-    return true;
+    return outcome;
 }
 
 }  // namespace drivers::access

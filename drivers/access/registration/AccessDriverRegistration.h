@@ -29,15 +29,30 @@ std::string SetupLibraryBesideExecutable();
 // The two defaults above.
 AccessDriverPaths DefaultAccessDriverPaths();
 
-// Registers the driver so that exactly one registration stands, with these paths and a
-// usage count of one, however often it is called. Both paths must be absolute and name
-// existing files; a bad path is refused before anything is written. On failure, error
-// says why.
+// The keys an install may set in a registration it finds, and the keys in which it keeps what
+// it changed there (the old value of a key as DunmereKept<key>, the keys it added in
+// DunmereAdded), for the removal to put back.
+inline constexpr const char* kOwnedKeys[] = {"Setup", "Setup64", "Driver", "UsageCount"};
+inline constexpr const char* kKeptPrefix = "DunmereKept";
+inline constexpr const char* kAddedKey = "DunmereAdded";
+
+// Registers the driver. With no registration, one of dunmere's own: Driver, Setup,
+// DriverODBCVer, FileExtns and UsageCount=1. With one whose setup library (the Setup64 that
+// 64-bit unixODBC loads where there is one, else Setup) is dunmere's, the paths are set and
+// the count stays, however often it is called. With another's (an administrator's, another
+// installer's), as unixODBC's installer counts: UsageCount one up; Setup, and Setup64 where
+// it is there, made dunmere's; a Driver added where there is none; every other key, comment
+// and line left. Both paths must be absolute and name existing files; a bad path is refused
+// before anything is written. On failure, error says why.
 bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error);
 
-// Removes the registration, whatever its usage count; succeeds when there is none.
-// DSNs that use the driver stay.
-bool RemoveAccessDriver(std::string& error);
+enum class RemoveOutcome { Removed, CountedDown, NotRegistered, NotOurs, Failed };
+
+// Counts the registration down, as unixODBC's installer does, when its setup library is
+// dunmere's: at zero the section goes, otherwise what the install changed is put back (so
+// that install then remove leaves the file as it was). Another's registration is left alone.
+// DSNs that use the driver stay. Failed: error says why.
+RemoveOutcome RemoveAccessDriver(std::string& error);
 
 // Whether the driver file has a section for the driver.
 bool IsAccessDriverInstalled();

@@ -53,6 +53,45 @@ void ExpectSameReading(unixodbctest::UnixOdbcOracle& unixodbc, const std::string
     }
 }
 
+// Compares what the driver manager reads of the file as the system DSN file, appended to a
+// user file, with the document's appended reading.
+void ExpectSameAppendedReading(unixodbctest::UnixOdbcOracle& unixodbc, const std::string& bytes,
+                               const std::string& label) {
+    SCOPED_TRACE(label + " (appended to a user file)");
+    const std::string user = "[UserOnly]\nu=1\n[dup]\nu=2\n";
+    unixodbc.WriteBeside(bytes, user);
+    IniDocument document(bytes);
+    const std::vector<std::string> userSections = {"UserOnly", "dup"};
+    std::vector<std::string> expected = userSections;
+    for (const std::string& name : document.AppendedSections())
+        if (!platform::unixodbc::SameIniName(name, "UserOnly") && !platform::unixodbc::SameIniName(name, "dup"))
+            expected.push_back(name);
+    std::optional<std::vector<std::string>> sections = unixodbc.List(nullptr);
+    ASSERT_TRUE(sections.has_value());
+    ASSERT_EQ(*sections, unixodbc.AsListed(expected));
+    for (std::size_t i = userSections.size(); i < expected.size(); ++i) {
+        const std::string& section = expected[i];
+        if (section.empty()) continue;  // unixODBC takes an empty section as no section
+        SCOPED_TRACE("section [" + section + "]");
+        std::optional<std::vector<IniEntry>> entries = document.AppendedEntries(section);
+        ASSERT_TRUE(entries.has_value());
+        std::vector<std::string> keys;
+        for (const IniEntry& entry : *entries) keys.push_back(entry.key);
+        std::optional<std::vector<std::string>> listed = unixodbc.List(section.c_str());
+        ASSERT_TRUE(listed.has_value());
+        EXPECT_EQ(*listed, keys);
+        std::set<std::string> probes(keys.begin(), keys.end());
+        for (const char* probe : {"k", "K", "Driver", "missing"}) probes.insert(probe);
+        for (const std::string& key : probes) {
+            if (key.empty()) continue;
+            std::optional<std::string> value;
+            for (const IniEntry& entry : *entries)
+                if (!value && platform::unixodbc::SameIniName(entry.key, key)) value = entry.value;
+            EXPECT_EQ(unixodbc.Value(section, key), value) << "key " << key;
+        }
+    }
+}
+
 // A file of random lines of every kind unixODBC's reader meets.
 std::string RandomFile(std::mt19937& random) {
     auto pick = [&](std::initializer_list<const char*> options) {
@@ -105,7 +144,10 @@ TEST(IniDocumentReads, AsUnixOdbcOnAGeneratedCorpus) {
     unixodbctest::UnixOdbcOracle unixodbc;
     std::mt19937 random(20261218);
     for (int i = 0; i < 400; ++i) {
-        ExpectSameReading(unixodbc, RandomFile(random), "generated file " + std::to_string(i));
+        const std::string file = RandomFile(random);
+        ExpectSameReading(unixodbc, file, "generated file " + std::to_string(i));
+        if (HasFatalFailure()) return;
+        ExpectSameAppendedReading(unixodbc, file, "generated file " + std::to_string(i));
         if (HasFatalFailure()) return;
     }
 }
@@ -141,10 +183,15 @@ TEST(IniDocumentReads, AsUnixOdbcOnOddFiles) {
         {"line of exactly the read length", "[A]\nk=" + at998 + "x\nj=1\n"},
         {"line of three reads", "[A]\nk=" + std::string(2500, 'w') + "\nj=1\n"},
         {"the index of DSN names", "[A]\nk=v\n[ ODBC Data Sources ]\nj=x\n[B b]\nk=w\n"},
+        {"indented header and keys", "[A]\nk=1\n  [B b]\n  Driver = x\nDBQ=/b.mdb\n\tj=2\n[dup]\nk=3\n"},
+        {"keys that begin otherwise", "[A]\n_k=1\n-j=2\n\xC3\xA9=3\n9=4\nk=5\n"},
         {"the index after an empty name cut by a NUL", std::string("[\0k=k\n[ODBC Data Sources\nj=x\n", 29)},
     };
     unixodbctest::UnixOdbcOracle unixodbc;
-    for (const auto& [label, bytes] : files) ExpectSameReading(unixodbc, bytes, label);
+    for (const auto& [label, bytes] : files) {
+        ExpectSameReading(unixodbc, bytes, label);
+        ExpectSameAppendedReading(unixodbc, bytes, label);
+    }
 }
 
 // --- changes keep what they do not touch ---
@@ -214,7 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"HeaderThatBecomesTheFirstLosesTheBlanksBeforeIt", "[A]\r\nk=v\r\n\r [B b]\r\nj=w\r\n",
                    [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("A")); }, "[B b]\r\nj=w\r\n"},
         ChangeCase{"EveryDuplicateIsRemoved", "[A]\nk=1\n\n[B]\nj=2\n\n[a]\nk=3\n",
-                   [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("a")); }, "[B]\nj=2\n\n"},
+                   [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("a")); }, "[B]\nj=2\n"},
+        // A long header read in pieces keeps its length, so that its rest is read as before.
+        ChangeCase{"LongHeaderThatBecomesTheFirstKeepsItsLength",
+                   "[A]\nk=v\n  [B]" + std::string(994, 'x') + "Database=/d.mdb\n",
+                   [](IniDocument& d) { EXPECT_TRUE(d.RemoveSection("A")); },
+                   "[  B]" + std::string(994, 'x') + "Database=/d.mdb\n"},
+        ChangeCase{"RemovedKeyTakesItsLine", "[A]\nk = 1\n; c\nj=2\n",
+                   [](IniDocument& d) { EXPECT_TRUE(d.RemoveKey("a", "K")); }, "[A]\n; c\nj=2\n"},
         ChangeCase{"ChangeOfTheFirstOfDuplicateKeys", "[A]\nk=1\nk=2\n",
                    [](IniDocument& d) { d.SetValue("A", "K", "3"); }, "[A]\nk=3\nk=2\n"},
         ChangeCase{"KeyWithoutEqualsSignGetsOne", "[A]\nflag \n",
@@ -231,6 +285,37 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"CutLineKeepsItsRestAsALine", "[A]\nk=" + std::string(997, 'w') + "tail\n",
                    [](IniDocument& d) { d.SetValue("A", "k", "short"); }, "[A]\nk=short\ntail\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The ini_write fuzz finding: removing the first section made the next header's long line
+// shorter, so that unixODBC cut it elsewhere and read its key Database as "tabase".
+TEST(IniDocumentRemove, LongHeaderThatBecomesTheFirstReadsAsBeforeThroughUnixOdbc) {
+    unixodbctest::UnixOdbcOracle unixodbc;
+    const std::string text = "[A]\nk=v\n  [B]" + std::string(994, 'x') + "Database=/d.mdb\n";
+    unixodbc.Write(text);
+    ASSERT_EQ(unixodbc.List("B"), std::vector<std::string>{"Database"});
+    IniDocument document(text);
+
+    ASSERT_TRUE(document.RemoveSection("A"));
+
+    unixodbc.Write(document.Text());
+    EXPECT_EQ(unixodbc.List(nullptr), std::vector<std::string>{"B"});
+    EXPECT_EQ(unixodbc.List("B"), std::vector<std::string>{"Database"});
+    EXPECT_EQ(unixodbc.Value("B", "Database"), "/d.mdb");
+    EXPECT_EQ(document.Keys("B"), std::vector<std::string>{"Database"});
+}
+
+// A section added and removed again leaves the text as it was, whatever it ends with (a text
+// without its last line end keeps the one the add gave it).
+TEST(IniDocumentAddAndRemove, GivesTheTextBack) {
+    for (const std::string& text :
+         {std::string(), std::string("[A]\nk=v\n"), std::string("[A]\nk=v\n\n"), std::string("; c\n\n\n"),
+          std::string("[A]\r\nk=v\r\n"), kHandWritten + "\n"}) {
+        IniDocument document(text);
+        document.ReplaceSection("New", {{"Driver", "X"}});
+        EXPECT_TRUE(document.RemoveSection("New"));
+        EXPECT_EQ(document.Text(), text);
+    }
+}
 
 // What unixODBC would not read back as given is refused, and the text stays as it was.
 TEST(IniDocumentChangeRefused, LeavesTheTextAsItWas) {
