@@ -1,5 +1,9 @@
 #include "IniFileStore.h"
 
+#include "IniFileIdentity.h"
+#include "IniJournal.h"
+#include "UniqueFd.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -16,26 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    ~UniqueFd() { Reset(); }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int Get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    void Reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
-
-[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-    throw IniStoreError("could not " + what + " " + path + ": " + std::strerror(error));
-}
+// Opening never follows a link, never blocks on a FIFO and never makes a terminal ours.
+constexpr int kSafeOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // The file that path names, its symbolic links followed, and whether one was followed.
 // A link whose target does not exist is refused: the file it should lead to is lost.
@@ -46,17 +32,18 @@ std::string ResolveTarget(const std::string& path) {
         if (::lstat(current.c_str(), &st) != 0) {
             if (errno == ENOENT && hops > 0)
                 throw IniStoreError("could not write " + path + ": it is a symbolic link to " +
-                                    current.string() + ", which does not exist");
+                                        current.string() + ", which does not exist",
+                                    ENOENT);
             if (errno == ENOENT) return current.string();
-            Fail("look up", current.string(), errno);
+            FailWith("look up", current.string(), errno);
         }
         if (!S_ISLNK(st.st_mode)) return current.string();
         std::error_code ec;
         fs::path link = fs::read_symlink(current, ec);
-        if (ec) Fail("read the symbolic link", current.string(), ec.value());
+        if (ec) FailWith("read the symbolic link", current.string(), ec.value());
         current = link.is_absolute() ? link : current.parent_path() / link;
     }
-    Fail("resolve", path, ELOOP);
+    FailWith("resolve", path, ELOOP);
 }
 
 std::string FolderOf(const std::string& file) {
@@ -64,31 +51,37 @@ std::string FolderOf(const std::string& file) {
     return folder.empty() ? "." : folder;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAllAt(int fd, std::string_view text) {
     const char* data = text.data();
     std::size_t left = text.size();
+    off_t at = 0;
     while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
+        ssize_t written = ::pwrite(fd, data, left, at);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             if (written == 0) errno = EIO;
             return false;
         }
         data += written;
+        at += written;
         left -= static_cast<std::size_t>(written);
     }
     return true;
 }
 
+[[noreturn]] void TooLarge(const std::string& path) {
+    throw IniStoreError("could not read " + path + ": it is larger than " +
+                            std::to_string(kMaxIniFileSize / (1024 * 1024)) +
+                            " MiB, more than an ODBC INI file holds",
+                        EFBIG);
+}
+
 std::string ReadAll(int fd, const std::string& path) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) Fail("read", path, errno);
+    if (::fstat(fd, &st) != 0) FailWith("read", path, errno);
     if (!S_ISREG(st.st_mode))
-        throw IniStoreError("could not read " + path + ": it is not a regular file");
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxIniFileSize)
-        throw IniStoreError("could not read " + path + ": it is larger than " +
-                            std::to_string(kMaxIniFileSize / (1024 * 1024)) +
-                            " MiB, more than an ODBC INI file holds");
+        throw IniStoreError("could not read " + path + ": it is not a regular file", EINVAL);
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxIniFileSize) TooLarge(path);
     std::string text;
     // One byte more than the file holds, so that the read that finds its end needs no larger
     // buffer, and room for what a change adds (memory that is not written costs nothing).
@@ -97,80 +90,104 @@ std::string ReadAll(int fd, const std::string& path) {
     std::size_t have = 0;
     while (true) {
         if (have == text.size()) text.resize(have + 4096);  // the file may have grown
-        ssize_t got = ::read(fd, text.data() + have, text.size() - have);
+        ssize_t got = ::pread(fd, text.data() + have, text.size() - have, static_cast<off_t>(have));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) Fail("read", path, errno);
+        if (got < 0) FailWith("read", path, errno);
         if (got == 0) break;
         have += static_cast<std::size_t>(got);
-        if (have > kMaxIniFileSize)
-            throw IniStoreError("could not read " + path + ": it is larger than " +
-                                std::to_string(kMaxIniFileSize / (1024 * 1024)) + " MiB");
+        if (have > kMaxIniFileSize) TooLarge(path);
     }
     text.resize(have);
     return text;
 }
 
-// The writer lock, which is also the new file, as git writes its files: the lock file beside
-// the file takes the new contents and is renamed over the file. It is locked with flock, so
-// that a writer that dies drops the lock with it. A writer that finds, once it holds the lock,
-// that the name now stands for another file (its holder renamed it) locks anew; one that finds
-// contents in it has found what a writer that died left, which it removes and locks anew.
-class LockFile {
-public:
-    explicit LockFile(std::string path) : path_(std::move(path)) {
-        while (true) {
-            // The mode a new file gets; a rewrite gives it the old file's before writing.
-            fd_.Reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
-            if (!fd_) Fail("create the lock file", path_, errno);
-            int rc;
-            do rc = ::flock(fd_.Get(), LOCK_EX);
-            while (rc != 0 && errno == EINTR);
-            if (rc != 0) Fail("lock", path_, errno);
-            struct stat held {}, named {};
-            if (::fstat(fd_.Get(), &held) != 0 || ::stat(path_.c_str(), &named) != 0 ||
-                held.st_dev != named.st_dev || held.st_ino != named.st_ino)
-                continue;
-            if (held.st_size == 0) return;
-            if (::unlink(path_.c_str()) != 0) Fail("remove the lock file a writer left", path_, errno);
-        }
-    }
-    // Still named as the lock: nothing was put in place, and what was written goes.
-    ~LockFile() {
-        if (!renamed_) ::unlink(path_.c_str());
-    }
-    LockFile(const LockFile&) = delete;
-    LockFile& operator=(const LockFile&) = delete;
+// Whether the file is still the one of that status: the same inode, and neither its size
+// nor its times moved (unixODBC's writers truncate and rewrite the same inode).
+bool Unchanged(const std::string& target, bool existed, const struct stat& old) {
+    struct stat now {};
+    if (::lstat(target.c_str(), &now) != 0) return !existed && errno == ENOENT;
+    return existed && now.st_dev == old.st_dev && now.st_ino == old.st_ino &&
+           now.st_size == old.st_size && now.st_mtim.tv_sec == old.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == old.st_mtim.tv_nsec && now.st_ctim.tv_sec == old.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == old.st_ctim.tv_nsec;
+}
 
-    int Fd() const { return fd_.Get(); }
-    const std::string& Path() const { return path_; }
-    // Puts the written file in place of target; the lock goes with the name.
-    void RenameOver(const std::string& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) Fail("replace", target, errno);
-        renamed_ = true;
-    }
+void SyncFolderOf(const std::string& target) {
+    UniqueFd dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The change is made; a folder that cannot be synced only makes it less durable.
+    if (dir) ::fsync(dir.Get());
+}
 
-private:
-    std::string path_;
-    UniqueFd fd_;
-    bool renamed_ = false;
+// The file opened for writing, as unixODBC would need it: a file this user may not write is
+// refused here, whatever the folder allows.
+UniqueFd OpenForWriting(const std::string& target) {
+    UniqueFd fd(::open(target.c_str(), O_WRONLY | kSafeOpen));
+    if (!fd) FailWith("write", target, errno);
+    return fd;
+}
+
+void OverwriteInPlace(int fd, const std::string& target, std::string_view text) {
+    if (!WriteAllAt(fd, text) || ::ftruncate(fd, static_cast<off_t>(text.size())) != 0 ||
+        ::fsync(fd) != 0)
+        FailWith("write", target, errno);
+}
+
+// Whether a journal beside the file may be finished into it: one its owner or root made, or
+// one of a user who may write the file anyway.
+bool TrustedJournal(const struct stat& journal, const struct stat& file) {
+    if (!S_ISREG(journal.st_mode) || journal.st_nlink != 1) return false;
+    if (journal.st_uid == 0 || journal.st_uid == ::geteuid() || journal.st_uid == file.st_uid)
+        return true;
+    return (journal.st_gid == file.st_gid && (file.st_mode & S_IWGRP)) || (file.st_mode & S_IWOTH);
+}
+
+// The text of a complete journal for the file, in the lock file open as fd.
+std::optional<std::string> JournalIn(int fd, const std::string& lock, const struct stat& file) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !TrustedJournal(st, file) ||
+        static_cast<std::uintmax_t>(st.st_size) > kMaxIniFileSize + 256)
+        return std::nullopt;
+    return JournalText(ReadAll(fd, lock), file.st_dev, file.st_ino);
+}
+
+// What a writer that died left in its lock file, held now: an in-place rewrite whose journal
+// is complete is finished; anything else is dropped with the lock file. A journal that
+// cannot be finished stays, and so does the failure.
+void FinishLeftover(int fd, const std::string& lock, const std::string& target) {
+    struct stat file {};
+    if (::lstat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return;
+    std::optional<std::string> text = JournalIn(fd, lock, file);
+    if (!text) return;
+    UniqueFd out = OpenForWriting(target);
+    OverwriteInPlace(out.Get(), target, *text);
+}
+
+// The mode of a journal: whoever may read the file may read what it will hold, no one else.
+mode_t JournalMode(const struct stat& file, int fd) {
+    struct stat st {};
+    mode_t mode = file.st_mode & 0666;
+    if (::fstat(fd, &st) != 0 || st.st_gid != file.st_gid) mode &= ~S_IRWXG;
+    return mode | S_IRUSR | S_IWUSR;
+}
+
+struct Snapshot {
+    bool existed = false;
+    struct stat st {};
+    UniqueFd fd;
+    std::string text;
 };
 
-// The new contents, written into the lock file and put in the file's place.
-void ReplaceFile(LockFile& lock, const std::string& target, const std::string& text,
-                 const struct stat* old) {
-    const int fd = lock.Fd();
-    if (old != nullptr) {
-        if (::fchmod(fd, old->st_mode & 07777) != 0) Fail("keep the mode of", target, errno);
-        if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
-            ::fchown(fd, old->st_uid, old->st_gid) != 0)
-            Fail("keep the owner of", target, errno);
+Snapshot ReadTarget(const std::string& target) {
+    Snapshot read;
+    read.fd.Reset(::open(target.c_str(), O_RDONLY | kSafeOpen));
+    if (!read.fd) {
+        if (errno == ENOENT) return read;
+        FailWith("read", target, errno);
     }
-    if (!WriteAll(fd, text)) Fail("write", target, errno);
-    if (::fsync(fd) != 0) Fail("write", target, errno);
-    lock.RenameOver(target);
-    UniqueFd dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // The new file is in place; a folder that cannot be synced only makes it less durable.
-    if (dir) ::fsync(dir.Get());
+    if (::fstat(read.fd.Get(), &read.st) != 0) FailWith("read", target, errno);
+    read.text = ReadAll(read.fd.Get(), target);
+    read.existed = true;
+    return read;
 }
 
 }  // namespace
@@ -178,40 +195,166 @@ void ReplaceFile(LockFile& lock, const std::string& target, const std::string& t
 std::string IniLockFileOf(const std::string& path) { return path + ".lock"; }
 
 std::optional<IniDocument> ReadIniFile(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) {
-        if (errno == ENOENT) return std::nullopt;
-        Fail("read", path, errno);
+    std::string lock;
+    try {
+        lock = IniLockFileOf(ResolveTarget(path));
+    } catch (const IniStoreError&) {
+        // A dangling link reads as no file; any other fault shows on the open below.
     }
-    return IniDocument(ReadAll(fd.Get(), path));
+    std::string text;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!fd) {
+            if (errno == ENOENT) return std::nullopt;
+            FailWith("read", path, errno);
+        }
+        struct stat before {};
+        if (::fstat(fd.Get(), &before) != 0) FailWith("read", path, errno);
+        text = ReadAll(fd.Get(), path);
+        // An in-place rewrite under way, or one whose writer died: the journal holds the text.
+        UniqueFd journal(lock.empty() ? -1 : ::open(lock.c_str(), O_RDONLY | kSafeOpen));
+        if (journal) {
+            if (std::optional<std::string> whole = JournalIn(journal.Get(), lock, before)) {
+                // Its writer gone, the write is finished here, where this user may.
+                if (::flock(journal.Get(), LOCK_EX | LOCK_NB) == 0) {
+                    try {
+                        FinishLeftover(journal.Get(), lock, ResolveTarget(path));
+                        ::unlink(lock.c_str());
+                    } catch (const IniStoreError&) {
+                        // Left for a writer who may write the file.
+                    }
+                }
+                return IniDocument(std::move(*whole));
+            }
+        }
+        struct stat after {};
+        if (::stat(path.c_str(), &after) == 0 && after.st_ino == before.st_ino &&
+            after.st_size == before.st_size && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
+            after.st_mtim.tv_sec == before.st_mtim.tv_sec)
+            break;
+        // Written while it was read (by a writer that takes no lock): read it again.
+    }
+    return IniDocument(std::move(text));
 }
 
-bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change) {
-    std::string target = ResolveTarget(path);
-    LockFile lock(IniLockFileOf(target));
-
-    std::string text;
-    struct stat old {};
-    bool existed = false;
+bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change,
+                   const IniUpdateOptions& options) {
+    const std::string target = ResolveTarget(path);
+    const std::string lockPath = IniLockFileOf(target);
+    // A file this user may not write is refused before anything is made beside it.
     {
-        UniqueFd fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (fd) {
-            if (::fstat(fd.Get(), &old) != 0) Fail("read", target, errno);
-            text = ReadAll(fd.Get(), target);
-            existed = true;
-        } else if (errno != ENOENT) {
-            Fail("read", target, errno);
-        }
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) OpenForWriting(target);
     }
-    IniDocument document(std::move(text));
-    if (!document.Readable())
-        throw IniStoreError(target + ": line " + std::to_string(document.UnreadableLine()) +
-                            " stands before the first section and is no comment, so unixODBC "
-                            "reads nothing of the file; it is left as it is");
-    if (!change(document)) return false;
-    if (existed && !document.Changed()) return false;
-    ReplaceFile(lock, target, document.Text(), existed ? &old : nullptr);
-    return true;
+    const IniLock::Leftover leftover = [&](int fd, const struct stat&) {
+        FinishLeftover(fd, lockPath, target);
+    };
+    std::optional<IniLock> lock;
+    for (int attempt = 0; attempt < options.attempts; ++attempt) {
+        if (!lock || !lock->StillHeld()) {
+            lock.reset();
+            lock.emplace(lockPath, target, options.lock, leftover);
+        }
+        Snapshot old = ReadTarget(target);
+        IniDocument document(std::move(old.text));
+        if (!document.Readable())
+            throw IniStoreError(target + ": line " + std::to_string(document.UnreadableLine()) +
+                                " stands before the first section and is no comment, so "
+                                "unixODBC reads nothing of the file; it is left as it is");
+        if (!change(document)) return false;
+        if (old.existed && !document.Changed()) return false;
+        const std::string& text = document.Text();
+        UniqueFd out;
+        if (old.existed) out = OpenForWriting(target);
+
+        const int fd = lock->Fd();
+        if (::ftruncate(fd, 0) != 0) FailWith("write", lockPath, errno);
+        // The reason the file is written in place; empty while it may be replaced.
+        std::string inPlace;
+        if (!old.existed) {
+            if (::fchmod(fd, NewFileMode()) != 0) FailWith("set the mode of", lockPath, errno);
+        } else if (old.st.st_nlink > 1) {
+            inPlace = "it has " + std::to_string(old.st.st_nlink) + " links";
+        } else if (std::string why; !CopyIdentity(old.fd.Get(), old.st, fd, why)) {
+            inPlace = why;
+        }
+        if (inPlace.empty()) {
+            if (!WriteAllAt(fd, text) || ::fsync(fd) != 0) FailWith("write", target, errno);
+            if (!Unchanged(target, old.existed, old.st) || !lock->StillHeld()) continue;
+            try {
+                lock->RenameOver(target);
+                SyncFolderOf(target);
+                return true;
+            } catch (const IniStoreError& e) {
+                // A file mounted on its own (a container's bind mount) cannot be replaced.
+                if (!old.existed || (e.Error() != EBUSY && e.Error() != EXDEV)) throw;
+                inPlace = "it is a mount point";
+            }
+        }
+        // In place: the journal first, whole and synced, then the file.
+        (void)::fchown(fd, static_cast<uid_t>(-1), old.st.st_gid);  // readable by its group
+        if (::fchmod(fd, JournalMode(old.st, fd)) != 0 || ::ftruncate(fd, 0) != 0 ||
+            !WriteAllAt(fd, JournalOf(text, old.st.st_dev, old.st.st_ino)) || ::fsync(fd) != 0)
+            FailWith("write the journal", lockPath, errno);
+        if (!Unchanged(target, old.existed, old.st) || !lock->StillHeld()) continue;
+        OverwriteInPlace(out.Get(), target, text);
+        lock->Release();
+        SyncFolderOf(target);
+        return true;
+    }
+    throw IniStoreError("could not write " + target + ": it kept changing while it was read (" +
+                            std::to_string(options.attempts) +
+                            " times); another program writes it without a lock, as unixODBC's "
+                            "own programs do; nothing was written, try again",
+                        EAGAIN);
+}
+
+IniWritePlan PlanIniWrite(const std::string& path) {
+    IniWritePlan plan;
+    auto refuse = [&](std::string why, int error) {
+        plan.route = IniWritePlan::Refused;
+        plan.why = std::move(why) + " (" + std::strerror(error) + ")";
+        plan.error = error;
+        return plan;
+    };
+    std::string target;
+    try {
+        target = ResolveTarget(path);
+    } catch (const IniStoreError& e) {
+        plan.route = IniWritePlan::Refused;
+        plan.why = e.what();
+        plan.error = e.Error();
+        return plan;
+    }
+    const std::string folder = FolderOf(target);
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT) return refuse("cannot read " + target, errno);
+        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+            return refuse("cannot create " + target, errno);
+        plan.route = IniWritePlan::Create;
+        return plan;
+    }
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return refuse("cannot write " + target, errno);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return refuse("cannot create the lock file " + IniLockFileOf(target) + " beside " + target,
+                      errno);
+    plan.route = IniWritePlan::InPlace;
+    struct statx file {
+    }, dir{};
+    if (st.st_nlink > 1) {
+        plan.why = "it has " + std::to_string(st.st_nlink) + " links";
+    } else if (!CanGiveOwner(st.st_uid, st.st_gid)) {
+        plan.why = "its owner cannot be given a new file";
+    } else if (::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &file) == 0 &&
+               ::statx(AT_FDCWD, folder.c_str(), 0, STATX_MNT_ID, &dir) == 0 &&
+               (file.stx_mask & dir.stx_mask & STATX_MNT_ID) && file.stx_mnt_id != dir.stx_mnt_id) {
+        plan.why = "it is a mount point";
+    } else {
+        plan.route = IniWritePlan::Rename;
+    }
+    return plan;
 }
 
 }  // namespace platform::unixodbc
