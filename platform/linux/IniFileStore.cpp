@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -112,6 +114,50 @@ bool Unchanged(const std::string& target, bool existed, const struct stat& old) 
            now.st_ctim.tv_nsec == old.st_ctim.tv_nsec;
 }
 
+struct Snapshot {
+    bool existed = false;
+    struct stat st {};
+    UniqueFd fd;
+    std::string text;
+};
+
+// Whether the file still holds what was read. Its times move in steps of the kernel's clock
+// tick, in which unixODBC may truncate and rewrite a small file more than once; so the
+// bytes are compared too, which also tells a read made while it was cut short.
+bool StillAsRead(const std::string& target, const Snapshot& read) {
+    if (!Unchanged(target, read.existed, read.st)) return false;
+    if (!read.existed) return true;
+    std::string now(read.text.size() + 1, '\0');
+    std::size_t have = 0;
+    while (have < now.size()) {
+        ssize_t got =
+            ::pread(read.fd.Get(), now.data() + have, now.size() - have, static_cast<off_t>(have));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    now.resize(have);
+    return now == read.text && Unchanged(target, read.existed, read.st);
+}
+
+bool operator>(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// Whether the file may be one that a unixODBC program is writing this moment, cut short:
+// such a program truncates it and writes it through stdio, a block of the file system at a
+// time, so what it has written so far is a whole number of blocks, and has just changed.
+bool MayBeCutShort(const struct stat& st) {
+    constexpr long kMoment = 30'000'000;  // ns; more than a write of the largest file takes
+    if (st.st_blksize <= 0 || st.st_size % st.st_blksize != 0) return false;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec& changed = st.st_ctim > st.st_mtim ? st.st_ctim : st.st_mtim;
+    const long long age =
+        (now.tv_sec - changed.tv_sec) * 1'000'000'000ll + (now.tv_nsec - changed.tv_nsec);
+    return age < kMoment;
+}
+
 void SyncFolderOf(const std::string& target) {
     UniqueFd dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The change is made; a folder that cannot be synced only makes it less durable.
@@ -169,13 +215,6 @@ mode_t JournalMode(const struct stat& file, int fd) {
     if (::fstat(fd, &st) != 0 || st.st_gid != file.st_gid) mode &= ~S_IRWXG;
     return mode | S_IRUSR | S_IWUSR;
 }
-
-struct Snapshot {
-    bool existed = false;
-    struct stat st {};
-    UniqueFd fd;
-    std::string text;
-};
 
 Snapshot ReadTarget(const std::string& target) {
     Snapshot read;
@@ -250,13 +289,22 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
         FinishLeftover(fd, lockPath, target);
     };
     std::optional<IniLock> lock;
+    constexpr int kSettles = 1000;
+    int settles = 0;
     for (int attempt = 0; attempt < options.attempts; ++attempt) {
         if (!lock || !lock->StillHeld()) {
             lock.reset();
             lock.emplace(lockPath, target, options.lock, leftover);
         }
         Snapshot old = ReadTarget(target);
-        IniDocument document(std::move(old.text));
+        // A file cut short by a writer at work is read again once it is written, or once it
+        // stays as it is for a moment; the wait counts for no attempt, up to a few seconds.
+        if (old.existed && MayBeCutShort(old.st) && settles++ < kSettles) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            --attempt;
+            continue;
+        }
+        IniDocument document(old.text);
         if (!document.Readable())
             throw IniStoreError(target + ": line " + std::to_string(document.UnreadableLine()) +
                                 " stands before the first section and is no comment, so "
@@ -280,7 +328,7 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
         }
         if (inPlace.empty()) {
             if (!WriteAllAt(fd, text) || ::fsync(fd) != 0) FailWith("write", target, errno);
-            if (!Unchanged(target, old.existed, old.st) || !lock->StillHeld()) continue;
+            if (!StillAsRead(target, old) || !lock->StillHeld()) continue;
             try {
                 lock->RenameOver(target);
                 SyncFolderOf(target);
@@ -296,7 +344,7 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
         if (::fchmod(fd, JournalMode(old.st, fd)) != 0 || ::ftruncate(fd, 0) != 0 ||
             !WriteAllAt(fd, JournalOf(text, old.st.st_dev, old.st.st_ino)) || ::fsync(fd) != 0)
             FailWith("write the journal", lockPath, errno);
-        if (!Unchanged(target, old.existed, old.st) || !lock->StillHeld()) continue;
+        if (!StillAsRead(target, old) || !lock->StillHeld()) continue;
         OverwriteInPlace(out.Get(), target, text);
         lock->Release();
         SyncFolderOf(target);
