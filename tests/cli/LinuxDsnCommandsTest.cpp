@@ -214,7 +214,8 @@ TEST_F(DsnCommandsOnUnixOdbc, PasswordStdinOnATerminalPromptsWithoutEcho) {
     const std::string command = std::string(DUNMERE_PROGRAM) + " add --name Northwind --database " +
                                 database_ + " --password-stdin --dry-run";
     ProcessResult result = RunProcess(
-        "/bin/sh", {"-c", "(sleep 2; printf 's3cret\\n') | /usr/bin/script -qfec \"$0\" /dev/null", command});
+        "/bin/sh",
+        {"-c", "(sleep 2; printf 's3cret\\n') | /usr/bin/script -qfec \"$0\" /dev/null", command});
 
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(result.out.rfind("Password: ", 0), 0u) << result.out;
@@ -237,7 +238,8 @@ TEST_F(DsnCommandsOnUnixOdbc, DriverRemoveSaysHowManyDsnsStay) {
               "once the driver is registered again\n");
     // Read as bytes: what the files hold, whatever this process's unixODBC reads remember.
     EXPECT_THAT(linuxtest::FileBytes(sandbox_.UserDsnFile()).value_or(""), HasSubstr("[Sales]\n"));
-    EXPECT_THAT(linuxtest::FileBytes(sandbox_.SystemDsnFile()).value_or(""), HasSubstr("[Stock]\n"));
+    EXPECT_THAT(linuxtest::FileBytes(sandbox_.SystemDsnFile()).value_or(""),
+                HasSubstr("[Stock]\n"));
 }
 
 TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
@@ -246,7 +248,8 @@ TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
     ProcessResult result = Dunmere({"add", "--name", "Northwind", "--database", database_});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, HasSubstr("the driver 'Microsoft Access Driver (*.mdb)' is not registered"));
+    EXPECT_THAT(result.err,
+                HasSubstr("the driver 'Microsoft Access Driver (*.mdb)' is not registered"));
     EXPECT_THAT(result.err, HasSubstr("register it with 'dunmere driver install'"));
     EXPECT_FALSE(linuxtest::HasSection(DsnStore::User, "Northwind"));
 }
@@ -269,6 +272,48 @@ TEST_F(DsnCommandsOnUnixOdbc, ADriverFileThatMayNotBeWrittenIsNamedWithTheSystem
         EXPECT_THAT(result.err, HasSubstr(sandbox_.DriverFile().string() + ": Permission denied"));
         EXPECT_THAT(result.err,
                     HasSubstr(std::string("run 'sudo dunmere driver ") + command + "'"));
+    }
+    EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
+}
+
+// A user who may not write the system DSN file: each dry run says the real run would fail,
+// and why; the real runs fail so, and both say how system DSNs are changed.
+TEST_F(DsnCommandsOnUnixOdbc, SystemRequestsOfAUserWhoMayNotWriteTheSystemFileArePredicted) {
+    const char* setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || !fs::exists(setpriv)) GTEST_SKIP() << "needs root and setpriv";
+    ProcessResult added = Dunmere({"add", "--system", "--name", "Shared", "--database", database_});
+    ASSERT_EQ(added.status, 0) << added.err;
+    for (const fs::path& dir : {sandbox_.Dir(), sandbox_.Dir() / "home"})
+        fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    fs::permissions(sandbox_.SystemDsnFile(), fs::perms::others_read, fs::perm_options::add);
+    fs::permissions(sandbox_.DriverFile(), fs::perms::others_read, fs::perm_options::add);
+    const linuxtest::IniSnapshot before = linuxtest::Snapshot(sandbox_);
+    const std::string cannot =
+        "cannot write " + sandbox_.SystemDsnFile().string() + " (Permission denied)";
+
+    const std::vector<std::vector<std::string>> requests = {
+        {"add", "--system", "--name", "Other", "--database", database_},
+        {"config", "--system", "--name", "Shared", "--read-only"},
+        {"remove", "--system", "--name", "Shared"}};
+    for (const std::vector<std::string>& request : requests) {
+        std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                             DUNMERE_PROGRAM};
+        asNobody.insert(asNobody.end(), request.begin(), request.end());
+        const std::string hint = "run 'sudo dunmere " + request[0] + " --system ...'";
+
+        std::vector<std::string> dry = asNobody;
+        dry.push_back("--dry-run");
+        ProcessResult predicted = RunProcess(setpriv, dry);
+        EXPECT_EQ(predicted.status, 1) << request[0] << ": " << predicted.out << predicted.err;
+        EXPECT_THAT(predicted.out, HasSubstr("would fail: " + cannot)) << request[0];
+        EXPECT_THAT(predicted.out, HasSubstr(hint)) << request[0];
+
+        ProcessResult real = RunProcess(setpriv, asNobody);
+        EXPECT_EQ(real.status, 1) << request[0] << ": " << real.err;
+        EXPECT_THAT(real.err, HasSubstr(sandbox_.SystemDsnFile().string() + ": Permission denied"))
+            << request[0];
+        EXPECT_THAT(real.err, HasSubstr(hint)) << request[0];
     }
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
 }

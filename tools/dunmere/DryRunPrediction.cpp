@@ -8,9 +8,14 @@
 
 #ifndef _WIN32
 #include <DsnRequest.h>
+#include <platform/linux/IniFileStore.h>
 #include <platform/linux/IniText.h>
+#include <platform/linux/UnixOdbcFiles.h>
+
+#include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -49,11 +54,31 @@ std::string SetupLibraryFault(int32_t request, const std::string& driver,
                                 parsed, error))
         return "installer error " + std::to_string(error.code) +
                ": Access driver setup: " + error.message;
-    return TargetDsnFault(request, driver, parsed.dsn, names);
+    if (std::string fault = TargetDsnFault(request, driver, parsed.dsn, names); !fault.empty())
+        return fault;
+    return DsnFileWriteFault(request);
 }
 #endif
 
 }  // namespace
+
+#ifndef _WIN32
+std::string DsnFileWriteFault(int32_t request) {
+    namespace ini = platform::unixodbc;
+    const bool system = request >= 4 && request <= 6;
+    const std::string file = system ? ini::SystemDsnFile() : ini::DsnFileForCurrentMode();
+    ini::IniWritePlan plan = ini::PlanIniWrite(file);
+    if (plan.route != ini::IniWritePlan::Refused) return {};
+    std::string fault = plan.why;
+    if (system && ::geteuid() != 0 && (plan.error == EACCES || plan.error == EPERM))
+        fault += std::string("; system DSNs are changed as root: run 'sudo dunmere ") +
+                 (request == 4   ? "add"
+                  : request == 5 ? "config"
+                                 : "remove") +
+                 " --system ...'";
+    return fault;
+}
+#endif
 
 std::string PredictRefusal(int32_t request, const std::string& driver,
                            const std::string& attributes, RunDsnNames* names) {
