@@ -214,8 +214,7 @@ TEST_F(DsnCommandsOnUnixOdbc, PasswordStdinOnATerminalPromptsWithoutEcho) {
     const std::string command = std::string(DUNMERE_PROGRAM) + " add --name Northwind --database " +
                                 database_ + " --password-stdin --dry-run";
     ProcessResult result = RunProcess(
-        "/bin/sh",
-        {"-c", "(sleep 2; printf 's3cret\\n') | /usr/bin/script -qfec \"$0\" /dev/null", command});
+        "/bin/sh", {"-c", "(sleep 2; printf 's3cret\\n') | /usr/bin/script -qfec \"$0\" /dev/null", command});
 
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(result.out.rfind("Password: ", 0), 0u) << result.out;
@@ -238,8 +237,7 @@ TEST_F(DsnCommandsOnUnixOdbc, DriverRemoveSaysHowManyDsnsStay) {
               "once the driver is registered again\n");
     // Read as bytes: what the files hold, whatever this process's unixODBC reads remember.
     EXPECT_THAT(linuxtest::FileBytes(sandbox_.UserDsnFile()).value_or(""), HasSubstr("[Sales]\n"));
-    EXPECT_THAT(linuxtest::FileBytes(sandbox_.SystemDsnFile()).value_or(""),
-                HasSubstr("[Stock]\n"));
+    EXPECT_THAT(linuxtest::FileBytes(sandbox_.SystemDsnFile()).value_or(""), HasSubstr("[Stock]\n"));
 }
 
 TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
@@ -248,8 +246,7 @@ TEST_F(DsnCommandsOnUnixOdbc, AnAddWithoutTheDriverNamesItAndHowToRegisterIt) {
     ProcessResult result = Dunmere({"add", "--name", "Northwind", "--database", database_});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err,
-                HasSubstr("the driver 'Microsoft Access Driver (*.mdb)' is not registered"));
+    EXPECT_THAT(result.err, HasSubstr("the driver 'Microsoft Access Driver (*.mdb)' is not registered"));
     EXPECT_THAT(result.err, HasSubstr("register it with 'dunmere driver install'"));
     EXPECT_FALSE(linuxtest::HasSection(DsnStore::User, "Northwind"));
 }

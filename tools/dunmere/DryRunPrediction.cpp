@@ -72,10 +72,7 @@ std::string DsnFileWriteFault(int32_t request) {
     std::string fault = plan.why;
     if (system && ::geteuid() != 0 && (plan.error == EACCES || plan.error == EPERM))
         fault += std::string("; system DSNs are changed as root: run 'sudo dunmere ") +
-                 (request == 4   ? "add"
-                  : request == 5 ? "config"
-                                 : "remove") +
-                 " --system ...'";
+                 (request == 4 ? "add" : request == 5 ? "config" : "remove") + " --system ...'";
     return fault;
 }
 #endif

@@ -26,40 +26,26 @@ namespace {
 // "add user DSN" and so on, for the lines that say what happened.
 std::string Request(TDSNExecuteAction action) {
     switch (action) {
-        case ADD_DSN:
-            return "add user DSN";
-        case CONFIG_DSN:
-            return "configure user DSN";
-        case REMOVE_DSN:
-            return "remove user DSN";
-        case ADD_SYS_DSN:
-            return "add system DSN";
-        case CONFIG_SYS_DSN:
-            return "configure system DSN";
-        case REMOVE_SYS_DSN:
-            return "remove system DSN";
-        case REMOVE_DEFAULT_DSN:
-            return "remove the default data source";
+        case ADD_DSN: return "add user DSN";
+        case CONFIG_DSN: return "configure user DSN";
+        case REMOVE_DSN: return "remove user DSN";
+        case ADD_SYS_DSN: return "add system DSN";
+        case CONFIG_SYS_DSN: return "configure system DSN";
+        case REMOVE_SYS_DSN: return "remove system DSN";
+        case REMOVE_DEFAULT_DSN: return "remove the default data source";
     }
     return "execute the action of DSN";
 }
 
 std::string Done(TDSNExecuteAction action) {
     switch (action) {
-        case ADD_DSN:
-            return "added user DSN";
-        case CONFIG_DSN:
-            return "configured user DSN";
-        case REMOVE_DSN:
-            return "removed user DSN";
-        case ADD_SYS_DSN:
-            return "added system DSN";
-        case CONFIG_SYS_DSN:
-            return "configured system DSN";
-        case REMOVE_SYS_DSN:
-            return "removed system DSN";
-        case REMOVE_DEFAULT_DSN:
-            return "removed the default data source";
+        case ADD_DSN: return "added user DSN";
+        case CONFIG_DSN: return "configured user DSN";
+        case REMOVE_DSN: return "removed user DSN";
+        case ADD_SYS_DSN: return "added system DSN";
+        case CONFIG_SYS_DSN: return "configured system DSN";
+        case REMOVE_SYS_DSN: return "removed system DSN";
+        case REMOVE_DEFAULT_DSN: return "removed the default data source";
     }
     return "executed DSN";
 }
@@ -92,8 +78,7 @@ std::string RegisteredDriverPath(const std::string& driver) {
 std::string WhyNoRequest(const TAccessDSNCreator& creator) {
     const std::string driver = DriverOf(creator);
     const std::string path =
-        ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver")
-            .value_or(std::string());
+        ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver").value_or(std::string());
     constexpr std::size_t kCapacity =
         decltype(AccessDSNCodeUnit::TODBCDriverInfo::Driver)::capacity;
     if (path.size() > kCapacity)
@@ -116,13 +101,13 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
     }
 #else
     // unixODBC's system file is root's: the likeliest reason is that this user may not write it.
-    if (action == ADD_SYS_DSN || action == CONFIG_SYS_DSN || action == REMOVE_SYS_DSN) {
-        const std::string fault =
-            DsnFileWriteFault(static_cast<int32_t>(action == ADD_SYS_DSN      ? 4
-                                                   : action == CONFIG_SYS_DSN ? 5
-                                                                              : 6));
-        if (!fault.empty()) io.err << head << fault << '\n';
-    }
+    const int32_t request = action == ADD_SYS_DSN      ? 4
+                            : action == CONFIG_SYS_DSN ? 5
+                            : action == REMOVE_SYS_DSN ? 6
+                                                       : 0;
+    if (request == 0) return;
+    if (const std::string fault = DsnFileWriteFault(request); !fault.empty())
+        io.err << head << fault << '\n';
 #endif
 }
 
@@ -130,23 +115,19 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
 // The request code a configure or remove action sends; 0 for the others.
 int32_t ChangeRequest(TDSNExecuteAction action) {
     switch (action) {
-        case CONFIG_DSN:
-            return 2;
-        case REMOVE_DSN:
-            return 3;
-        case CONFIG_SYS_DSN:
-            return 5;
-        case REMOVE_SYS_DSN:
-            return 6;
-        default:
-            return 0;
+        case CONFIG_DSN: return 2;
+        case REMOVE_DSN: return 3;
+        case CONFIG_SYS_DSN: return 5;
+        case REMOVE_SYS_DSN: return 6;
+        default: return 0;
     }
 }
 #endif
 
 }  // namespace
 
-bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io, bool replaces) {
+bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io,
+                    bool replaces) {
     const std::string head = "dunmere: " + (where.empty() ? std::string() : where + ": ");
     // The default data source is the driver's own: the name the component holds is not it.
     const std::string named = creator.GetAction() == REMOVE_DEFAULT_DSN
@@ -158,8 +139,7 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
     // A Windows setup may answer a request for a DSN that is not there, or is another
     // driver's, in its own way: nothing is sent for one.
     if (const int32_t request = ChangeRequest(creator.GetAction()); request != 0) {
-        const std::string fault =
-            TargetDsnFault(request, DriverOf(creator), creator.GetDSNNameOrAlias());
+        const std::string fault = TargetDsnFault(request, DriverOf(creator), creator.GetDSNNameOrAlias());
         if (!fault.empty()) {
             io.err << head << "could not " << subject << ": " << fault << '\n';
             return false;
