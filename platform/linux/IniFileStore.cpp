@@ -172,61 +172,73 @@ UniqueFd OpenForWriting(const std::string& target) {
     return fd;
 }
 
-void OverwriteInPlace(int fd, const std::string& target, std::string_view text) {
-    if (!WriteAllAt(fd, text) || ::ftruncate(fd, static_cast<off_t>(text.size())) != 0 ||
-        ::fsync(fd) != 0)
+// The new text over the file, its journal first (IniJournal.h); fd is open for writing and
+// the file holds old bytes.
+void WriteInPlace(int fd, const std::string& target, std::string_view text, std::size_t old) {
+    const std::string block = JournalBlock(text, old);
+    std::size_t done = 0;
+    while (done < block.size()) {
+        ssize_t got = ::pwrite(fd, block.data() + done, block.size() - done,
+                               static_cast<off_t>(old + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            const int error = got == 0 ? EIO : errno;
+            (void)::ftruncate(fd, static_cast<off_t>(old));  // the file as it was
+            FailWith("write", target, error);
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    if (::fsync(fd) != 0) FailWith("write", target, errno);
+    if (!WriteAllAt(fd, text) || ::fsync(fd) != 0 ||
+        ::ftruncate(fd, static_cast<off_t>(text.size())) != 0 || ::fsync(fd) != 0)
         FailWith("write", target, errno);
 }
 
-// Whether a journal beside the file may be finished into it: one its owner or root made, or
-// one of a user who may write the file anyway.
-bool TrustedJournal(const struct stat& journal, const struct stat& file) {
-    if (!S_ISREG(journal.st_mode) || journal.st_nlink != 1) return false;
-    if (journal.st_uid == 0 || journal.st_uid == ::geteuid() || journal.st_uid == file.st_uid)
-        return true;
-    return (journal.st_gid == file.st_gid && (file.st_mode & S_IWGRP)) || (file.st_mode & S_IWOTH);
-}
-
-// The text of a complete journal for the file, in the lock file open as fd.
-std::optional<std::string> JournalIn(int fd, const std::string& lock, const struct stat& file) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !TrustedJournal(st, file) ||
-        static_cast<std::uintmax_t>(st.st_size) > kMaxIniFileSize + 256)
-        return std::nullopt;
-    return JournalText(ReadAll(fd, lock), file.st_dev, file.st_ino);
-}
-
-// What a writer that died left in its lock file, held now: an in-place rewrite whose journal
-// is complete is finished; anything else is dropped with the lock file. A journal that
-// cannot be finished stays, and so does the failure.
-void FinishLeftover(int fd, const std::string& lock, const std::string& target) {
-    struct stat file {};
-    if (::lstat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return;
-    std::optional<std::string> text = JournalIn(fd, lock, file);
-    if (!text) return;
-    UniqueFd out = OpenForWriting(target);
-    OverwriteInPlace(out.Get(), target, *text);
-}
-
-// The mode of a journal: whoever may read the file may read what it will hold, no one else.
-mode_t JournalMode(const struct stat& file, int fd) {
-    struct stat st {};
-    mode_t mode = file.st_mode & 0666;
-    if (::fstat(fd, &st) != 0 || st.st_gid != file.st_gid) mode &= ~S_IRWXG;
-    return mode | S_IRUSR | S_IWUSR;
-}
-
-Snapshot ReadTarget(const std::string& target) {
-    Snapshot read;
-    read.fd.Reset(::open(target.c_str(), O_RDONLY | kSafeOpen));
-    if (!read.fd) {
-        if (errno == ENOENT) return read;
-        FailWith("read", target, errno);
+// Ends what a writer that died in the middle of an in-place rewrite left: its new text in
+// place, or the old text as it was. fd is open for writing.
+void FinishJournal(int fd, const std::string& target, const JournalState& journal) {
+    if (journal.kind == JournalState::Whole) {
+        if (!WriteAllAt(fd, journal.text) || ::fsync(fd) != 0 ||
+            ::ftruncate(fd, static_cast<off_t>(journal.text.size())) != 0 || ::fsync(fd) != 0)
+            FailWith("finish the interrupted rewrite of", target, errno);
+    } else if (journal.kind == JournalState::CutShort) {
+        if (::ftruncate(fd, static_cast<off_t>(journal.oldSize)) != 0 || ::fsync(fd) != 0)
+            FailWith("undo the interrupted rewrite of", target, errno);
     }
-    if (::fstat(read.fd.Get(), &read.st) != 0) FailWith("read", target, errno);
-    read.text = ReadAll(read.fd.Get(), target);
-    read.existed = true;
-    return read;
+}
+
+// What the file holds to a reader: the text a finished rewrite leaves.
+std::string WhatItHolds(std::string text) {
+    JournalState journal = FindJournal(text);
+    if (journal.kind == JournalState::Whole) return std::move(journal.text);
+    if (journal.kind == JournalState::CutShort) text.resize(journal.oldSize);
+    return text;
+}
+
+// The file, locked (see LockOpenFile) and read; with no file, nothing is locked.
+Snapshot ReadTarget(const std::string& target, const IniLockWait& wait) {
+    while (true) {
+        Snapshot read;
+        read.fd.Reset(::open(target.c_str(), O_RDONLY | kSafeOpen));
+        if (!read.fd) {
+            if (errno == ENOENT) return read;
+            FailWith("read", target, errno);
+        }
+        LockOpenFile(read.fd.Get(), target, wait);
+        struct stat named {};
+        if (::fstat(read.fd.Get(), &read.st) != 0) FailWith("read", target, errno);
+        // A writer that replaced the file while this one waited: lock the new one.
+        if (::lstat(target.c_str(), &named) != 0 || named.st_ino != read.st.st_ino ||
+            named.st_dev != read.st.st_dev)
+            continue;
+        read.text = ReadAll(read.fd.Get(), target);
+        read.existed = true;
+        return read;
+    }
+}
+
+bool FolderWritable(const std::string& target) {
+    return ::faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -234,12 +246,6 @@ Snapshot ReadTarget(const std::string& target) {
 std::string IniLockFileOf(const std::string& path) { return path + ".lock"; }
 
 std::optional<IniDocument> ReadIniFile(const std::string& path) {
-    std::string lock;
-    try {
-        lock = IniLockFileOf(ResolveTarget(path));
-    } catch (const IniStoreError&) {
-        // A dangling link reads as no file; any other fault shows on the open below.
-    }
     std::string text;
     for (int attempt = 0; attempt < 4; ++attempt) {
         UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -250,21 +256,24 @@ std::optional<IniDocument> ReadIniFile(const std::string& path) {
         struct stat before {};
         if (::fstat(fd.Get(), &before) != 0) FailWith("read", path, errno);
         text = ReadAll(fd.Get(), path);
-        // An in-place rewrite under way, or one whose writer died: the journal holds the text.
-        UniqueFd journal(lock.empty() ? -1 : ::open(lock.c_str(), O_RDONLY | kSafeOpen));
-        if (journal) {
-            if (std::optional<std::string> whole = JournalIn(journal.Get(), lock, before)) {
-                // Its writer gone, the write is finished here, where this user may.
-                if (::flock(journal.Get(), LOCK_EX | LOCK_NB) == 0) {
+        JournalState journal = FindJournal(text);
+        if (journal.kind != JournalState::None) {
+            // A rewrite in place under way, or one whose writer died: the journal tells what the
+            // file holds. With its writer gone, the write is finished here, where this user may.
+            if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+                UniqueFd out(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+                struct stat now {};
+                if (out && ::fstat(out.Get(), &now) == 0 && now.st_ino == before.st_ino) {
+                    std::string bytes = ReadAll(fd.Get(), path);
+                    JournalState current = FindJournal(bytes);
                     try {
-                        FinishLeftover(journal.Get(), lock, ResolveTarget(path));
-                        ::unlink(lock.c_str());
+                        FinishJournal(out.Get(), path, current);
                     } catch (const IniStoreError&) {
                         // Left for a writer who may write the file.
                     }
                 }
-                return IniDocument(std::move(*whole));
             }
+            return IniDocument(WhatItHolds(std::move(text)));
         }
         struct stat after {};
         if (::stat(path.c_str(), &after) == 0 && after.st_ino == before.st_ino &&
@@ -280,23 +289,35 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
                    const IniUpdateOptions& options) {
     const std::string target = ResolveTarget(path);
     const std::string lockPath = IniLockFileOf(target);
-    // A file this user may not write is refused before anything is made beside it.
+    // A file this user may not write is refused before anything is made beside it; one in a
+    // folder this user may not write is locked and rewritten in place, as unixODBC could.
+    bool besideAllowed = true;
     {
         struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0) OpenForWriting(target);
+        if (::lstat(target.c_str(), &st) == 0) {
+            OpenForWriting(target);
+            besideAllowed = FolderWritable(target);
+        }
     }
-    const IniLock::Leftover leftover = [&](int fd, const struct stat&) {
-        FinishLeftover(fd, lockPath, target);
-    };
     std::optional<IniLock> lock;
     constexpr int kSettles = 1000;
     int settles = 0;
     for (int attempt = 0; attempt < options.attempts; ++attempt) {
-        if (!lock || !lock->StillHeld()) {
+        if (besideAllowed && (!lock || !lock->StillHeld())) {
             lock.reset();
-            lock.emplace(lockPath, target, options.lock, leftover);
+            lock.emplace(lockPath, target, options.lock);
         }
-        Snapshot old = ReadTarget(target);
+        Snapshot old = ReadTarget(target, options.lock);
+        if (!old.existed && !lock)
+            FailWith("create", target, EACCES);  // it went while this writer looked
+        UniqueFd out;
+        if (old.existed) out = OpenForWriting(target);
+        // What a writer that died in the middle of a rewrite in place left is ended first.
+        if (JournalState journal = FindJournal(old.text); journal.kind != JournalState::None) {
+            FinishJournal(out.Get(), target, journal);
+            --attempt;
+            continue;
+        }
         // A file cut short by a writer at work is read again once it is written, or once it
         // stays as it is for a moment; the wait counts for no attempt, up to a few seconds.
         if (old.existed && MayBeCutShort(old.st) && settles++ < kSettles) {
@@ -312,42 +333,39 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
         if (!change(document)) return false;
         if (old.existed && !document.Changed()) return false;
         const std::string& text = document.Text();
-        UniqueFd out;
-        if (old.existed) out = OpenForWriting(target);
 
-        const int fd = lock->Fd();
-        if (::ftruncate(fd, 0) != 0) FailWith("write", lockPath, errno);
         // The reason the file is written in place; empty while it may be replaced.
         std::string inPlace;
-        if (!old.existed) {
-            if (::fchmod(fd, NewFileMode()) != 0) FailWith("set the mode of", lockPath, errno);
-        } else if (old.st.st_nlink > 1) {
-            inPlace = "it has " + std::to_string(old.st.st_nlink) + " links";
-        } else if (std::string why; !CopyIdentity(old.fd.Get(), old.st, fd, why)) {
-            inPlace = why;
-        }
-        if (inPlace.empty()) {
-            if (!WriteAllAt(fd, text) || ::fsync(fd) != 0) FailWith("write", target, errno);
-            if (!StillAsRead(target, old) || !lock->StillHeld()) continue;
-            try {
-                lock->RenameOver(target);
-                SyncFolderOf(target);
-                return true;
-            } catch (const IniStoreError& e) {
-                // A file mounted on its own (a container's bind mount) cannot be replaced.
-                if (!old.existed || (e.Error() != EBUSY && e.Error() != EXDEV)) throw;
-                inPlace = "it is a mount point";
+        if (!lock) {
+            inPlace = "its folder may not be written";
+        } else {
+            const int fd = lock->Fd();
+            if (::ftruncate(fd, 0) != 0) FailWith("write", lockPath, errno);
+            if (!old.existed) {
+                if (::fchmod(fd, NewFileMode()) != 0) FailWith("set the mode of", lockPath, errno);
+            } else if (old.st.st_nlink > 1) {
+                inPlace = "it has " + std::to_string(old.st.st_nlink) + " links";
+            } else if (std::string why; !CopyIdentity(old.fd.Get(), old.st, fd, why)) {
+                inPlace = why;
             }
+            if (inPlace.empty()) {
+                if (!WriteAllAt(fd, text) || ::fsync(fd) != 0) FailWith("write", target, errno);
+                if (!StillAsRead(target, old) || !lock->StillHeld()) continue;
+                try {
+                    lock->RenameOver(target);
+                    SyncFolderOf(target);
+                    return true;
+                } catch (const IniStoreError& e) {
+                    // A file mounted on its own (a container's bind mount) cannot be replaced.
+                    if (!old.existed || (e.Error() != EBUSY && e.Error() != EXDEV)) throw;
+                    inPlace = "it is a mount point";
+                }
+            }
+            if (::ftruncate(fd, 0) != 0) FailWith("write", lockPath, errno);
         }
-        // In place: the journal first, whole and synced, then the file.
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st.st_gid);  // readable by its group
-        if (::fchmod(fd, JournalMode(old.st, fd)) != 0 || ::ftruncate(fd, 0) != 0 ||
-            !WriteAllAt(fd, JournalOf(text, old.st.st_dev, old.st.st_ino)) || ::fsync(fd) != 0)
-            FailWith("write the journal", lockPath, errno);
-        if (!StillAsRead(target, old) || !lock->StillHeld()) continue;
-        OverwriteInPlace(out.Get(), target, text);
-        lock->Release();
-        SyncFolderOf(target);
+        if (!StillAsRead(target, old) || (lock && !lock->StillHeld())) continue;
+        WriteInPlace(out.Get(), target, text, old.text.size());
+        if (lock) lock->Release();
         return true;
     }
     throw IniStoreError("could not write " + target + ": it kept changing while it was read (" +
@@ -385,13 +403,11 @@ IniWritePlan PlanIniWrite(const std::string& path) {
     }
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return refuse("cannot write " + target, errno);
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return refuse("cannot create the lock file " + IniLockFileOf(target) + " beside " + target,
-                      errno);
     plan.route = IniWritePlan::InPlace;
-    struct statx file {
-    }, dir{};
-    if (st.st_nlink > 1) {
+    struct statx file {}, dir {};
+    if (!FolderWritable(target)) {
+        plan.why = "its folder may not be written";
+    } else if (st.st_nlink > 1) {
         plan.why = "it has " + std::to_string(st.st_nlink) + " links";
     } else if (!CanGiveOwner(st.st_uid, st.st_gid)) {
         plan.why = "its owner cannot be given a new file";

@@ -1,13 +1,17 @@
 #include "IniJournal.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace platform::unixodbc {
 
 namespace {
 
-constexpr std::string_view kMarker = "\n;dunmere-journal ";
+constexpr std::string_view kBegin = "\n;dunmere-journal begin ";
+constexpr std::string_view kEnd = ";dunmere-journal end ";
+constexpr std::size_t kBytesPerLine = 64;      // 128 hex digits: far below unixODBC's 999
+constexpr std::size_t kFillerLine = 512;
 
 // FNV-1a: the checksum only has to tell a whole text from a cut or mixed one.
 std::uint64_t Checksum(std::string_view text) {
@@ -16,28 +20,93 @@ std::uint64_t Checksum(std::string_view text) {
     return hash;
 }
 
-std::string Trailer(std::string_view text, dev_t device, ino_t inode) {
-    char line[128];
-    std::snprintf(line, sizeof line, "%llu %llu %zu %016llx\n",
-                  static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode),
-                  text.size(), static_cast<unsigned long long>(Checksum(text)));
-    return std::string(kMarker) + line;
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string EndLine(std::string_view text) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%zu %016llx\n", text.size(),
+                  static_cast<unsigned long long>(Checksum(text)));
+    return std::string(kEnd) + line;
+}
+
+bool IsHexLine(std::string_view line) {
+    if (line.empty() || line[0] != ';') return false;
+    for (char c : line.substr(1))
+        if (HexValue(c) < 0) return false;
+    return true;
 }
 
 }  // namespace
 
-std::string JournalOf(std::string_view text, dev_t device, ino_t inode) {
-    std::string journal(text);
-    journal += Trailer(text, device, inode);
-    return journal;
+std::string JournalBlock(std::string_view text, std::size_t oldSize) {
+    std::string block;
+    // Blank and comment lines up to the new text's end; the first ends a last line that had
+    // no line break, which changes nothing of what unixODBC reads of it.
+    if (text.size() > oldSize) {
+        std::size_t left = text.size() - oldSize;
+        block += '\n';
+        --left;
+        while (left > 0) {
+            std::size_t line = left < kFillerLine ? left : kFillerLine;
+            block.append(line - 1, ';');
+            block += '\n';
+            left -= line;
+        }
+    }
+    block += kBegin;
+    block += std::to_string(oldSize);
+    block += '\n';
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (std::size_t at = 0; at < text.size(); at += kBytesPerLine) {
+        block += ';';
+        for (std::size_t i = at; i < text.size() && i < at + kBytesPerLine; ++i) {
+            auto byte = static_cast<unsigned char>(text[i]);
+            block += kDigits[byte >> 4];
+            block += kDigits[byte & 15];
+        }
+        block += '\n';
+    }
+    block += EndLine(text);
+    return block;
 }
 
-std::optional<std::string> JournalText(std::string_view bytes, dev_t device, ino_t inode) {
-    std::size_t at = bytes.rfind(kMarker);
-    if (at == std::string_view::npos) return std::nullopt;
-    std::string_view text = bytes.substr(0, at);
-    if (bytes.substr(at) != Trailer(text, device, inode)) return std::nullopt;
-    return std::string(text);
+JournalState FindJournal(std::string_view bytes) {
+    JournalState state;
+    const std::size_t begin = bytes.rfind(kBegin);
+    if (begin == std::string_view::npos) return state;
+    std::size_t at = begin + kBegin.size();
+    std::size_t lineEnd = bytes.find('\n', at);
+    if (lineEnd == std::string_view::npos) return state;
+    std::size_t oldSize = 0;
+    auto [end, error] = std::from_chars(bytes.data() + at, bytes.data() + lineEnd, oldSize);
+    if (error != std::errc() || end != bytes.data() + lineEnd || oldSize > begin) return state;
+    std::string text;
+    for (at = lineEnd + 1; at < bytes.size(); at = lineEnd + 1) {
+        lineEnd = bytes.find('\n', at);
+        std::string_view line = bytes.substr(at, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - at);
+        if (lineEnd == std::string_view::npos) {
+            // The write stopped in this line: one of the journal's, or not ours at all.
+            if (!IsHexLine(line) && !std::string_view(kEnd).starts_with(line) && !line.starts_with(kEnd))
+                return state;
+            break;
+        }
+        if (line.starts_with(kEnd)) {
+            if (lineEnd + 1 != bytes.size() || bytes.substr(at) != EndLine(text)) return state;
+            state.kind = JournalState::Whole;
+            state.text = std::move(text);
+            return state;
+        }
+        if (!IsHexLine(line) || line.size() % 2 != 1) return state;
+        for (std::size_t i = 1; i < line.size(); i += 2)
+            text += static_cast<char>(HexValue(line[i]) * 16 + HexValue(line[i + 1]));
+    }
+    state.kind = JournalState::CutShort;
+    state.oldSize = oldSize;
+    return state;
 }
 
 }  // namespace platform::unixodbc

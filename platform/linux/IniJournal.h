@@ -1,23 +1,35 @@
 #pragma once
-// The journal of an in-place rewrite: the new text of a file, whole, followed by one line
-// that names the file (device and inode) and holds the text's length and checksum. It is
-// written and synced before the file is overwritten, so that a writer that dies while it
-// overwrites the file leaves what the next one needs to finish the write; a journal that
-// was cut short, or that is for another file, is recognised as such and never replayed.
+// The journal of an in-place rewrite, kept at the end of the file itself: where a file cannot
+// be replaced by a new one (a hard link, a bind mount, an owner this user cannot give, a
+// folder this user may not write), its new text goes first, whole, after the old text, as
+// comment lines that unixODBC passes over; the file is synced, overwritten from its start
+// and cut to the new length. A writer that dies on the way leaves a file whose end says
+// what to do: finish the write (a whole journal), or cut the file back to its old text (a
+// journal cut short, before the overwrite began). Being part of the file, the journal can
+// come only from someone who may write the file anyway.
+//
+//   old text | filler | "\n;dunmere-journal begin <old size>\n" | ";<hex>\n"... |
+//   ";dunmere-journal end <new size> <checksum>\n"
+// The filler (blank and comment lines) puts the journal past the new text's end, so that
+// overwriting the start never touches it.
 
-#include <cstdint>
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include <sys/types.h>
-
 namespace platform::unixodbc {
 
-std::string JournalOf(std::string_view text, dev_t device, ino_t inode);
+// What to write at offset oldSize of the file before it is overwritten with text.
+std::string JournalBlock(std::string_view text, std::size_t oldSize);
 
-// The text a journal holds for the file of that device and inode; nothing when bytes are
-// not a complete journal of that file.
-std::optional<std::string> JournalText(std::string_view bytes, dev_t device, ino_t inode);
+struct JournalState {
+    enum Kind { None, Whole, CutShort } kind = None;
+    std::string text;         // Whole: the new text
+    std::size_t oldSize = 0;  // CutShort: the length of the text before the journal
+};
+
+// What the end of a file's bytes holds. Only a journal's own lines may follow its first line:
+// a file that merely quotes one is no journal.
+JournalState FindJournal(std::string_view bytes);
 
 }  // namespace platform::unixodbc

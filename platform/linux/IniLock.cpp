@@ -60,7 +60,44 @@ std::string WhatItIs(const struct stat& st) {
 
 enum class Found { Gone, Live, Removed };
 
+// Between two looks at a lock that a live writer holds: throws once the limit is reached,
+// says once that this writer waits.
+void WaitOnce(const Clock::time_point start, bool& said, const std::string& file,
+              const std::string& lock, const struct stat& st, long holder,
+              const IniLockWait& wait) {
+    const Clock::duration waited = Clock::now() - start;
+    if (waited >= wait.limit)
+        throw IniStoreError(
+            "could not lock " + file + ": " + (lock == file ? "it" : "its lock " + lock) + " is " +
+                HeldBy(st, holder) +
+                ", still after " +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waited).count()) +
+                " s; nothing was written",
+            EWOULDBLOCK);
+    if (!said && waited >= wait.notice) {
+        said = true;
+        const std::string line = "waiting for the lock on " + file + ", " + HeldBy(st, holder) + " ...";
+        if (wait.say)
+            wait.say(line);
+        else
+            std::fprintf(stderr, "dunmere: %s\n", line.c_str());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 }  // namespace
+
+void LockOpenFile(int fd, const std::string& file, const IniLockWait& wait) {
+    const Clock::time_point start = Clock::now();
+    bool said = false;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) FailWith("lock", file, errno);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) FailWith("lock", file, errno);
+        WaitOnce(start, said, file, file, st, FlockHolder(st.st_dev, st.st_ino), wait);
+    }
+}
 
 long FlockHolder(dev_t device, ino_t inode) {
     std::ifstream locks("/proc/locks");
@@ -81,8 +118,7 @@ long FlockHolder(dev_t device, ino_t inode) {
     return 0;
 }
 
-IniLock::IniLock(std::string path, const std::string& file, const IniLockWait& wait,
-                 const Leftover& leftover)
+IniLock::IniLock(std::string path, const std::string& file, const IniLockWait& wait)
     : path_(std::move(path)) {
     const Clock::time_point start = Clock::now();
     bool said = false;
@@ -117,8 +153,6 @@ IniLock::IniLock(std::string path, const std::string& file, const IniLockWait& w
                 } else {
                     // A dead writer's, or one that its maker has not locked yet (it will find
                     // the name gone and make another). Held, so that no one else takes it now.
-                    if (leftover && st.st_nlink == 1 && Names(path_, other.Get()))
-                        leftover(other.Get(), opened);
                     if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
                         throw IniStoreError(
                             "could not lock " + file + ": " + path_ + " is " + WhatItIs(st) +
@@ -145,25 +179,7 @@ IniLock::IniLock(std::string path, const std::string& file, const IniLockWait& w
                                     errno);
             continue;
         }
-        const Clock::duration waited = Clock::now() - start;
-        if (waited >= wait.limit)
-            throw IniStoreError(
-                "could not lock " + file + ": its lock " + path_ + " is " + HeldBy(st, holder) +
-                    ", still after " +
-                    std::to_string(
-                        std::chrono::duration_cast<std::chrono::seconds>(waited).count()) +
-                    " s; nothing was written",
-                EWOULDBLOCK);
-        if (!said && waited >= wait.notice) {
-            said = true;
-            const std::string line =
-                "waiting for the lock on " + file + ", " + HeldBy(st, holder) + " ...";
-            if (wait.say)
-                wait.say(line);
-            else
-                std::fprintf(stderr, "dunmere: %s\n", line.c_str());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitOnce(start, said, file, path_, st, holder, wait);
     }
 }
 

@@ -8,8 +8,7 @@
 //    gives up after a time limit;
 //  - anything else (what a writer that died left, or what another user put there): it is
 //    no live writer's lock, and it is removed, where the folder lets this writer remove
-//    it (otherwise the failure says what to remove). A dead writer's lock file is first
-//    handed to a callback, which finishes an in-place rewrite its journal describes.
+//    it (otherwise the failure says what to remove).
 // A writer that dies drops its flock with it; its lock file stays for the next one.
 
 #include "UniqueFd.h"
@@ -31,11 +30,7 @@ struct IniLockWait {
 
 class IniLock {
 public:
-    // A dead writer's lock file, held, before it is removed: fd is open for reading.
-    using Leftover = std::function<void(int fd, const struct stat& st)>;
-
-    IniLock(std::string path, const std::string& file, const IniLockWait& wait,
-            const Leftover& leftover);
+    IniLock(std::string path, const std::string& file, const IniLockWait& wait);
     // A lock file still named as the lock was not put in place: it goes.
     ~IniLock();
     IniLock(const IniLock&) = delete;
@@ -57,6 +52,11 @@ private:
     UniqueFd fd_;
     bool gone_ = false;
 };
+
+// Takes a flock on the file open as fd (file names it), waiting for another holder as the
+// lock does. The file is locked too, not only its lock file: a writer that may not make a
+// lock file beside it (a folder this user may not write) locks the file itself.
+void LockOpenFile(int fd, const std::string& file, const IniLockWait& wait);
 
 // The process that holds a flock on that file (from /proc/locks), 0 when none does; -1
 // when that cannot be told.

@@ -396,24 +396,28 @@ TEST_F(IniFileSharing, AHardLinkedFileKeepsItsLinks) {
     EXPECT_FALSE(fs::exists(ini::IniLockFileOf(file.string())));
 }
 
-// root's group-writable file in a folder nobody may write: nobody cannot give a new file root
-// as its owner, so the file is written in place and stays root's.
-TEST_F(IniFileSharing, AFileWhoseOwnerTheWriterCannotKeepIsWrittenInPlace) {
-    fs::path folder = Folder(Sandbox(), "nobodys", 0755, kNobody, kNogroup);
-    fs::path file = folder / "odbc.ini";
-    WriteFile(file, DsnFileOf(2), 0664, 0, kNogroup);
-    const ino_t inode = StatOf(file).st_ino;
+// root's group-writable file, in a folder of nobody's or in root's own that nobody may not
+// write: nobody cannot give a new file root as its owner, nor make one in root's folder, so
+// the file is written in place, as unixODBC would write it, and stays root's.
+TEST_F(IniFileSharing, AFileANewOneCouldNotReplaceIsWrittenInPlace) {
+    for (const auto& [name, owner] : {std::pair{"nobodys", kNobody}, std::pair{"roots", uid_t{0}}}) {
+        fs::path folder = Folder(Sandbox(), name, 0755, owner, owner);
+        fs::path file = folder / "odbc.ini";
+        WriteFile(file, DsnFileOf(2), 0664, 0, kNogroup);
+        const ino_t inode = StatOf(file).st_ino;
 
-    ChildResult result =
-        AsNobody([&](std::string& text) { return AddSection(file, "Fresh", text); });
-    ASSERT_TRUE(result.yes) << result.text;
-    struct stat st = StatOf(file);
-    EXPECT_EQ(st.st_ino, inode);
-    EXPECT_EQ(st.st_uid, 0u);
-    EXPECT_EQ(st.st_gid, kNogroup);
-    EXPECT_EQ(st.st_mode & 07777, 0664u);
-    EXPECT_TRUE(SectionsIn(file).count("Fresh"));
-    EXPECT_FALSE(fs::exists(ini::IniLockFileOf(file.string())));
+        ChildResult result = AsNobody([&](std::string& text) { return AddSection(file, "Fresh", text); });
+        ASSERT_TRUE(result.yes) << name << ": " << result.text;
+        struct stat st = StatOf(file);
+        EXPECT_EQ(st.st_ino, inode) << name;
+        EXPECT_EQ(st.st_uid, 0u) << name;
+        EXPECT_EQ(st.st_gid, kNogroup) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+        std::set<std::string> sections = SectionsIn(file);
+        EXPECT_TRUE(sections.count("Fresh") && HasAllOld(sections, 2)) << name;
+        EXPECT_EQ(FileBytes(file).value_or("").find("dunmere-journal"), std::string::npos) << name;
+        EXPECT_FALSE(fs::exists(ini::IniLockFileOf(file.string()))) << name;
+    }
 }
 
 // A 0444 file is refused as unixODBC refuses it (root writes it, as unixODBC's programs do).
@@ -436,36 +440,47 @@ TEST_F(IniFileSharing, AReadOnlyFileIsRefusedAsUnixOdbcRefusesIt) {
     EXPECT_EQ(StatOf(file).st_mode & 07777, 0444u);
 }
 
-// A writer that died while it overwrote the file in place left its journal: the next reader
-// sees the whole new text and finishes the write; a journal for another file, or one that
-// another user (who may not write the file) made, is never replayed.
-TEST_F(IniFileSharing, AJournalIsFinishedOnlyWhenItIsWholeAndTheFilesOwn) {
+// A writer that died while it overwrote the file in place left the file with its journal at
+// the end: the next reader sees what the write was to leave and finishes it (a whole
+// journal: the new text; one cut short: the old text); a file that only quotes a journal's
+// line is read and left as it is.
+TEST_F(IniFileSharing, AnInterruptedInPlaceWriteIsFinishedByTheNextReader) {
     fs::path file = Sandbox().UserDsnFile();
-    const std::string whole = DsnFileOf(5) + "\n[Fresh]\nDriver = x\n";
-    WriteFile(file, DsnFileOf(5).substr(0, 40), 0644);  // cut in the middle of the overwrite
-    struct stat st = StatOf(file);
-    fs::path lock = ini::IniLockFileOf(file.string());
-
+    const std::string old = DsnFileOf(5);
+    const std::string longer = DsnFileOf(7) + "\n[Fresh]\nDriver = x\n";
+    const std::string shorter = DsnFileOf(2);
+    const std::string quoted = "[A]\nDriver = x\n\n;dunmere-journal begin 3\n[B]\nDriver = y\n";
+    auto overwrittenUpTo = [&](const std::string& text, std::size_t upTo) {
+        std::string bytes = old + ini::JournalBlock(text, old.size());
+        bytes.replace(0, upTo, text.substr(0, upTo));
+        return bytes;
+    };
     struct JournalCase {
         const char* name;
         std::string bytes;
-        uid_t owner;
-        bool replayed;
+        std::string holds;
     };
     const std::vector<JournalCase> cases = {
-        {"cut short", ini::JournalOf(whole, st.st_dev, st.st_ino).substr(0, 200), 0, false},
-        {"for another file", ini::JournalOf(whole, st.st_dev, st.st_ino + 1), 0, false},
-        {"of another user", ini::JournalOf(whole, st.st_dev, st.st_ino), kNobody, false},
-        {"whole", ini::JournalOf(whole, st.st_dev, st.st_ino), 0, true},
+        {"killed in the overwrite of a longer text", overwrittenUpTo(longer, 100), longer},
+        {"killed before the cut of a shorter text", overwrittenUpTo(shorter, shorter.size()), shorter},
+        {"killed in the journal", (old + ini::JournalBlock(longer, old.size())).substr(0, old.size() + longer.size() + 300), old},
+        {"killed right after the journal's first line",
+         (old + ini::JournalBlock(shorter, old.size())).substr(0, old.size() + 30), old},
+        {"a file that quotes a journal line", quoted, quoted},
     };
     for (const JournalCase& c : cases) {
-        WriteFile(lock, c.bytes, 0644, c.owner, c.owner);
+        WriteFile(file, c.bytes, 0644);
         std::optional<ini::IniDocument> read = ini::ReadIniFile(file.string());
         ASSERT_TRUE(read) << c.name;
-        EXPECT_EQ(read->Text(), c.replayed ? whole : DsnFileOf(5).substr(0, 40)) << c.name;
-        EXPECT_EQ(FileBytes(file), c.replayed ? whole : DsnFileOf(5).substr(0, 40)) << c.name;
-        EXPECT_EQ(fs::exists(lock), !c.replayed) << c.name;
+        EXPECT_EQ(read->Text(), c.holds) << c.name;
+        EXPECT_EQ(FileBytes(file), c.holds) << c.name;
     }
+    // A writer that finds one finishes it before it makes its own change.
+    WriteFile(file, overwrittenUpTo(longer, 50), 0644);
+    std::string error;
+    ASSERT_TRUE(AddSection(file, "Later", error)) << error;
+    std::set<std::string> sections = SectionsIn(file);
+    EXPECT_TRUE(sections.count("Fresh") && sections.count("Later") && HasAllOld(sections, 7));
 }
 
 // A file mounted on its own, as a container's -v mounts /etc/odbc.ini: it cannot be renamed
@@ -549,9 +564,7 @@ TEST_F(IniFileSharing, TheDryRunForeseesEachRoute) {
          "cannot write " + (mine / "readonly.ini").string() + " (Permission denied)"},
         {roots / "closed.ini", ini::IniWritePlan::Refused,
          "cannot write " + (roots / "closed.ini").string() + " (Permission denied)"},
-        {roots / "shared.ini", ini::IniWritePlan::Refused,
-         "cannot create the lock file " + (roots / "shared.ini.lock").string() + " beside " +
-             (roots / "shared.ini").string() + " (Permission denied)"},
+        {roots / "shared.ini", ini::IniWritePlan::InPlace, "its folder may not be written"},
         {roots / "new.ini", ini::IniWritePlan::Refused,
          "cannot create " + (roots / "new.ini").string() + " (Permission denied)"},
     };
