@@ -146,16 +146,24 @@ bool operator>(const struct timespec& a, const struct timespec& b) {
 
 // Whether the file may be one that a unixODBC program is writing this moment, cut short:
 // such a program truncates it and writes it through stdio, a block of the file system at a
-// time, so what it has written so far is a whole number of blocks, and has just changed.
-bool MayBeCutShort(const struct stat& st) {
-    constexpr long kMoment = 30'000'000;  // ns; more than a write of the largest file takes
+// time, and ends it with a line break. So a file that has just changed and holds a whole
+// number of blocks, none at all or ending in the middle of a line, is read again until it
+// changes or stays as it is for a while (a writer that the system stopped for a moment).
+bool MayBeCutShort(const struct stat& st, std::string_view text) {
     if (st.st_blksize <= 0 || st.st_size % st.st_blksize != 0) return false;
+    long long moment = 0;  // ns
+    if (text.empty())
+        moment = 100'000'000;
+    else if (text.back() != '\n')
+        moment = 1'000'000'000;
+    else
+        moment = 50'000'000;  // cut where a block ended a line
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const struct timespec& changed = st.st_ctim > st.st_mtim ? st.st_ctim : st.st_mtim;
     const long long age =
         (now.tv_sec - changed.tv_sec) * 1'000'000'000ll + (now.tv_nsec - changed.tv_nsec);
-    return age < kMoment;
+    return age < moment;
 }
 
 void SyncFolderOf(const std::string& target) {
@@ -176,10 +184,18 @@ UniqueFd OpenForWriting(const std::string& target) {
 // the file holds old bytes.
 void WriteInPlace(int fd, const std::string& target, std::string_view text, std::size_t old) {
     const std::string block = JournalBlock(text, old);
+    // The journal makes the file about three times the new text for a moment; it must still
+    // be a file that a reader reads.
+    if (old + block.size() > kMaxIniFileSize)
+        throw IniStoreError("could not write " + target +
+                                " in place: with its journal it would be "
+                                "larger than " +
+                                std::to_string(kMaxIniFileSize / (1024 * 1024)) + " MiB",
+                            EFBIG);
     std::size_t done = 0;
     while (done < block.size()) {
-        ssize_t got = ::pwrite(fd, block.data() + done, block.size() - done,
-                               static_cast<off_t>(old + done));
+        ssize_t got =
+            ::pwrite(fd, block.data() + done, block.size() - done, static_cast<off_t>(old + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             const int error = got == 0 ? EIO : errno;
@@ -256,6 +272,12 @@ std::optional<IniDocument> ReadIniFile(const std::string& path) {
         struct stat before {};
         if (::fstat(fd.Get(), &before) != 0) FailWith("read", path, errno);
         text = ReadAll(fd.Get(), path);
+        // Cut short by a writer at work: read again once it is written (see MayBeCutShort).
+        for (int wait = 0; wait < 500 && MayBeCutShort(before, text); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (::fstat(fd.Get(), &before) != 0) FailWith("read", path, errno);
+            text = ReadAll(fd.Get(), path);
+        }
         JournalState journal = FindJournal(text);
         if (journal.kind != JournalState::None) {
             // A rewrite in place under way, or one whose writer died: the journal tells what the
@@ -302,10 +324,16 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
     std::optional<IniLock> lock;
     constexpr int kSettles = 1000;
     int settles = 0;
+    bool changed = false;
     for (int attempt = 0; attempt < options.attempts; ++attempt) {
         if (besideAllowed && (!lock || !lock->StillHeld())) {
             lock.reset();
             lock.emplace(lockPath, target, options.lock);
+        }
+        if (changed) {
+            // Out of step with a writer that rewrites the file over and over.
+            std::this_thread::sleep_for(std::chrono::microseconds(200 * (attempt % 8)));
+            changed = false;
         }
         Snapshot old = ReadTarget(target, options.lock);
         if (!old.existed && !lock)
@@ -320,7 +348,7 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
         }
         // A file cut short by a writer at work is read again once it is written, or once it
         // stays as it is for a moment; the wait counts for no attempt, up to a few seconds.
-        if (old.existed && MayBeCutShort(old.st) && settles++ < kSettles) {
+        if (old.existed && MayBeCutShort(old.st, old.text) && settles++ < kSettles) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             --attempt;
             continue;
@@ -350,7 +378,10 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
             }
             if (inPlace.empty()) {
                 if (!WriteAllAt(fd, text) || ::fsync(fd) != 0) FailWith("write", target, errno);
-                if (!StillAsRead(target, old) || !lock->StillHeld()) continue;
+                if (!StillAsRead(target, old) || !lock->StillHeld()) {
+                    changed = true;
+                    continue;
+                }
                 try {
                     lock->RenameOver(target);
                     SyncFolderOf(target);
@@ -363,7 +394,10 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
             }
             if (::ftruncate(fd, 0) != 0) FailWith("write", lockPath, errno);
         }
-        if (!StillAsRead(target, old) || (lock && !lock->StillHeld())) continue;
+        if (!StillAsRead(target, old) || (lock && !lock->StillHeld())) {
+            changed = true;
+            continue;
+        }
         WriteInPlace(out.Get(), target, text, old.text.size());
         if (lock) lock->Release();
         return true;
@@ -404,7 +438,8 @@ IniWritePlan PlanIniWrite(const std::string& path) {
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return refuse("cannot write " + target, errno);
     plan.route = IniWritePlan::InPlace;
-    struct statx file {}, dir {};
+    struct statx file {
+    }, dir{};
     if (!FolderWritable(target)) {
         plan.why = "its folder may not be written";
     } else if (st.st_nlink > 1) {

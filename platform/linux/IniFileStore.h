@@ -7,13 +7,15 @@
 //    (the folder is synced too). Other processes see the old file or the new one.
 //  - unixODBC's own writers take no lock: they truncate the file and write it again. So
 //    before the rename the file must still be the one that was read (device, inode, size,
-//    modification and change times to the nanosecond); when it is not, the change is read
-//    and made again, a few times, and then refused.
+//    modification and change times, and its bytes); when it is not, the change is read
+//    and made again, up to 32 times, and then refused.
 //  - where a rename cannot keep the file as it is (a hard link, a bind mount, an owner or
-//    attribute this user cannot give a new file), the file is rewritten in place: the new
-//    text goes whole into the lock file first as a journal (IniJournal.h), synced, then
-//    over the file; a writer that dies on the way leaves the journal, which the next
-//    writer (or reader) of the file finishes.
+//    attribute this user cannot give a new file) or cannot be made (a folder this user may
+//    not write), the file is rewritten in place: the new text goes whole to the file's end
+//    first as a journal (IniJournal.h), synced, then over the file; a writer that dies on
+//    the way leaves the journal, which the next writer (or reader) of the file finishes.
+//    Every writer holds a flock on the file too, which is the lock where no lock file can be
+//    made.
 //  - a symbolic link stays a link and its target is rewritten; a missing file is made
 //    with the mode unixODBC gives a new one; a file this user may not write (0444, say)
 //    is refused, as unixODBC refuses it.
@@ -40,7 +42,7 @@ std::optional<IniDocument> ReadIniFile(const std::string& path);
 
 struct IniUpdateOptions {
     IniLockWait lock;
-    int attempts = 8;  // reads of a file that keeps changing before the change is refused
+    int attempts = 32;  // reads of a file that keeps changing before the change is refused
 };
 
 // One locked, atomic rewrite. change gets the file's contents (empty when the file does

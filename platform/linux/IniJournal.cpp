@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kBegin = "\n;dunmere-journal begin ";
 constexpr std::string_view kEnd = ";dunmere-journal end ";
-constexpr std::size_t kBytesPerLine = 64;      // 128 hex digits: far below unixODBC's 999
+constexpr std::size_t kBytesPerLine = 64;  // 128 hex digits: far below unixODBC's 999
 constexpr std::size_t kFillerLine = 512;
 
 // FNV-1a: the checksum only has to tell a whole text from a cut or mixed one.
@@ -87,10 +87,12 @@ JournalState FindJournal(std::string_view bytes) {
     std::string text;
     for (at = lineEnd + 1; at < bytes.size(); at = lineEnd + 1) {
         lineEnd = bytes.find('\n', at);
-        std::string_view line = bytes.substr(at, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - at);
+        std::string_view line = bytes.substr(
+            at, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - at);
         if (lineEnd == std::string_view::npos) {
             // The write stopped in this line: one of the journal's, or not ours at all.
-            if (!IsHexLine(line) && !std::string_view(kEnd).starts_with(line) && !line.starts_with(kEnd))
+            if (!IsHexLine(line) && !std::string_view(kEnd).starts_with(line) &&
+                !line.starts_with(kEnd))
                 return state;
             break;
         }

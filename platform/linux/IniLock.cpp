@@ -69,14 +69,14 @@ void WaitOnce(const Clock::time_point start, bool& said, const std::string& file
     if (waited >= wait.limit)
         throw IniStoreError(
             "could not lock " + file + ": " + (lock == file ? "it" : "its lock " + lock) + " is " +
-                HeldBy(st, holder) +
-                ", still after " +
+                HeldBy(st, holder) + ", still after " +
                 std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waited).count()) +
                 " s; nothing was written",
             EWOULDBLOCK);
     if (!said && waited >= wait.notice) {
         said = true;
-        const std::string line = "waiting for the lock on " + file + ", " + HeldBy(st, holder) + " ...";
+        const std::string line =
+            "waiting for the lock on " + file + ", " + HeldBy(st, holder) + " ...";
         if (wait.say)
             wait.say(line);
         else

@@ -400,13 +400,15 @@ TEST_F(IniFileSharing, AHardLinkedFileKeepsItsLinks) {
 // write: nobody cannot give a new file root as its owner, nor make one in root's folder, so
 // the file is written in place, as unixODBC would write it, and stays root's.
 TEST_F(IniFileSharing, AFileANewOneCouldNotReplaceIsWrittenInPlace) {
-    for (const auto& [name, owner] : {std::pair{"nobodys", kNobody}, std::pair{"roots", uid_t{0}}}) {
+    for (const auto& [name, owner] :
+         {std::pair{"nobodys", kNobody}, std::pair{"roots", uid_t{0}}}) {
         fs::path folder = Folder(Sandbox(), name, 0755, owner, owner);
         fs::path file = folder / "odbc.ini";
         WriteFile(file, DsnFileOf(2), 0664, 0, kNogroup);
         const ino_t inode = StatOf(file).st_ino;
 
-        ChildResult result = AsNobody([&](std::string& text) { return AddSection(file, "Fresh", text); });
+        ChildResult result =
+            AsNobody([&](std::string& text) { return AddSection(file, "Fresh", text); });
         ASSERT_TRUE(result.yes) << name << ": " << result.text;
         struct stat st = StatOf(file);
         EXPECT_EQ(st.st_ino, inode) << name;
@@ -462,8 +464,11 @@ TEST_F(IniFileSharing, AnInterruptedInPlaceWriteIsFinishedByTheNextReader) {
     };
     const std::vector<JournalCase> cases = {
         {"killed in the overwrite of a longer text", overwrittenUpTo(longer, 100), longer},
-        {"killed before the cut of a shorter text", overwrittenUpTo(shorter, shorter.size()), shorter},
-        {"killed in the journal", (old + ini::JournalBlock(longer, old.size())).substr(0, old.size() + longer.size() + 300), old},
+        {"killed before the cut of a shorter text", overwrittenUpTo(shorter, shorter.size()),
+         shorter},
+        {"killed in the journal",
+         (old + ini::JournalBlock(longer, old.size())).substr(0, old.size() + longer.size() + 300),
+         old},
         {"killed right after the journal's first line",
          (old + ini::JournalBlock(shorter, old.size())).substr(0, old.size() + 30), old},
         {"a file that quotes a journal line", quoted, quoted},

@@ -55,13 +55,17 @@ pid_t Spawn(const std::vector<std::string>& argv) {
 // How many of the old DSNs are left after kAdds adders ran beside the unixODBC writer;
 // addDsn(i) starts the i-th adder as a process.
 int SurvivorsBesideTheWriter(const UnixOdbcSandbox& sandbox,
-                             const std::function<pid_t(int)>& addDsn) {
+                             const std::function<pid_t(int)>& addDsn, int& addsDone) {
     std::ofstream(sandbox.UserDsnFile(), std::ios::trunc) << DsnFileOf(kOldDsns);
     pid_t writer = Spawn({DUNMERE_UNIXODBC_WRITER, "Writer", "0"});
     usleep(20000);
     std::vector<pid_t> adders;
     for (int i = 0; i < kAdds; ++i) adders.push_back(addDsn(i));
-    for (pid_t pid : adders) waitpid(pid, nullptr, 0);
+    for (pid_t pid : adders) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++addsDone;
+    }
     kill(writer, SIGTERM);
     waitpid(writer, nullptr, 0);
     std::vector<std::string> sections = Sections(DsnStore::User);
@@ -75,29 +79,38 @@ int SurvivorsBesideTheWriter(const UnixOdbcSandbox& sandbox,
 using UnixOdbcWriterTest = UnixOdbcSandboxTest;
 
 TEST_F(UnixOdbcWriterTest, AddsBesideItLoseNoneOfTheFilesDsns) {
-    int ours = 0, theirs = 0;
+    int ours = 0, theirs = 0, oursDone = 0, theirsDone = 0;
     for (int round = 0; round < kRounds; ++round) {
-        ours += SurvivorsBesideTheWriter(Sandbox(), [&](int i) {
-            pid_t pid = fork();
-            if (pid == 0) {
-                const std::string name = "Added" + std::to_string(i);
-                ConfigDataSource(ODBC_ADD_DSN, kAccessDriver,
-                                 AddList({.name = name, .database = "/data/" + name + ".mdb"}));
-                _exit(0);
-            }
-            return pid;
-        });
-        theirs += SurvivorsBesideTheWriter(Sandbox(), [&](int i) {
-            const fs::path templ = Sandbox().Dir() / ("t" + std::to_string(i) + ".ini");
-            std::ofstream(templ) << "[Tool" << i << "]\nDriver = " << kAccessDriver
-                                 << "\nDatabase = /data/tool.mdb\n";
-            return Spawn({"/usr/bin/odbcinst", "-i", "-s", "-h", "-f", templ.string()});
-        });
+        ours += SurvivorsBesideTheWriter(
+            Sandbox(),
+            [&](int i) {
+                pid_t pid = fork();
+                if (pid == 0) {
+                    const std::string name = "Added" + std::to_string(i);
+                    _exit(ConfigDataSource(
+                              ODBC_ADD_DSN, kAccessDriver,
+                              AddList({.name = name, .database = "/data/" + name + ".mdb"}))
+                              ? 0
+                              : 1);
+                }
+                return pid;
+            },
+            oursDone);
+        theirs += SurvivorsBesideTheWriter(
+            Sandbox(),
+            [&](int i) {
+                const fs::path templ = Sandbox().Dir() / ("t" + std::to_string(i) + ".ini");
+                std::ofstream(templ) << "[Tool" << i << "]\nDriver = " << kAccessDriver
+                                     << "\nDatabase = /data/tool.mdb\n";
+                return Spawn({"/usr/bin/odbcinst", "-i", "-s", "-h", "-f", templ.string()});
+            },
+            theirsDone);
     }
     RecordProperty("dunmere_kept", ours);
     RecordProperty("odbcinst_kept", theirs);
     std::cout << "of " << kRounds * kOldDsns << " DSNs, kept beside the writer: dunmere " << ours
-              << ", odbcinst " << theirs << '\n';
+              << ", odbcinst " << theirs << "; adds that succeeded: dunmere " << oursDone
+              << ", odbcinst " << theirsDone << " of " << kRounds * kAdds << '\n';
     EXPECT_GE(ours, theirs);
     // What the store guards against: a rewrite from a file read while it was being written.
     EXPECT_EQ(ours, kRounds * kOldDsns);
