@@ -50,8 +50,9 @@ std::string DsnFileOf(int count) {
     return text;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes, mode_t mode, uid_t uid = 0,
-               gid_t gid = 0) {
+// The file with those bytes and mode, and that owner (-1: the test's own).
+void WriteFile(const fs::path& path, const std::string& bytes, mode_t mode,
+               uid_t uid = static_cast<uid_t>(-1), gid_t gid = static_cast<gid_t>(-1)) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
     ASSERT_EQ(chown(path.c_str(), uid, gid), 0);
@@ -121,13 +122,11 @@ ChildResult AsNobody(const std::function<bool(std::string&)>& work) {
     });
 }
 
-class IniFileSharing : public UnixOdbcSandboxTest {
-protected:
-    void SetUp() override {
-        if (geteuid() != 0) GTEST_SKIP() << "playing root and another user needs root";
-        UnixOdbcSandboxTest::SetUp();
-    }
-};
+using IniFileSharing = UnixOdbcSandboxTest;
+
+// Playing root and another user (nobody) takes root.
+#define NEEDS_ROOT() \
+    if (geteuid() != 0) GTEST_SKIP() << "playing root and another user needs root"
 
 // --- what another user put at the lock's name ---
 
@@ -144,6 +143,7 @@ class PlantedLock : public IniFileSharing, public ::testing::WithParamInterface<
 // lock's name, root's write lands with root's owner and mode, nothing of the planter's is
 // written, and nothing hangs.
 TEST_P(PlantedLock, ChangesNeitherTheOwnerNorThePlantersFile) {
+    NEEDS_ROOT();
     fs::path shared = Folder(Sandbox(), "shared", 01777);
     fs::path file = shared / "odbc.ini";
     WriteFile(file, DsnFileOf(3), 0600);
@@ -203,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A lock file that the writer may not remove (root's, in a sticky folder, for nobody's file)
 // and that no one holds: the failure says what to remove, and the file stays.
 TEST_F(IniFileSharing, ALockTheWriterMayNotRemoveIsNamedWithWhatToDo) {
+    NEEDS_ROOT();
     fs::path shared = Folder(Sandbox(), "shared", 01777);
     fs::path file = shared / "odbc.ini";
     WriteFile(file, DsnFileOf(3), 0644, kNobody, kNogroup);
@@ -235,6 +236,7 @@ class DeadWritersLock : public IniFileSharing,
 // In a folder of nobody's, nobody's next write gets past what a dead writer left: a 0444
 // lock (one killed writing a 0444 file) or root's own (a root writer killed there).
 TEST_P(DeadWritersLock, BlocksNoOneWhoMayWriteTheFile) {
+    NEEDS_ROOT();
     fs::path home = Folder(Sandbox(), "nobodys", 0755, kNobody, kNogroup);
     fs::path file = home / "odbc.ini";
     WriteFile(file, DsnFileOf(3), 0644, kNobody, kNogroup);
@@ -321,6 +323,7 @@ TEST_F(IniFileSharing, ALiveWritersLockIsWaitedForSaidAndNeverBroken) {
 // While the new text is made, the lock file is this writer's own, empty and 0600: no one else
 // can have opened it to read what goes into it.
 TEST_F(IniFileSharing, TheLockFileIsTheWritersOwnAndClosedBeforeTheText) {
+    NEEDS_ROOT();
     fs::path folder = Folder(Sandbox(), "setgid", 02775, 0, kNogroup);
     fs::path file = folder / "odbc.ini";
     WriteFile(file, DsnFileOf(2), 0644, 0, 0);
@@ -344,6 +347,7 @@ TEST_F(IniFileSharing, TheLockFileIsTheWritersOwnAndClosedBeforeTheText) {
 // --- what the file carries besides its text ---
 
 TEST_F(IniFileSharing, AnAclEntryAndExtendedAttributesStayAndGroupBitsAreNotWidened) {
+    NEEDS_ROOT();
     fs::path file = Sandbox().UserDsnFile();
     for (const fs::path& dir : {Sandbox().Dir(), Sandbox().Dir() / "home"})
         chmod(dir.c_str(), 0755);
@@ -400,6 +404,7 @@ TEST_F(IniFileSharing, AHardLinkedFileKeepsItsLinks) {
 // write: nobody cannot give a new file root as its owner, nor make one in root's folder, so
 // the file is written in place, as unixODBC would write it, and stays root's.
 TEST_F(IniFileSharing, AFileANewOneCouldNotReplaceIsWrittenInPlace) {
+    NEEDS_ROOT();
     for (const auto& [name, owner] :
          {std::pair{"nobodys", kNobody}, std::pair{"roots", uid_t{0}}}) {
         fs::path folder = Folder(Sandbox(), name, 0755, owner, owner);
@@ -424,6 +429,7 @@ TEST_F(IniFileSharing, AFileANewOneCouldNotReplaceIsWrittenInPlace) {
 
 // A 0444 file is refused as unixODBC refuses it (root writes it, as unixODBC's programs do).
 TEST_F(IniFileSharing, AReadOnlyFileIsRefusedAsUnixOdbcRefusesIt) {
+    NEEDS_ROOT();
     fs::path folder = Folder(Sandbox(), "nobodys", 0755, kNobody, kNogroup);
     fs::path file = folder / "odbc.ini";
     WriteFile(file, DsnFileOf(2), 0444, kNobody, kNogroup);
@@ -492,6 +498,7 @@ TEST_F(IniFileSharing, AnInterruptedInPlaceWriteIsFinishedByTheNextReader) {
 // over, so it is written in place; killed at any moment, the writer loses nothing that the
 // next command does not find.
 TEST_F(IniFileSharing, ABindMountedFileTakesAddsAndAKilledInPlaceWriteLosesNothing) {
+    NEEDS_ROOT();
     constexpr int kDsns = 60;
     constexpr int kKills = 40;
     fs::path source = Sandbox().Dir() / "outside.ini";
@@ -545,6 +552,7 @@ TEST_F(IniFileSharing, ABindMountedFileTakesAddsAndAKilledInPlaceWriteLosesNothi
 // --- what the dry run foresees ---
 
 TEST_F(IniFileSharing, TheDryRunForeseesEachRoute) {
+    NEEDS_ROOT();
     fs::path mine = Folder(Sandbox(), "nobodys", 0755, kNobody, kNogroup);
     fs::path roots = Folder(Sandbox(), "roots", 0755);
     WriteFile(mine / "plain.ini", "", 0644, kNobody, kNogroup);
