@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -313,6 +314,42 @@ TEST_F(DsnCommandsOnUnixOdbc, SystemRequestsOfAUserWhoMayNotWriteTheSystemFileAr
         EXPECT_THAT(real.err, HasSubstr(hint)) << request[0];
     }
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
+}
+
+// A user DSN file that the user may write in a folder the user may not (root's, say): the dry
+// run says it would be rewritten in place, and the real run does so, keeping its owner.
+TEST_F(DsnCommandsOnUnixOdbc, AFileInAFolderTheUserMayNotWriteIsForeseenAndWrittenInPlace) {
+    const char* setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || !fs::exists(setpriv)) GTEST_SKIP() << "needs root and setpriv";
+    ProcessResult added = Dunmere({"add", "--name", "Mine", "--database", database_});
+    ASSERT_EQ(added.status, 0) << added.err;
+    for (const fs::path& dir : {sandbox_.Dir(), sandbox_.Dir() / "home"})
+        fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    const fs::path file = sandbox_.UserDsnFile();
+    fs::permissions(file, fs::perms::others_read | fs::perms::others_write, fs::perm_options::add);
+    fs::permissions(sandbox_.DriverFile(), fs::perms::others_read, fs::perm_options::add);
+    const std::vector<std::string> request = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                              DUNMERE_PROGRAM, "add", "--name", "Theirs",
+                                              "--database", database_};
+    std::vector<std::string> dry = request;
+    dry.push_back("--dry-run");
+    ProcessResult predicted = RunProcess(setpriv, dry);
+    EXPECT_EQ(predicted.status, 0) << predicted.out << predicted.err;
+    EXPECT_THAT(predicted.out,
+                HasSubstr("would rewrite " + file.string() + " in place: its folder may not be written"));
+
+    ProcessResult real = RunProcess(setpriv, request);
+    EXPECT_EQ(real.status, 0) << real.err;
+    EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Theirs"));
+    EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Mine"));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read | fs::perms::others_write);
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_FALSE(fs::exists(file.string() + ".lock"));
 }
 
 }  // namespace

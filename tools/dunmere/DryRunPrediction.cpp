@@ -63,11 +63,29 @@ std::string SetupLibraryFault(int32_t request, const std::string& driver,
 }  // namespace
 
 #ifndef _WIN32
+namespace {
+
+bool SystemRequest(int32_t request) { return request >= 4 && request <= 6; }
+
+std::string DsnFileOf(int32_t request) {
+    namespace ini = platform::unixodbc;
+    return SystemRequest(request) ? ini::SystemDsnFile() : ini::DsnFileForCurrentMode();
+}
+
+}  // namespace
+
+std::string DsnFileInPlaceNote(int32_t request) {
+    namespace ini = platform::unixodbc;
+    const std::string file = DsnFileOf(request);
+    ini::IniWritePlan plan = ini::PlanIniWrite(file);
+    if (plan.route != ini::IniWritePlan::InPlace) return {};
+    return file + " in place: " + plan.why;
+}
+
 std::string DsnFileWriteFault(int32_t request) {
     namespace ini = platform::unixodbc;
-    const bool system = request >= 4 && request <= 6;
-    const std::string file = system ? ini::SystemDsnFile() : ini::DsnFileForCurrentMode();
-    ini::IniWritePlan plan = ini::PlanIniWrite(file);
+    const bool system = SystemRequest(request);
+    ini::IniWritePlan plan = ini::PlanIniWrite(DsnFileOf(request));
     if (plan.route != ini::IniWritePlan::Refused) return {};
     std::string fault = plan.why;
     if (system && ::geteuid() != 0 && (plan.error == EACCES || plan.error == EPERM))
