@@ -152,12 +152,10 @@ bool operator>(const struct timespec& a, const struct timespec& b) {
 bool MayBeCutShort(const struct stat& st, std::string_view text) {
     if (st.st_blksize <= 0 || st.st_size % st.st_blksize != 0) return false;
     long long moment = 0;  // ns
-    if (text.empty())
-        moment = 100'000'000;
-    else if (text.back() != '\n')
-        moment = 1'000'000'000;
+    if (text.empty() || text.back() == '\n')
+        moment = 20'000'000;  // truncated, or cut where a block ended a line
     else
-        moment = 50'000'000;  // cut where a block ended a line
+        moment = 1'000'000'000;  // cut in the middle of a line: no writer of a whole file
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const struct timespec& changed = st.st_ctim > st.st_mtim ? st.st_ctim : st.st_mtim;
