@@ -436,8 +436,8 @@ IniWritePlan PlanIniWrite(const std::string& path) {
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return refuse("cannot write " + target, errno);
     plan.route = IniWritePlan::InPlace;
-    struct statx file {
-    }, dir{};
+    struct statx file = {};
+    struct statx dir = {};
     if (!FolderWritable(target)) {
         plan.why = "its folder may not be written";
     } else if (st.st_nlink > 1) {
