@@ -336,8 +336,8 @@ TEST_F(DsnCommandsOnUnixOdbc, AFileInAFolderTheUserMayNotWriteIsForeseenAndWritt
     dry.push_back("--dry-run");
     ProcessResult predicted = RunProcess(setpriv, dry);
     EXPECT_EQ(predicted.status, 0) << predicted.out << predicted.err;
-    EXPECT_THAT(predicted.out,
-                HasSubstr("would rewrite " + file.string() + " in place: its folder may not be written"));
+    EXPECT_THAT(predicted.out, HasSubstr("would rewrite " + file.string() +
+                                         " in place: its folder may not be written"));
 
     ProcessResult real = RunProcess(setpriv, request);
     EXPECT_EQ(real.status, 0) << real.err;
