@@ -182,9 +182,10 @@ UniqueFd OpenForWriting(const std::string& target) {
 // the file holds old bytes.
 void WriteInPlace(int fd, const std::string& target, std::string_view text, std::size_t old) {
     const std::string block = JournalBlock(text, old);
+    const std::size_t at = JournalOffset(text.size(), old);
     // The journal makes the file about three times the new text for a moment; it must still
     // be a file that a reader reads.
-    if (old + block.size() > kMaxIniFileSize)
+    if (at + block.size() > kMaxIniFileSize)
         throw IniStoreError("could not write " + target +
                                 " in place: with its journal it would be "
                                 "larger than " +
@@ -193,7 +194,7 @@ void WriteInPlace(int fd, const std::string& target, std::string_view text, std:
     std::size_t done = 0;
     while (done < block.size()) {
         ssize_t got =
-            ::pwrite(fd, block.data() + done, block.size() - done, static_cast<off_t>(old + done));
+            ::pwrite(fd, block.data() + done, block.size() - done, static_cast<off_t>(at + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             const int error = got == 0 ? EIO : errno;
@@ -271,7 +272,10 @@ std::optional<IniDocument> ReadIniFile(const std::string& path) {
         if (::fstat(fd.Get(), &before) != 0) FailWith("read", path, errno);
         text = ReadAll(fd.Get(), path);
         // Cut short by a writer at work: read again once it is written (see MayBeCutShort).
-        for (int wait = 0; wait < 500 && MayBeCutShort(before, text); ++wait) {
+        // A file that ends in a journal of ours was cut by no writer of unixODBC's.
+        for (int wait = 0; wait < 500 && MayBeCutShort(before, text) &&
+                           FindJournal(text).kind == JournalState::None;
+             ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (::fstat(fd.Get(), &before) != 0) FailWith("read", path, errno);
             text = ReadAll(fd.Get(), path);

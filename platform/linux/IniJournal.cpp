@@ -11,7 +11,6 @@ namespace {
 constexpr std::string_view kBegin = "\n;dunmere-journal begin ";
 constexpr std::string_view kEnd = ";dunmere-journal end ";
 constexpr std::size_t kBytesPerLine = 64;  // 128 hex digits: far below unixODBC's 999
-constexpr std::size_t kFillerLine = 512;
 
 // FNV-1a: the checksum only has to tell a whole text from a cut or mixed one.
 std::uint64_t Checksum(std::string_view text) {
@@ -42,21 +41,12 @@ bool IsHexLine(std::string_view line) {
 
 }  // namespace
 
+std::size_t JournalOffset(std::size_t textSize, std::size_t oldSize) {
+    return textSize > oldSize ? textSize : oldSize;
+}
+
 std::string JournalBlock(std::string_view text, std::size_t oldSize) {
     std::string block;
-    // Blank and comment lines up to the new text's end; the first ends a last line that had
-    // no line break, which changes nothing of what unixODBC reads of it.
-    if (text.size() > oldSize) {
-        std::size_t left = text.size() - oldSize;
-        block += '\n';
-        --left;
-        while (left > 0) {
-            std::size_t line = left < kFillerLine ? left : kFillerLine;
-            block.append(line - 1, ';');
-            block += '\n';
-            left -= line;
-        }
-    }
     block += kBegin;
     block += std::to_string(oldSize);
     block += '\n';

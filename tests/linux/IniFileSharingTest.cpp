@@ -427,6 +427,61 @@ TEST_F(IniFileSharing, AFileANewOneCouldNotReplaceIsWrittenInPlace) {
     }
 }
 
+// Where no lock file can be made (root's folder), the lock is a flock on the file itself:
+// writers at the same moment all land, and one killed in the middle loses nothing.
+TEST_F(IniFileSharing, WritersOfAFileInAFolderTheyMayNotWriteLockTheFileItself) {
+    NEEDS_ROOT();
+    constexpr int kWriters = 8;
+    fs::path folder = Folder(Sandbox(), "roots", 0755);
+    fs::path file = folder / "odbc.ini";
+    WriteFile(file, DsnFileOf(40), 0666, 0, 0);
+    std::vector<pid_t> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            BecomeNobody();
+            std::string error;
+            _exit(AddSection(file, "Parallel" + std::to_string(i), error) ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<std::string> sections = SectionsIn(file);
+    for (int i = 0; i < kWriters; ++i)
+        EXPECT_TRUE(sections.count("Parallel" + std::to_string(i))) << i;
+
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> delay(0, 6000);
+    int killedWhileWriting = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            BecomeNobody();
+            std::string ignored;
+            for (int i = 0;; ++i)
+                AddSection(file, "K" + std::to_string(trial) + "_" + std::to_string(i), ignored);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        if (FileBytes(file).value_or("").find(";dunmere-journal begin") != std::string::npos)
+            ++killedWhileWriting;
+        sections = SectionsIn(file);
+        ASSERT_TRUE(HasAllOld(sections, 40)) << "after kill " << trial;
+        ASSERT_TRUE(sections.count("Parallel0")) << "after kill " << trial;
+    }
+    // The kills found writers in the middle of their in-place writes, not only between them.
+    EXPECT_GT(killedWhileWriting, 0);
+    struct stat st = StatOf(file);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_FALSE(fs::exists(ini::IniLockFileOf(file.string())));
+}
+
 // A 0444 file is refused as unixODBC refuses it (root writes it, as unixODBC's programs do).
 TEST_F(IniFileSharing, AReadOnlyFileIsRefusedAsUnixOdbcRefusesIt) {
     NEEDS_ROOT();
@@ -458,8 +513,14 @@ TEST_F(IniFileSharing, AnInterruptedInPlaceWriteIsFinishedByTheNextReader) {
     const std::string longer = DsnFileOf(7) + "\n[Fresh]\nDriver = x\n";
     const std::string shorter = DsnFileOf(2);
     const std::string quoted = "[A]\nDriver = x\n\n;dunmere-journal begin 3\n[B]\nDriver = y\n";
+    // The file as a writer of text over old leaves it, from its journal's first byte on.
+    auto withJournal = [&](const std::string& text) {
+        std::string bytes = old;
+        bytes.resize(ini::JournalOffset(text.size(), old.size()), '\0');
+        return bytes + ini::JournalBlock(text, old.size());
+    };
     auto overwrittenUpTo = [&](const std::string& text, std::size_t upTo) {
-        std::string bytes = old + ini::JournalBlock(text, old.size());
+        std::string bytes = withJournal(text);
         bytes.replace(0, upTo, text.substr(0, upTo));
         return bytes;
     };
@@ -472,11 +533,9 @@ TEST_F(IniFileSharing, AnInterruptedInPlaceWriteIsFinishedByTheNextReader) {
         {"killed in the overwrite of a longer text", overwrittenUpTo(longer, 100), longer},
         {"killed before the cut of a shorter text", overwrittenUpTo(shorter, shorter.size()),
          shorter},
-        {"killed in the journal",
-         (old + ini::JournalBlock(longer, old.size())).substr(0, old.size() + longer.size() + 300),
-         old},
+        {"killed in the journal", withJournal(longer).substr(0, longer.size() + 300), old},
         {"killed right after the journal's first line",
-         (old + ini::JournalBlock(shorter, old.size())).substr(0, old.size() + 30), old},
+         withJournal(shorter).substr(0, old.size() + 30), old},
         {"a file that quotes a journal line", quoted, quoted},
     };
     for (const JournalCase& c : cases) {
