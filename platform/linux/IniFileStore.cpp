@@ -439,6 +439,18 @@ IniWritePlan PlanIniWrite(const std::string& path) {
     }
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return refuse("cannot write " + target, errno);
+    // Something at the lock's name that no writer holds and this user may not remove (another
+    // user's, in a sticky folder) stops the real write.
+    struct stat lock {
+    }, dirStat{};
+    const std::string lockPath = IniLockFileOf(target);
+    if (FolderWritable(target) && ::lstat(lockPath.c_str(), &lock) == 0 &&
+        ::stat(folder.c_str(), &dirStat) == 0 && (dirStat.st_mode & S_ISVTX) && ::geteuid() != 0 &&
+        lock.st_uid != ::geteuid() && dirStat.st_uid != ::geteuid() &&
+        FlockHolder(lock.st_dev, lock.st_ino) == 0)
+        return refuse("cannot lock " + target + ": " + lockPath + " is a file of user " +
+                          std::to_string(lock.st_uid) + ", which this user may not remove",
+                      EPERM);
     plan.route = IniWritePlan::InPlace;
     struct statx file = {};
     struct statx dir = {};

@@ -621,6 +621,9 @@ TEST_F(IniFileSharing, TheDryRunForeseesEachRoute) {
     WriteFile(mine / "readonly.ini", "", 0444, kNobody, kNogroup);
     WriteFile(roots / "shared.ini", "", 0666, 0, 0);
     WriteFile(roots / "closed.ini", "", 0644, 0, 0);
+    fs::path sticky = Folder(Sandbox(), "sticky", 01777);
+    WriteFile(sticky / "blocked.ini", "", 0644, kNobody, kNogroup);
+    WriteFile(sticky / "blocked.ini.lock", "", 0644, 0, 0);
 
     struct RouteCase {
         fs::path file;
@@ -637,6 +640,10 @@ TEST_F(IniFileSharing, TheDryRunForeseesEachRoute) {
         {roots / "closed.ini", ini::IniWritePlan::Refused,
          "cannot write " + (roots / "closed.ini").string() + " (Permission denied)"},
         {roots / "shared.ini", ini::IniWritePlan::InPlace, "its folder may not be written"},
+        {sticky / "blocked.ini", ini::IniWritePlan::Refused,
+         "cannot lock " + (sticky / "blocked.ini").string() + ": " +
+             (sticky / "blocked.ini.lock").string() +
+             " is a file of user 0, which this user may not remove (Operation not permitted)"},
         {roots / "new.ini", ini::IniWritePlan::Refused,
          "cannot create " + (roots / "new.ini").string() + " (Permission denied)"},
     };
