@@ -146,16 +146,17 @@ bool operator>(const struct timespec& a, const struct timespec& b) {
 
 // Whether the file may be one that a unixODBC program is writing this moment, cut short:
 // such a program truncates it and writes it through stdio, a block of the file system at a
-// time, and ends it with a line break. So a file that has just changed and holds a whole
-// number of blocks, none at all or ending in the middle of a line, is read again until it
-// changes or stays as it is for a while (a writer that the system stopped for a moment).
+// time, and ends each section with a blank line. So a file that has just changed and holds
+// a whole number of blocks is read again until it changes or stays as it is for a while (a
+// writer that the system stopped for a moment): briefly when it ends as unixODBC ends a
+// file, longer when it is empty, longest when it ends in the middle of a section.
 bool MayBeCutShort(const struct stat& st, std::string_view text) {
     if (st.st_blksize <= 0 || st.st_size % st.st_blksize != 0) return false;
-    long long moment = 0;  // ns
-    if (text.empty() || text.back() == '\n')
-        moment = 20'000'000;  // truncated, or cut where a block ended a line
-    else
-        moment = 1'000'000'000;  // cut in the middle of a line: no writer of a whole file
+    long long moment = 1'000'000'000;  // ns
+    if (text.empty())
+        moment = 200'000'000;
+    else if (text.ends_with("\n\n"))
+        moment = 20'000'000;
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const struct timespec& changed = st.st_ctim > st.st_mtim ? st.st_ctim : st.st_mtim;
