@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbtools
-          googletest libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
+          libacl1-dev googletest libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
           dpkg-dev file man-db strace lintian
           autoconf automake libtool libltdl-dev)  # to build a second unixODBC to test against
 win32_packages=(mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth fonts-liberation locales)

@@ -66,6 +66,8 @@ void IniDocument::Parse() {
 // Where the first section starts, whether unixODBC reads the file at all, and the line end
 // new lines take: the first line's.
 void IniDocument::FindFirstSection() {
+    indexed_ = false;
+    sectionIndex_.clear();
     firstSection_ = pieces_.size();
     unreadableLine_ = 0;
     std::size_t line = 1;
@@ -164,6 +166,22 @@ std::vector<std::string> IniDocument::Sections() const {
 std::optional<std::size_t> IniDocument::FindSection(std::string_view section,
                                                     std::size_t from) const {
     if (!Readable()) return std::nullopt;
+    auto folded = [](std::string_view name) {
+        std::string lower(name);
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return lower;
+    };
+    if (from <= firstSection_) {
+        if (!indexed_) {
+            for (std::size_t i = pieces_.size(); i-- > firstSection_;)
+                if (pieces_[i].kind == Kind::Section) sectionIndex_[folded(Name(pieces_[i]))] = i;
+            indexed_ = true;
+        }
+        auto found = sectionIndex_.find(folded(section));
+        if (found == sectionIndex_.end()) return std::nullopt;
+        return found->second;
+    }
     for (std::size_t i = std::max(from, firstSection_); i < pieces_.size(); ++i)
         if (pieces_[i].kind == Kind::Section && SameIniName(Name(pieces_[i]), section)) return i;
     return std::nullopt;

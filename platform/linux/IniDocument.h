@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::unixodbc {
@@ -131,6 +132,10 @@ private:
 
     std::string text_;
     std::vector<Piece> pieces_;
+    // The first section of each name (in ASCII lower case), made at the first lookup after
+    // a change: a lookup for each DSN of a file of many would scan it again each time.
+    mutable std::unordered_map<std::string, std::size_t> sectionIndex_;
+    mutable bool indexed_ = false;
     bool changed_ = false;
     bool hasNul_ = false;  // whether text_ holds a NUL anywhere
     std::size_t firstSection_ = 0;  // index of the first section's piece

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -274,6 +275,84 @@ TEST_F(DsnCommandsOnUnixOdbc, ADriverFileThatMayNotBeWrittenIsNamedWithTheSystem
                     HasSubstr(std::string("run 'sudo dunmere driver ") + command + "'"));
     }
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
+}
+
+// A user who may not write the system DSN file: each dry run says the real run would fail,
+// and why; the real runs fail so, and both say how system DSNs are changed.
+TEST_F(DsnCommandsOnUnixOdbc, SystemRequestsOfAUserWhoMayNotWriteTheSystemFileArePredicted) {
+    const char* setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || !fs::exists(setpriv)) GTEST_SKIP() << "needs root and setpriv";
+    ProcessResult added = Dunmere({"add", "--system", "--name", "Shared", "--database", database_});
+    ASSERT_EQ(added.status, 0) << added.err;
+    for (const fs::path& dir : {sandbox_.Dir(), sandbox_.Dir() / "home"})
+        fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    fs::permissions(sandbox_.SystemDsnFile(), fs::perms::others_read, fs::perm_options::add);
+    fs::permissions(sandbox_.DriverFile(), fs::perms::others_read, fs::perm_options::add);
+    const linuxtest::IniSnapshot before = linuxtest::Snapshot(sandbox_);
+    const std::string cannot =
+        "cannot write " + sandbox_.SystemDsnFile().string() + " (Permission denied)";
+
+    const std::vector<std::vector<std::string>> requests = {
+        {"add", "--system", "--name", "Other", "--database", database_},
+        {"config", "--system", "--name", "Shared", "--read-only"},
+        {"remove", "--system", "--name", "Shared"}};
+    for (const std::vector<std::string>& request : requests) {
+        std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                             DUNMERE_PROGRAM};
+        asNobody.insert(asNobody.end(), request.begin(), request.end());
+        const std::string hint = "run 'sudo dunmere " + request[0] + " --system ...'";
+
+        std::vector<std::string> dry = asNobody;
+        dry.push_back("--dry-run");
+        ProcessResult predicted = RunProcess(setpriv, dry);
+        EXPECT_EQ(predicted.status, 1) << request[0] << ": " << predicted.out << predicted.err;
+        EXPECT_THAT(predicted.out, HasSubstr("would fail: " + cannot)) << request[0];
+        EXPECT_THAT(predicted.out, HasSubstr(hint)) << request[0];
+
+        ProcessResult real = RunProcess(setpriv, asNobody);
+        EXPECT_EQ(real.status, 1) << request[0] << ": " << real.err;
+        EXPECT_THAT(real.err, HasSubstr(sandbox_.SystemDsnFile().string() + ": Permission denied"))
+            << request[0];
+        EXPECT_THAT(real.err, HasSubstr(hint)) << request[0];
+    }
+    EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
+}
+
+// A user DSN file that the user may write in a folder the user may not (root's, say): the dry
+// run says it would be rewritten in place, and the real run does so, keeping its owner.
+TEST_F(DsnCommandsOnUnixOdbc, AFileInAFolderTheUserMayNotWriteIsForeseenAndWrittenInPlace) {
+    const char* setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || !fs::exists(setpriv)) GTEST_SKIP() << "needs root and setpriv";
+    ProcessResult added = Dunmere({"add", "--name", "Mine", "--database", database_});
+    ASSERT_EQ(added.status, 0) << added.err;
+    for (const fs::path& dir : {sandbox_.Dir(), sandbox_.Dir() / "home"})
+        fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    const fs::path file = sandbox_.UserDsnFile();
+    fs::permissions(file, fs::perms::others_read | fs::perms::others_write, fs::perm_options::add);
+    fs::permissions(sandbox_.DriverFile(), fs::perms::others_read, fs::perm_options::add);
+    const std::vector<std::string> request = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                              DUNMERE_PROGRAM, "add", "--name", "Theirs",
+                                              "--database", database_};
+    std::vector<std::string> dry = request;
+    dry.push_back("--dry-run");
+    ProcessResult predicted = RunProcess(setpriv, dry);
+    EXPECT_EQ(predicted.status, 0) << predicted.out << predicted.err;
+    EXPECT_THAT(predicted.out, HasSubstr("would rewrite " + file.string() +
+                                         " in place: its folder may not be written"));
+
+    ProcessResult real = RunProcess(setpriv, request);
+    EXPECT_EQ(real.status, 0) << real.err;
+    EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Theirs"));
+    EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Mine"));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read | fs::perms::others_write);
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_FALSE(fs::exists(file.string() + ".lock"));
 }
 
 }  // namespace

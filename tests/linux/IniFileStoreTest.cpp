@@ -221,7 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                             chmod(p.c_str(), 0755);
                         chmod(sandbox.UserDsnFile().c_str(), 0644);
                         chmod(sandbox.DriverFile().c_str(), 0644);
-                        if (geteuid() != 0) chmod((sandbox.Dir() / "home").c_str(), 0555);
+                        // A user's own file in it is written in place, as unixODBC writes
+                        // it; one the user may not write either is refused.
+                        if (geteuid() != 0) {
+                            chmod((sandbox.Dir() / "home").c_str(), 0555);
+                            chmod(sandbox.UserDsnFile().c_str(), 0444);
+                        }
                     },
                     BecomeAUserWhoCannotWriteTheFolder, "Permission denied"},
         FailureCase{"DanglingLink",

@@ -93,6 +93,9 @@ bool DryRunInstaller::SQLConfigDataSource(int32_t request, const std::string& dr
                                           const std::string& attributes) {
     requests.push_back({request, driver, attributes});
     failure = PredictRefusal(request, driver, attributes, names);
+#ifndef _WIN32
+    inPlace = failure.empty() ? DsnFileInPlaceNote(request) : std::string();
+#endif
     return failure.empty();
 }
 
@@ -113,6 +116,7 @@ DryRunReport DryRunScope::Report(bool result) const {
     report.messages = messages_.Texts();
     report.result = result;
     report.failure = installer_.failure;
+    report.inPlace = installer_.inPlace;
     return report;
 }
 

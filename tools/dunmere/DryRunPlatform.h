@@ -24,6 +24,7 @@ public:
 
     std::vector<InstallerRequest> requests;
     std::string failure;  // why the last request would be refused; empty when it would not
+    std::string inPlace;  // the DSN file the last request would rewrite in place, and why
     RunDsnNames* names = nullptr;  // a form's run: what its earlier components did
 };
 

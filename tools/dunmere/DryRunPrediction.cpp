@@ -9,9 +9,14 @@
 
 #ifndef _WIN32
 #include <DsnRequest.h>
+#include <platform/linux/IniFileStore.h>
 #include <platform/linux/IniText.h>
+#include <platform/linux/UnixOdbcFiles.h>
+
+#include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -61,11 +66,48 @@ std::string SetupLibraryFault(int32_t request, const std::string& driver,
                                 parsed, error))
         return "installer error " + std::to_string(error.code) +
                ": Access driver setup: " + error.message;
-    return TargetDsnFault(request, driver, parsed.dsn, names);
+    if (std::string fault = TargetDsnFault(request, driver, parsed.dsn, names); !fault.empty())
+        return fault;
+    return DsnFileWriteFault(request);
 }
 #endif
 
 }  // namespace
+
+#ifndef _WIN32
+namespace {
+
+bool SystemRequest(int32_t request) { return request >= 4 && request <= 6; }
+
+// The command's installer names each request's scope for the setup library, and a request
+// that ODBCSEARCH would move elsewhere is refused before this: the request's own file.
+std::string DsnFileOf(int32_t request) {
+    namespace ini = platform::unixodbc;
+    return SystemRequest(request) ? ini::SystemDsnFile() : ini::UserDsnFile();
+}
+
+}  // namespace
+
+std::string DsnFileInPlaceNote(int32_t request) {
+    namespace ini = platform::unixodbc;
+    const std::string file = DsnFileOf(request);
+    ini::IniWritePlan plan = ini::PlanIniWrite(file);
+    if (plan.route != ini::IniWritePlan::InPlace) return {};
+    return file + " in place: " + plan.why;
+}
+
+std::string DsnFileWriteFault(int32_t request) {
+    namespace ini = platform::unixodbc;
+    const bool system = SystemRequest(request);
+    ini::IniWritePlan plan = ini::PlanIniWrite(DsnFileOf(request));
+    if (plan.route != ini::IniWritePlan::Refused) return {};
+    std::string fault = plan.why;
+    if (system && ::geteuid() != 0 && (plan.error == EACCES || plan.error == EPERM))
+        fault += std::string("; system DSNs are changed as root: run 'sudo dunmere ") +
+                 (request == 4 ? "add" : request == 5 ? "config" : "remove") + " --system ...'";
+    return fault;
+}
+#endif
 
 std::string PredictRefusal(int32_t request, const std::string& driver,
                            const std::string& attributes, RunDsnNames* names) {

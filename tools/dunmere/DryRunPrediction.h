@@ -15,4 +15,12 @@ class RunDsnNames;
 std::string PredictRefusal(int32_t request, const std::string& driver,
                            const std::string& attributes, RunDsnNames* names = nullptr);
 
+#ifndef _WIN32
+// Why this user could not write the DSN file that a request of that code goes to (with the
+// advice to run as root for the system file); empty when it could.
+std::string DsnFileWriteFault(int32_t request);
+// "FILE in place: why" when the request would rewrite its DSN file in place; empty otherwise.
+std::string DsnFileInPlaceNote(int32_t request);
+#endif
+
 }  // namespace dunmere::cli

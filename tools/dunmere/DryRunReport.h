@@ -33,6 +33,8 @@ struct DryRunReport {
     // the failure is the component's own (told in messages).
     std::string failure;
     bool replaces = false;  // an add whose name a DSN of that scope holds already
+    // The DSN file that the request would rewrite in place rather than replace, and why.
+    std::string inPlace;
 };
 
 }  // namespace dunmere::cli

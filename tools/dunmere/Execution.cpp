@@ -1,6 +1,7 @@
 #include "Execution.h"
 
 #include "DryRunPlatform.h"
+#include "DryRunPrediction.h"
 #include "DsnTarget.h"
 #include "OdbcKeys.h"
 #include "ReportingInstaller.h"
@@ -90,8 +91,8 @@ std::string WhyNoRequest(const TAccessDSNCreator& creator) {
     return "no request was sent";
 }
 
-// On Windows a system DSN lives under the machine's root, which only an elevated program may
-// change: the likeliest reason when such a request fails.
+// A system DSN lives under the machine's root (on Windows) or in root's file (with unixODBC),
+// which only an elevated program may change: the likeliest reason when such a request fails.
 void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io& io) {
 #ifdef _WIN32
     if (action == ADD_SYS_DSN || action == CONFIG_SYS_DSN || action == REMOVE_SYS_DSN) {
@@ -101,7 +102,14 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
                 << "system DSNs are changed only from an elevated prompt (Run as administrator)\n";
     }
 #else
-    (void)action, (void)head, (void)io;
+    // unixODBC's system file is root's: the likeliest reason is that this user may not write it.
+    const int32_t request = action == ADD_SYS_DSN      ? 4
+                            : action == CONFIG_SYS_DSN ? 5
+                            : action == REMOVE_SYS_DSN ? 6
+                                                       : 0;
+    if (request == 0) return;
+    if (const std::string fault = DsnFileWriteFault(request); !fault.empty())
+        io.err << head << fault << '\n';
 #endif
 }
 

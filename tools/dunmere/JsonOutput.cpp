@@ -45,6 +45,7 @@ ordered_json ReportJson(const DryRunReport& report, bool named) {
     json["messages"] = std::move(messages);
     json["result"] = report.result;
     if (report.replaces) json["replaces"] = true;
+    if (!report.inPlace.empty()) json["inPlace"] = Utf8(report.inPlace);
     if (!report.failure.empty()) json["wouldFail"] = Utf8(report.failure);
     return json;
 }
