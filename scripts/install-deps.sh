@@ -5,7 +5,7 @@
 #   install-deps.sh --fuzz   also clang and its libFuzzer runtime, for the fuzz preset
 set -euo pipefail
 
-packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbtools
+packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbtools unicode-data
           googletest libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
           dpkg-dev file man-db)
 win32_packages=(mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth fonts-liberation)

@@ -246,11 +246,16 @@ TEST(BinaryFormTest, ABadResourceHeaderGivesOneErrorNamingTheOffset) {
         const char* what;
         std::string data;
         std::size_t offset;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {"size beyond the data", start + size(stream.size() + 1) + stream, 7, "gives the form"},
-        {"data beyond the size", start + size(stream.size() - 1) + stream, 7, "follow"},
+        {"size beyond the data", start + size(stream.size() + 1) + stream, 7,
+         "but only " + std::to_string(stream.size()) + " follow (the file is truncated)"},
+        // The header ends the stream before the root object does, or after it.
+        {"a stream longer than its size", start + size(stream.size() - 1) + stream,
+         11 + stream.size() - 1, "goes on past the " + std::to_string(stream.size() - 1) + " bytes"},
+        {"a size beyond the root object", start + size(stream.size() + 2) + stream + "XY",
+         11 + stream.size(), "the root object ends here, but the resource header gives the stream"},
         {"no stream behind it", start + size(4) + "ABCD", 11, "signature TPF0"},
         {"name without its end", Bytes({0xFF, 0x0A, 0x00}) + "TSETUP", 9, "truncated"},
         {"cut in the flags", start.substr(0, 6), 6, "truncated"},

@@ -74,7 +74,7 @@ TEST_F(FormFilesTest, AMissingOrBadFileIsNamedInTheError) {
         LoadFormFile(bad);
         ADD_FAILURE() << "a bad file loaded";
     } catch (const EFilerError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(bad + ": line 2: ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(bad + ": line 2, column 3: ", 0), 0u) << e.what();
     }
 }
 

@@ -215,7 +215,7 @@ TEST_F(FormStreamingTest, ADesignerFormIsRefusedStrictlyAndItsKnownComponentsLoa
         ADD_FAILURE() << "a form of unknown classes loaded strictly";
     } catch (const EFilerError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Unit1.dfm: line 1: class TForm1 not found (object Form1)");
+                  "Unit1.dfm: line 1, column 1: class TForm1 not found (object Form1)");
     }
 
     const auto loaded = LoadComponents(tree, LoadOptions{true, false});
@@ -245,7 +245,7 @@ TEST_F(FormStreamingTest,
         ADD_FAILURE() << "an unknown property of a known class was passed over";
     } catch (const EFilerError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "test.dfm: line 2: class TGaugeComponent has no property 'Font.Name'");
+                  "test.dfm: line 2, column 3: class TGaugeComponent has no property 'Font.Name'");
     }
     EXPECT_THROW(LoadText("object G: TGaugeComponent\n  Count = 'four'\nend\n", lenient),
                  EFilerError);
@@ -264,7 +264,7 @@ TEST_F(FormStreamingTest, NamesAreUniqueUnderTheOwnerALenientLoadGives) {
         ADD_FAILURE() << "loaded";
     } catch (const EFilerError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "test.dfm: line 5: a component named gauge1 already exists (line 2)");
+                  "test.dfm: line 5, column 5: a component named gauge1 already exists (line 2, column 3)");
     }
 }
 
@@ -320,36 +320,36 @@ TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothin
     std::string binaryOutOfRange =
         WriteBinaryForm(ParseTextForm(second("    Count = 2147483648\n"), "x"));
     const Case cases[] = {
-        {"unknown class", good + "  object Thing1: TThing\n  end\nend\n", "line 5",
+        {"unknown class", good + "  object Thing1: TThing\n  end\nend\n", "line 5, column 3",
          "class TThing not found"},
-        {"unknown property", second("    Colour = 3\n"), "line 6",
+        {"unknown property", second("    Colour = 3\n"), "line 6, column 5",
          "class TGaugeComponent has no property 'Colour'"},
-        {"dotted property", second("    Font.Name = 'Arial'\n"), "line 6",
+        {"dotted property", second("    Font.Name = 'Arial'\n"), "line 6, column 5",
          "no property 'Font.Name'"},
-        {"string for Integer", second("    Count = 'x'\n"), "line 6",
+        {"string for Integer", second("    Count = 'x'\n"), "line 6, column 5",
          "'Count' needs an Integer, not string"},
-        {"float for Integer", second("    Count = 1.5\n"), "line 6", "needs an Integer"},
-        {"Integer above range", second("    Count = 2147483648\n"), "line 6",
+        {"float for Integer", second("    Count = 1.5\n"), "line 6, column 5", "needs an Integer"},
+        {"Integer above range", second("    Count = 2147483648\n"), "line 6, column 5",
          "2147483648 is out of range"},
-        {"Integer below range", second("    Offset = -2147483649\n"), "line 6",
+        {"Integer below range", second("    Offset = -2147483649\n"), "line 6, column 5",
          "out of range for Integer"},
-        {"design position out of range", second("    Left = 4294967296\n"), "line 6",
+        {"design position out of range", second("    Left = 4294967296\n"), "line 6, column 5",
          "out of range"},
-        {"integer for Boolean", second("    Visible = 1\n"), "line 6",
+        {"integer for Boolean", second("    Visible = 1\n"), "line 6, column 5",
          "'Visible' needs True or False"},
-        {"unknown enumerator", second("    Gauge = gkHuge\n"), "line 6",
+        {"unknown enumerator", second("    Gauge = gkHuge\n"), "line 6, column 5",
          "'gkHuge' is not an enumerator of TGauge"},
-        {"string for enumeration", second("    Gauge = 'gkLarge'\n"), "line 6",
+        {"string for enumeration", second("    Gauge = 'gkLarge'\n"), "line 6, column 5",
          "needs an enumerator of TGauge"},
-        {"identifier for string", second("    Caption = Fuel\n"), "line 6",
+        {"identifier for string", second("    Caption = Fuel\n"), "line 6, column 5",
          "'Caption' needs a string"},
-        {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6",
+        {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6, column 5",
          "needs nil"},
-        {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5", "has no 'end'"},
+        {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5, column 33", "has no 'end'"},
         {"two siblings of one name", good + "  object GAUGE1: TGaugeComponent\n  end\nend\n",
-         "line 5", "a component named GAUGE1 already exists (line 2)"},
+         "line 5, column 3", "a component named GAUGE1 already exists (line 2, column 3)"},
 
-        {"syntax", second("    Count == 1\n"), "line 6", "expected a value"},
+        {"syntax", second("    Count == 1\n"), "line 6, column 12", "expected a value"},
         {"binary out of range", binaryOutOfRange,
          "offset " + std::to_string(binaryOutOfRange.find("Count", 60) - 1), "out of range"},
         {"binary truncated", WriteBinaryForm(ParseTextForm(good + "end\n", "x")).substr(0, 40),

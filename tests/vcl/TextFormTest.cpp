@@ -1,4 +1,5 @@
 #include "FormSamples.h"
+#include "SystemTextSamples.h"
 
 #include "TestPrinting.h"
 
@@ -82,8 +83,8 @@ TEST(TextFormTest, TheWritersLayoutReadsBackAndWritesTheSame) {
     EXPECT_EQ(root.Children[0].ChildPos, 1);
     EXPECT_EQ(root.Children[1].Name, "");
     EXPECT_EQ(root.Children[1].ClassName, "TTimer");
-    EXPECT_EQ(root.Children[1].Place, FormPlace::AtLine(38));
-    EXPECT_EQ(root.Properties[0].Place, FormPlace::AtLine(2));
+    EXPECT_EQ(root.Children[1].Place, FormPlace::AtLine(38, 3));
+    EXPECT_EQ(root.Properties[0].Place, FormPlace::AtLine(2, 3));
 
     const FormProperty* items = root.FindProperty("items");
     ASSERT_NE(items, nullptr);
@@ -142,7 +143,7 @@ TEST(TextFormTest, ValuesReadAsTheHostWritesThem) {
 TEST(TextFormTest, KeywordsAndLineEndsAreReadAsTheHostWritesThem) {
     const FormTree tree = ParseTextForm("OBJECT G1: TGauge\r\n  Count = 1\r\nEnd\r\n", "crlf.dfm");
     EXPECT_EQ(tree.Root.Name, "G1");
-    EXPECT_EQ(tree.Root.Properties.at(0).Place, FormPlace::AtLine(2));
+    EXPECT_EQ(tree.Root.Properties.at(0).Place, FormPlace::AtLine(2, 3));
     EXPECT_EQ(ParseTextForm("inline F: TFrame1\nend", "i.dfm").Root.Kind,
               FormObject::TKind::Inline);
 }
@@ -202,48 +203,84 @@ TEST(TextFormTest, ADesignerWrittenFormParsesInFull) {
     EXPECT_EQ(form.Children[4].Children.at(0).Name, "Gauge2");
 }
 
+// The place is the offending token's line and column (columns count characters: a UTF-8
+// file's, not its bytes; a tab is one); a missing value is named just after its '=', and a file
+// that ends too soon where its text ends.
 TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
     struct Case {
         const char* text;
         std::size_t line;
-        const char* message;
+        std::size_t column;
+        std::string message;
     };
     const Case cases[] = {
-        {"object G1: TGaugeComponent\n  Count = 3\n", 1, "object G1: TGaugeComponent has no 'end'"},
-        {"object A: TA\n  object B: TB\n  end\n", 1, "object A: TA has no 'end'"},
-        {"object T\n  P = 'abc\nend\n", 2, "unterminated string"},
-        {"object T\n  P 3\nend\n", 2, "expected '='"},
-        {"object T\n  P = )\nend\n", 2, "expected a value"},
-        {"object T\nend\nobject U\nend\n", 3, "after the end"},
-        {"object T\n  P = {0A1}\nend\n", 2, "odd number"},
-        {"object T\n  P = {0A\n", 2, "closing '}'"},
-        {"object T\n  P = {0G}\nend\n", 2, "invalid character in binary"},
-        {"object T\n  P = [a, ]\nend\n", 2, "expected a set element"},
-        {"object T\n  P = (1 2\n", 2, "closing ')'"},
-        {"object T\n  P = <\n    item\n      A = 1\n", 3, "item has no 'end'"},
-        {"object T\n  P = < 1 >\nend\n", 2, "expected 'item'"},
-        {"object T\n  P = 99999999999999999999\nend\n", 2, "out of range"},
-        {"object T\n  P = $10000000000000000\nend\n", 2, "out of range"},
-        {"object T\n  P = - 1\nend\n", 2, "'-' without"},
-        {"object T\n  P = 1.5x\nend\n", 2, "invalid number"},
-        {"object T\n  P = 'a' +\nend\n", 3, "expected a string after '+'"},
-        {"object T\n  P = #\nend\n", 2, "'#' without"},
-        {"object T\n  P = #1114112\nend\n", 2, "character code out of range"},
-        {"object T\n  P = 1\x01\nend\n", 2, "invalid character"},
-        {"object T [x]\nend\n", 1, "expected a child position"},
-        {"", 1, "expected 'object'"},
-        {"object T\n  = 1\nend\n", 2, "expected a property, an object or 'end'"},
-        {"object T\n  A =\nend\n", 2, "expected a value for 'A' but found 'end'"},
-        {"object T\n  A = \n  object U\n  end\nend\n", 2, "expected a value for 'A'"},
-        {"object T\n  A =", 2, "expected a value for 'A' but the file ends"},
-        {"object T\n  P = 1e39s\nend\n", 2, "single out of range"},
-        {"object T\n  P = 1e5000\nend\n", 2, "floating-point number out of range"},
-        {"object T\n  P = 9223372036854775808c\nend\n", 2, "currency out of range"},
-        {"object T\n  P = -9223372036854775809c\nend\n", 2, "currency out of range"},
-        {"object T\n  P = 1e19c\nend\n", 2, "currency out of range"},
-        {"object T\n  P = [1, a, -]\nend\n", 2, "'-' without a number"},
-        {"\xEF\xBB\xBFobject T\n  P = 'caf\xE9'\nend\n", 2, "not UTF-8"},
-        {"\xFF\xFEo\0b\0", 1, "invalid character #255"},
+        {"object G1: TGaugeComponent\n  Count = 3\n", 2, 12,
+         "object G1: TGaugeComponent (line 1, column 1) has no 'end': the file ends first"},
+        {"object A: TA\n  object B: TB\n  end\n", 3, 6, "object A: TA (line 1, column 1) has no 'end'"},
+        {"object Form1: TForm1\n  object B: TB\n    Caption = 'x'\n  end\n\n\n", 4, 6,
+         "object Form1: TForm1 (line 1, column 1) has no 'end'"},
+        {"object T\n  P = 'abc\nend\n", 2, 7, "unterminated string"},
+        {"object T\n  P 3\nend\n", 2, 5, "expected '='"},
+        {"object T\n  P = )\nend\n", 2, 7, "expected a value"},
+        {"object T\n\tP = )\nend\n", 2, 6, "expected a value"},
+        {"object T\nend\nobject U\nend\n", 3, 1, "after the end"},
+        {"object T\n  P = {0A1}\nend\n", 2, 8, "odd number of hex digits (3 in the run here)"},
+        // A digit lost in the middle of a block: the line that lost it, not the block's end.
+        {"object T\n  P = {\n    0A0B\n    0C0D0\n    0E0F}\nend\n", 4, 5, "odd number"},
+        {"object T\n  P = {0A\n", 2, 10,
+         "the file ends in the binary data opened at line 2, column 7 (its closing '}' is missing)"},
+        {"object T\n  P = {0G}\nend\n", 2, 9, "invalid character in binary"},
+        {"object T\n  P = [a, ]\nend\n", 2, 11, "expected a set element"},
+        {"object T\n  P = (1 2\n", 2, 11, "the file ends in the list opened at line 2, column 7"},
+        {"object T\n  P = <\n    item\n      A = 1\n", 4, 12,
+         "the collection item at line 3, column 5 has no 'end'"},
+        {"object T\n  P = < 1 >\nend\n", 2, 9, "expected 'item'"},
+        {"object T\n  P = 99999999999999999999\nend\n", 2, 7, "out of range"},
+        {"object T\n  P = $10000000000000000\nend\n", 2, 7, "out of range"},
+        {"object T\n  P = - 1\nend\n", 2, 7, "'-' without"},
+        {"object T\n  P = 1.5x\nend\n", 2, 10, "invalid number"},
+        {"object T\n  P = 'a' +\nend\n", 3, 1, "expected a string after '+'"},
+        {"object T\n  P = #\nend\n", 2, 7, "'#' without"},
+        {"object T\n  P = #1114112\nend\n", 2, 7, "character code out of range"},
+        {"object T\n  P = 1\x01\nend\n", 2, 8, "invalid character #1"},
+        {"object T [x]\nend\n", 1, 11, "expected a child position"},
+        {"", 1, 1, "expected 'object'"},
+        {"object T\n  = 1\nend\n", 2, 3, "expected a property, an object or 'end'"},
+        // A missing value, named where it should stand, whatever comes after it.
+        {"object T\n  A =\nend\n", 2, 6, "expected a value for 'A' but found 'end'"},
+        {"object T\n  A = \n  object U\n  end\nend\n", 2, 6, "expected a value for 'A'"},
+        {"object T\n  A =", 2, 6, "expected a value for 'A' but the file ends"},
+        {"object T\n  Height =\n  Width = 3\nend\n", 2, 11,
+         "expected a value for 'Height' but found 'Width'"},
+        {"object T\n  Height =\n  Font.Name = 'Arial'\nend\n", 2, 11,
+         "expected a value for 'Height' but found 'Font'"},
+        {"object T\n  P = 1e39s\nend\n", 2, 7, "single out of range"},
+        {"object T\n  P = 1e5000\nend\n", 2, 7, "floating-point number out of range"},
+        {"object T\n  P = 9223372036854775808c\nend\n", 2, 7, "currency out of range"},
+        {"object T\n  P = -9223372036854775809c\nend\n", 2, 7, "currency out of range"},
+        {"object T\n  P = 1e19c\nend\n", 2, 7, "currency out of range"},
+        {"object T\n  P = [1, a, -]\nend\n", 2, 14, "'-' without a number"},
+        {"\xEF\xBB\xBFobject T\n  P = 'caf\xE9'\nend\n", 2, 7, "not UTF-8"},
+        {"\xFF\xFEo\0b\0", 1, 1, "invalid character #255"},
+        // Names beyond ASCII: in an ANSI form the byte is shown with the character it is in the
+        // code page, or, where it starts one, in UTF-8; in a UTF-8 form the character itself.
+        {"object Tama\xF1o: TX\nend\n", 1, 12,
+         "invalid character #241 ('" + kSystemNTilde +
+             "' (U+00F1) in the form's code page): a form holds names beyond ASCII only when it "
+             "starts with the UTF-8 mark"},
+        {"object Tama\xC3\xB1o: TX\nend\n", 1, 12,
+         "invalid character #195 (with the 1 byte(s) after it the UTF-8 of '" + kSystemNTilde +
+             "' (U+00F1)): a form holds names beyond ASCII only when it starts with the UTF-8 mark"},
+        {"object X: TX\n  Price = 5\x80\nend\n", 2, 12,
+         "invalid character #128 ('" + kSystemEuro + "' (U+20AC) in the form's code page)"},
+        {"\xEF\xBB\xBFobject A\xE2\x86\x92" "B: TX\nend\n", 1, 9, "U+2192"},
+        {"\xEF\xBB\xBFobject A\xFF: TX\nend\n", 1, 9, "the byte #255 is no UTF-8"},
+        {"\xEF\xBB\xBFobject \xD9\xA3" "A: TX\nend\n", 1, 8, "a name starts with a letter or '_'"},
+        {"\xEF\xBB\xBFobject Tama\xC3\xB1o: TX ]\nend\n", 1, 19, "expected a property, an object or 'end'"},
+        {"\xEF\xBB\xBFobject Tama\xC3\xB1o: TX\n  P = 12\xC3\xB1\nend\n", 2, 9, "invalid number"},
+        // A binary form whose resource header a line-end conversion damaged, read as text.
+        {"\xFF\x0D\x0A", 1, 1,
+         "damaged by a conversion of line ends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -252,11 +289,12 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
             ADD_FAILURE() << "bad text parsed";
         } catch (const EFilerError& e) {
             EXPECT_EQ(e.FileName(), "bad.dfm");
-            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line)) << e.what();
+            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line, c.column)) << e.what();
             EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
-            EXPECT_EQ(
-                std::string(e.what()).rfind("bad.dfm: line " + std::to_string(c.line) + ": ", 0),
-                0u)
+            EXPECT_EQ(std::string(e.what()).rfind("bad.dfm: line " + std::to_string(c.line) +
+                                                      ", column " + std::to_string(c.column) + ": ",
+                                                  0),
+                      0u)
                 << e.what();
         }
     }
@@ -312,7 +350,7 @@ TEST(TextFormTest, ValuesLongerThanTheLimitAreRefusedAtTheirLine) {
         ParseTextForm("object T\n  P = '" + half + "' +\n '" + half + "'\nend\n", "long.dfm");
         ADD_FAILURE() << "parsed";
     } catch (const EFilerError& e) {
-        EXPECT_EQ(e.Place(), FormPlace::AtLine(2)) << e.Message().substr(0, 100);
+        EXPECT_EQ(e.Place(), FormPlace::AtLine(2, 7)) << e.Message().substr(0, 100);
         EXPECT_NE(e.Message().find("a form value may hold"), std::string::npos);
     }
 }
@@ -328,14 +366,16 @@ TEST(TextFormTest, DeepNestingIsRefusedAtItsLineNotOverflowed) {
         const char* what;
         std::string text;
         std::size_t line;
-    } cases[] = {{"objects", objects, kMaxFormNesting + 1}, {"lists", lists, 2}};
+        std::size_t column;
+    } cases[] = {{"objects", objects, kMaxFormNesting + 1, 1},
+                 {"lists", lists, 2, 7 + kMaxFormNesting - 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         try {
             ParseTextForm(c.text, "deep.dfm");
             ADD_FAILURE() << "parsed";
         } catch (const EFilerError& e) {
-            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line)) << e.what();
+            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line, c.column)) << e.what();
             EXPECT_NE(e.Message().find("nested too deeply"), std::string::npos) << e.what();
         }
     }
@@ -385,7 +425,7 @@ TEST(TextFormTest, StringsReadByTheCharacterRule) {
             const FormTree tree = ParseTextForm(c.text, "chars.dfm");
             ASSERT_EQ(tree.Root.Properties.size(), 1u);
             EXPECT_EQ(tree.Root.Properties[0].Value, c.value);
-            EXPECT_EQ(tree.Root.Properties[0].Place, FormPlace::AtLine(2));
+            EXPECT_EQ(tree.Root.Properties[0].Place, FormPlace::AtLine(2, 3));
         }
     }
 }

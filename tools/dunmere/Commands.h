@@ -26,8 +26,9 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
 // with keepGoing all of them); after a failure a summary of what was done, failed and not run.
 int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, Io& io);
 
-// save: a form file holding one component set from the options.
-int SaveFormCommand(const std::string& file, const CreatorOptions& options,
+// save: a form file holding one component, named component, set from the options.
+int SaveFormCommand(const std::string& file, const std::string& component,
+                    const CreatorOptions& options,
                     AccessDSNCreateUnit::TDSNExecuteAction action, bool binary, Io& io);
 
 // drivers: the driver catalogue with each driver's registration.

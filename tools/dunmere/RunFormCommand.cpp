@@ -8,9 +8,8 @@
 
 #include <platform/vcl/FormFiles.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <utility>
 #include <vector>
 
 namespace dunmere::cli {
@@ -23,39 +22,40 @@ namespace {
 // Depth first, each component before what it owns: the order of the file.
 void Collect(TComponent& component, std::vector<TAccessDSNCreator*>& creators) {
     if (auto* creator = dynamic_cast<TAccessDSNCreator*>(&component)) creators.push_back(creator);
-    for (int i = 0; i < component.ComponentCount(); ++i) Collect(*component.Components(i), creators);
+    for (int i = 0; i < component.ComponentCount(); ++i)
+        Collect(*component.Components(i), creators);
+}
+
+// A component by its path from the form, as the designer names a frame's component
+// (Frame2.AccessDSNCreator1): each frame owns its names, so the name alone may not tell.
+std::string Named(const TComponent& component) {
+    std::string path = component.GetName().empty() ? std::string("(unnamed)") : component.GetName();
+    for (const TComponent* owner = component.Owner(); owner != nullptr; owner = owner->Owner()) {
+        if (!owner->GetName().empty()) path = owner->GetName() + "." + path;
+    }
+    return path;
 }
 
 std::string Where(const std::string& file, const TAccessDSNCreator& creator) {
-    return file + ": " + (creator.GetName().empty() ? std::string("(unnamed)") : creator.GetName());
+    return file + ": " + Named(creator);
 }
 
-// The line of a text form where the component's object begins; 0 when the file is binary or
-// the line is not found.
-int LineOf(const std::string& file, const TAccessDSNCreator& creator) {
-    if (creator.GetName().empty()) return 0;
-    std::ifstream in(file, std::ios::binary);
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        std::istringstream words(line);
-        std::string word, name;
-        words >> word >> name;
-        if ((word == "object" || word == "inherited" || word == "inline") &&
-            name == creator.GetName() + ":")
-            return number;
+using Places = std::vector<std::pair<const TComponent*, platform::vcl::FormPlace>>;
+
+// The line of a text form where the component's object begins; 0 in a binary form.
+std::size_t LineOf(const Places& places, const TComponent& component) {
+    for (const auto& [loaded, place] : places) {
+        if (loaded == &component) {
+            return place.Unit == platform::vcl::FormPlace::TUnit::Line ? place.Value : 0;
+        }
     }
     return 0;
-}
-
-std::string Named(const TAccessDSNCreator& creator) {
-    return creator.GetName().empty() ? std::string("(unnamed)") : creator.GetName();
 }
 
 // Which components were done, which failed (with their lines) and which were not run; a
 // dry run tells what would be done and what would fail.
 void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>& creators,
-                  const std::vector<bool>& outcomes, bool dryRun, Io& io) {
+                  const std::vector<bool>& outcomes, const Places& places, bool dryRun, Io& io) {
     std::string done, failed, notRun;
     auto add = [](std::string& list, const std::string& item) {
         list += (list.empty() ? "" : ", ") + item;
@@ -66,7 +66,7 @@ void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>
         } else if (outcomes[i]) {
             add(done, Named(*creators[i]));
         } else {
-            const int line = LineOf(file, *creators[i]);
+            const std::size_t line = LineOf(places, *creators[i]);
             add(failed, Named(*creators[i]) + (line ? " (line " + std::to_string(line) + ")" : ""));
         }
     }
@@ -82,8 +82,9 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
     // A form as the designer writes it holds controls of classes not known here: they are
     // passed over, the components inside them still load.
     std::vector<std::unique_ptr<TComponent>> roots;
+    Places places;
     try {
-        roots = platform::vcl::LoadFormFile(file, {.Lenient = true});
+        roots = platform::vcl::LoadFormFile(file, {.Lenient = true, .Places = &places});
     } catch (const platform::vcl::EFilerError& error) {
         throw CliError(error.what());
     }
@@ -93,7 +94,8 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
     if (creators.empty()) throw CliError(file + ": the file holds no TAccessDSNCreator");
     // Every component is checked before the first one runs, so that a bad one further down
     // leaves nothing half done.
-    for (const TAccessDSNCreator* creator : creators) CheckBeforeExecute(*creator, Where(file, *creator));
+    for (const TAccessDSNCreator* creator : creators)
+        CheckBeforeExecute(*creator, Where(file, *creator));
 
     std::vector<bool> outcomes;
     bool anyFailed = false;
@@ -103,24 +105,28 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
         for (TAccessDSNCreator* creator : creators) {
             const bool replaces = known.Replaces(*creator);
             reports.push_back(ExecuteDryRun(*creator, &known));
+            reports.back().component = Named(*creator);
             reports.back().replaces = replaces;
             if (reports.back().result) known.Done(*creator);
             outcomes.push_back(reports.back().result);
             anyFailed = anyFailed || !reports.back().result;
             if (!reports.back().result && !keepGoing) break;
         }
-        if (json) WriteDryRunJson(io.out, reports, true);
-        else WriteDryRunText(io.out, reports, true);
+        if (json)
+            WriteDryRunJson(io.out, reports, true);
+        else
+            WriteDryRunText(io.out, reports, true);
     } else {
         for (TAccessDSNCreator* creator : creators) {
-            outcomes.push_back(ExecuteForReal(*creator, Where(file, *creator), io, known.Replaces(*creator)));
+            outcomes.push_back(
+                ExecuteForReal(*creator, Where(file, *creator), io, known.Replaces(*creator)));
             if (outcomes.back()) known.Done(*creator);
             anyFailed = anyFailed || !outcomes.back();
             if (!outcomes.back() && !keepGoing) break;
         }
     }
     if (!anyFailed) return kSuccess;
-    WriteSummary(file, creators, outcomes, dryRun, io);
+    WriteSummary(file, creators, outcomes, places, dryRun, io);
     return kRefused;
 }
 
