@@ -152,15 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "  object AccessDSNCreator1: TAccessDSNCreator\n"
                     "    DSNNameOrAlias = 'Sales'\n    DatabaseFile = '/d/s.mdb'\n"
                     "    optDSNReadOnyl = True\n  end\nend\n",
-                    "line 6: class TAccessDSNCreator has no property 'optDSNReadOnyl'"},
+                    "line 6, column 5: class TAccessDSNCreator has no property 'optDSNReadOnyl'"},
         BadFormCase{"TwoComponentsOfOneName",
                     "object Form1: TForm1\n"
                     "  object AccessDSNCreator1: TAccessDSNCreator\n  end\n"
                     "  object AccessDSNCreator1: TAccessDSNCreator\n  end\nend\n",
-                    "line 4: a component named AccessDSNCreator1 already exists"},
+                    "line 4, column 3: a component named AccessDSNCreator1 already exists (line 2, column 3)"},
         BadFormCase{"ValueMissingBeforeEnd",
                     "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias =\nend\n",
-                    "line 2: expected a value for 'DSNNameOrAlias'"},
+                    "line 2, column 19: expected a value for 'DSNNameOrAlias' but found 'end'"},
         BadFormCase{"DeeplyNestedObjects", DeepObjects(20000), "nested too deeply"},
         BadFormCase{"AddWithoutDatabase",
                     "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Sales'\nend\n",

@@ -26,12 +26,15 @@ void Collect(TComponent& component, std::vector<TAccessDSNCreator*>& creators) {
         Collect(*component.Components(i), creators);
 }
 
-// A component by its path from the form, as the designer names a frame's component
-// (Frame2.AccessDSNCreator1): each frame owns its names, so the name alone may not tell.
+// A component by its path through the frames that hold it, as the designer names a frame's
+// component (Frame2.AccessDSNCreator1): each frame owns its names, so the name alone may not
+// tell two apart.
 std::string Named(const TComponent& component) {
     std::string path = component.GetName().empty() ? std::string("(unnamed)") : component.GetName();
     for (const TComponent* owner = component.Owner(); owner != nullptr; owner = owner->Owner()) {
-        if (!owner->GetName().empty()) path = owner->GetName() + "." + path;
+        if (dynamic_cast<const platform::vcl::TFrameStandIn*>(owner) != nullptr &&
+            !owner->GetName().empty())
+            path = owner->GetName() + "." + path;
     }
     return path;
 }
