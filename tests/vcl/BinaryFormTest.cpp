@@ -328,5 +328,93 @@ TEST(BinaryFormTest, NamesLongerThanAShortStringAreRefusedOnWriting) {
     EXPECT_THROW(WriteBinaryForm(tree), EFilerError);
 }
 
+// Names in a binary form are UTF-8, by the Unicode rule: a newer designer's names read, and a
+// name that is none is refused where it stands (the writer refuses to make one).
+TEST(BinaryFormTest, NamesAreReadAndWrittenByTheUnicodeRule) {
+    FormTree tree;
+    tree.Root.ClassName = "TFormularioPrincipal";
+    tree.Root.Name = "FormularioA\xC3\xB1" "adir";
+    tree.Root.Properties.push_back({"Marco.Tama\xC3\xB1o", FormValue::MakeInteger(3), {}});
+    const std::string stream = WriteBinaryForm(tree);
+    EXPECT_NE(stream.find("\x11" "FormularioA\xC3\xB1" "adir"), std::string::npos);
+    EXPECT_EQ(ParseBinaryForm(stream, "u.dfm").Root, tree.Root);
+
+    // object T, then a name of its own bytes.
+    auto withName = [](const std::string& name) {
+        return std::string("TPF0") + Bytes({1}) + "T" + Bytes({static_cast<int>(name.size())}) + name +
+               Bytes({0, 0});
+    };
+    struct Case {
+        const char* what;
+        std::string data;
+        std::size_t offset;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a blank in the object name", withName("Two words"), 6,
+         "the object name 'Two words' is no identifier: it holds ' '"},
+        {"a code-page byte in the object name", withName("Caf\xE9"), 6,
+         "the object name 'Caf<#233>' is no identifier: it holds the byte #233, which is no UTF-8"},
+        {"a class name starting with a digit", std::string("TPF0") + Bytes({2}) + "1T" + Bytes({0, 0, 0}),
+         4, "the class name '1T' is no identifier: it starts with the digit"},
+        {"two dots in a property name",
+         std::string("TPF0") + Bytes({1}) + "T" + Bytes({0, 4}) + "A..B" + Bytes({2, 1, 0, 0}), 7,
+         "the property name 'A..B' is no identifier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ParseBinaryForm(c.data, "bad.dfm");
+            ADD_FAILURE() << "parsed";
+        } catch (const EFilerError& e) {
+            EXPECT_EQ(e.Place(), FormPlace::AtOffset(c.offset)) << e.what();
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
+        }
+    }
+    FormTree bad = tree;
+    bad.Root.Name = "Two words";
+    EXPECT_THROW(WriteBinaryForm(bad), EFilerError);
+}
+
+// Behind a resource header the stream ends where the header says, and what a resource file
+// holds after it is passed over; before it, or in a bare stream, bytes after the root object
+// are still refused (CorruptDataGivesOneErrorNamingTheOffset, ABadResourceHeader...).
+TEST(BinaryFormTest, BytesAfterTheStreamThatTheHeaderSizesArePassedOver) {
+    const FormTree tree = OneValue(FormValue::MakeInteger(5));
+    const std::string file = WriteBinaryForm(tree, TBinaryLayout::ResourceFile);
+    for (const std::string& after : {Bytes({0, 0}), std::string("\x1A junk after the stream"),
+                                     std::string(4096, '\xFF')}) {
+        EXPECT_EQ(ParseBinaryForm(file + after, "padded.dfm").Root, tree.Root);
+    }
+}
+
+// A file whose line ends version control converted (LF to CR LF) is named as such, not read
+// as text and refused for its first byte.
+TEST(BinaryFormTest, AHeaderDamagedByLineEndConversionIsNamedSo) {
+    const FormTree tree = ParseTextForm("object Form1: TForm1\n  Tag = 10\nend\n", "d.dfm");
+    std::string damaged;
+    for (char c : WriteBinaryForm(tree, TBinaryLayout::ResourceFile)) {
+        if (c == '\n') damaged += '\r';
+        damaged += c;
+    }
+    ASSERT_EQ(damaged.rfind("\xFF\x0D\x0A", 0), 0u);
+    EXPECT_TRUE(IsBinaryForm(damaged));
+    for (bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "read as text" : "read as binary");
+        try {
+            if (asText) {
+                ParseTextForm(damaged, "d.dfm");
+            } else {
+                ParseBinaryForm(damaged, "d.dfm");
+            }
+            ADD_FAILURE() << "parsed";
+        } catch (const EFilerError& e) {
+            EXPECT_EQ(e.Place(), asText ? FormPlace::AtLine(1, 1) : FormPlace::AtOffset(1));
+            EXPECT_NE(e.Message().find("damaged by a conversion of line ends"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vcltest

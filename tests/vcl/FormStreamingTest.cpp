@@ -375,5 +375,72 @@ TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothin
     }
 }
 
+// Each frame owns its components, as the designer has it: two copies of one frame may each
+// hold a Gauge1. Leniently, a frame of an unknown class stands in as that owner, and what an
+// unknown control inside it holds stays under the frame. The places come out in file order.
+TEST_F(FormStreamingTest, FramesOwnTheirComponentsAndEachFramesNamesAreItsOwn) {
+    const FormTree tree = ParseTextForm(kUtf8Form, "Unit1.dfm");
+    std::vector<std::pair<const TComponent*, FormPlace>> places;
+    const auto loaded = LoadComponents(tree, {.Lenient = true, .Places = &places});
+    ASSERT_EQ(loaded.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto* frame = dynamic_cast<const TFrameStandIn*>(loaded[i].get());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetName(), i == 0 ? "Frame1" : "Frame2");
+        EXPECT_EQ(frame->FrameClassName(), "TDsnFrame");
+        ASSERT_EQ(frame->ComponentCount(), 1);
+        EXPECT_EQ(frame->Components(0)->GetName(), "Gauge1");
+        EXPECT_EQ(As<TGaugeComponent>(*frame->Components(0)).GetCaption(),
+                  i == 0 ? "Ventas" : "Existencias");
+        EXPECT_EQ(frame->FindComponent("gauge1"), frame->Components(0));
+    }
+    ASSERT_EQ(places.size(), 5u);
+    EXPECT_EQ(places[0], std::make_pair<const TComponent*>(loaded[0].get(), FormPlace::AtLine(11, 3)));
+    EXPECT_EQ(places[1].second, FormPlace::AtLine(12, 5));
+    EXPECT_EQ(places[3].first, loaded[1]->Components(0));
+    EXPECT_EQ(places[3].second, FormPlace::AtLine(18, 7));
+    EXPECT_EQ(places[4].second, FormPlace::AtLine(23, 3));
+
+    // Strictly the unknown frame is refused; two of one name in one frame are refused.
+    EXPECT_THROW(LoadComponents(tree), EFilerError);
+    try {
+        LoadComponents(ParseTextForm("object F: TForm1\n  inline Frame1: TDsnFrame\n"
+                                     "    object Gauge1: TGaugeComponent\n    end\n"
+                                     "    object GAUGE1: TGaugeComponent\n    end\n  end\nend\n",
+                                     "f.dfm"),
+                       {.Lenient = true});
+        ADD_FAILURE() << "loaded";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "f.dfm: line 5, column 5: a component named GAUGE1 already exists (line 3, column 5)");
+    }
+}
+
+// A name beyond ASCII becomes the component's name in the system's text, and goes back into
+// a form as UTF-8, marked; on Windows a name the code page cannot hold is refused at its place.
+TEST_F(FormStreamingTest, ANameBeyondAsciiLoadsAndSavesAsTheSameCharacters) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const auto gauge =
+        LoadText(mark + "object Medidor\xC3\xB1: TGaugeComponent\n  Count = 2\nend\n");
+    EXPECT_EQ(gauge->GetName(), "Medidor" + kSystemNTilde);
+    EXPECT_EQ(SaveText(*gauge).rfind(mark + "object Medidor\xC3\xB1: TGaugeComponent\n", 0), 0u);
+    EXPECT_EQ(ParseBinaryForm(WriteBinaryForm(SaveComponent(*gauge)), "g.dfm").Root.Name,
+              "Medidor\xC3\xB1");
+
+    const std::string cyrillic = mark + "object \xD0\x94\xD0\xBE\xD0\xBC: TGaugeComponent\nend\n";
+#ifdef _WIN32
+    try {
+        LoadText(cyrillic);
+        ADD_FAILURE() << "a name the code page cannot hold was loaded";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(e.Place(), FormPlace::AtLine(1, 1)) << e.what();
+        EXPECT_NE(std::string(e.what()).find("U+0414 cannot be held"), std::string::npos) << e.what();
+    }
+#else
+    EXPECT_EQ(LoadText(cyrillic)->GetName(), "\xD0\x94\xD0\xBE\xD0\xBC");
+#endif
+}
+
 }  // namespace
 }  // namespace vcltest

@@ -3,6 +3,8 @@
 
 #include "TestPrinting.h"
 
+#include <platform/vcl/BinaryForm.h>
+#include <platform/vcl/FormCharacters.h>
 #include <platform/vcl/FormLimits.h>
 #include <platform/vcl/TextForm.h>
 
@@ -475,6 +477,77 @@ TEST(TextFormTest, ExactValuesSurviveTextBothWays) {
     EXPECT_EQ(ParseValue("0.1"), FormValue::MakeExtended(tenthNearest));
     EXPECT_EQ(ParseValue("$1F"), FormValue::MakeInteger(31));
     EXPECT_EQ(ParseValue("[$1F, fsBold]"), FormValue::MakeSet({"31", "fsBold"}));
+}
+
+// A UTF-8 form's names are read by the Unicode rule and held as UTF-8; writing it gives it
+// back, mark and all, and so does a trip through the binary form.
+TEST(TextFormTest, AUtf8FormsNamesBeyondAsciiReadAndWriteBackExactly) {
+    const FormTree tree = ParseTextForm(kUtf8Form, "Unit1.dfm");
+    const FormObject& spin = tree.Root.Children.at(0);
+    EXPECT_EQ(spin.Name, "Tama\xC3\xB1oModoTactilCtrl");
+    EXPECT_EQ(spin.Properties.at(0).Value, FormValue::MakeIdent("Tama\xC3\xB1oCambiado"));
+    EXPECT_EQ(spin.Properties.at(1).Name, "Marco.Tama\xC3\xB1o");
+    EXPECT_EQ(spin.Properties.at(2).Value, FormValue::MakeSet({"Negrita", "Cursiva\xC3\xB1"}));
+    EXPECT_EQ(tree.Root.Children.at(1).Properties.at(0).Value,
+              FormValue::MakeIdent("A\xC3\xB1" "adirDocumentosButtonClick"));
+    EXPECT_EQ(tree.Root.Children.at(4).Name, "\xD0\x94\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8\xD0\xBA" "1");
+
+    EXPECT_EQ(WriteTextForm(tree), kUtf8Form);
+    const FormTree back = ParseBinaryForm(WriteBinaryForm(tree), "Unit1.dfm");
+    EXPECT_EQ(back.Root, tree.Root);
+    EXPECT_EQ(WriteTextForm(back), kUtf8Form);
+}
+
+// The writer puts the UTF-8 mark ahead of a form whose names need it and of no other, and
+// refuses a name that is none by the Unicode rule, naming it.
+TEST(TextFormTest, TheWriterMarksAFormWhoseNamesNeedItAndRefusesNonNames) {
+    auto form = [](const std::string& objectName, FormValue value) {
+        FormTree tree;
+        tree.FileName = "w.dfm";
+        tree.Root.ClassName = "TForm1";
+        tree.Root.Name = objectName;
+        tree.Root.Properties.push_back({"Caption", FormValue::MakeString("Caf\xE9"), {}});
+        tree.Root.Properties.push_back({"OnClick", std::move(value), {}});
+        return tree;
+    };
+    const std::string ascii = WriteTextForm(form("Form1", FormValue::MakeIdent("Go")));
+    EXPECT_EQ(ascii, "object Form1: TForm1\n  Caption = 'Caf'#233\n  OnClick = Go\nend\n");
+    // A name beyond ASCII anywhere marks the file; the 8-bit string then goes as its
+    // characters, which read back as the same text.
+    for (const FormTree& tree : {form("Formulario\xC3\xB1", FormValue::MakeIdent("Go")),
+                                 form("Form1", FormValue::MakeIdent("A\xC3\xB1" "adir")),
+                                 form("Form1", FormValue::MakeSet({"\xC3\xB1"}))}) {
+        const std::string text = WriteTextForm(tree);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.rfind("\xEF\xBB\xBF" "object ", 0), 0u);
+        const FormTree back = ParseTextForm(text, "w.dfm");
+        EXPECT_EQ(back.Root.Name, tree.Root.Name);
+        EXPECT_EQ(back.Root.Properties.at(1).Value, tree.Root.Properties.at(1).Value);
+        EXPECT_EQ(FormStringToSystemText(back.Root.Properties.at(0).Value),
+                  FormStringToSystemText(tree.Root.Properties.at(0).Value));
+    }
+    struct Case {
+        const char* what;
+        FormTree tree;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an arrow in the object name", form("A\xE2\x86\x92" "B", FormValue::MakeIdent("Go")),
+         "w.dfm: object A"},
+        {"bytes that are no UTF-8", form("Caf\xE9", FormValue::MakeIdent("Go")),
+         "the object name 'Caf<#233>' is no identifier: it holds the byte #233, which is no UTF-8"},
+        {"a digit first in a value", form("Form1", FormValue::MakeIdent("\xD9\xA3x")),
+         "an identifier value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            WriteTextForm(c.tree);
+            ADD_FAILURE() << "written";
+        } catch (const EFilerError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
