@@ -41,12 +41,17 @@ void CheckRoundTrips(const FormTree& tree) {
         binary = platform::vcl::WriteBinaryForm(tree);
     } catch (const EFilerError&) {
     }
-    if (binary) {
-        Require(platform::vcl::ParseBinaryForm(*binary, "again.dfm").Root == tree.Root);
-    }
-    if (const std::optional<std::string> text = TextOf(tree)) {
-        const FormTree again = platform::vcl::ParseTextForm(*text, "again.dfm");
-        Require(TextOf(again) == text);
+    // What a writer wrote must read: an error there is a finding too.
+    try {
+        if (binary) {
+            Require(platform::vcl::ParseBinaryForm(*binary, "again.dfm").Root == tree.Root);
+        }
+        if (const std::optional<std::string> text = TextOf(tree)) {
+            const FormTree again = platform::vcl::ParseTextForm(*text, "again.dfm");
+            Require(TextOf(again) == text);
+        }
+    } catch (const EFilerError&) {
+        Require(false);
     }
 }
 
