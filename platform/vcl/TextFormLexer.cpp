@@ -140,8 +140,10 @@ std::string Lexer::InvalidCharacter() const {
     const std::string noMark =
         ": a form holds names beyond ASCII only when it starts with the UTF-8 mark";
     if (asUtf8 && asUtf8->Length > 1) {
-        return "invalid character " + byte + " (with the " + std::to_string(asUtf8->Length - 1) +
-               " byte(s) after it the UTF-8 of " + Quoted(asUtf8->Character) + ")" + noMark;
+        const std::size_t after = asUtf8->Length - 1;
+        return "invalid character " + byte + " (with the " +
+               (after == 1 ? std::string("byte") : std::to_string(after) + " bytes") +
+               " after it, the UTF-8 of " + Quoted(asUtf8->Character) + ")" + noMark;
     }
     const std::u32string inCodePage = codepage::AnsiToCharacters(text_.substr(pos_, 1));
     const char32_t c = inCodePage.empty() ? 0 : inCodePage[0];

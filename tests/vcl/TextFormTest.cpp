@@ -271,8 +271,9 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
              "' (U+00F1) in the form's code page): a form holds names beyond ASCII only when it "
              "starts with the UTF-8 mark"},
         {"object Tama\xC3\xB1o: TX\nend\n", 1, 12,
-         "invalid character #195 (with the 1 byte(s) after it the UTF-8 of '" + kSystemNTilde +
+         "invalid character #195 (with the byte after it, the UTF-8 of '" + kSystemNTilde +
              "' (U+00F1)): a form holds names beyond ASCII only when it starts with the UTF-8 mark"},
+        {"object A\xE6\x9D\xB1: TX\nend\n", 1, 9, "(with the 2 bytes after it, the UTF-8 of "},
         {"object X: TX\n  Price = 5\x80\nend\n", 2, 12,
          "invalid character #128 ('" + kSystemEuro + "' (U+20AC) in the form's code page)"},
         {"\xEF\xBB\xBFobject A\xE2\x86\x92" "B: TX\nend\n", 1, 9, "U+2192"},
