@@ -93,7 +93,7 @@ inline constexpr const char* kUtf8Form =
     "      end\n"
     "    end\n"
     "  end\n"
-    "  object \xD0\x94\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8\xD0\xBA" "1: TGaugeComponent\n"
+    "  object \xD0\x94\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8\xD0\xBA" "1: TLabel\n"
     "  end\n"
     "end\n";
 

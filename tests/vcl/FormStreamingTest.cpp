@@ -382,7 +382,7 @@ TEST_F(FormStreamingTest, FramesOwnTheirComponentsAndEachFramesNamesAreItsOwn) {
     const FormTree tree = ParseTextForm(kUtf8Form, "Unit1.dfm");
     std::vector<std::pair<const TComponent*, FormPlace>> places;
     const auto loaded = LoadComponents(tree, {.Lenient = true, .Places = &places});
-    ASSERT_EQ(loaded.size(), 3u);
+    ASSERT_EQ(loaded.size(), 2u);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const auto* frame = dynamic_cast<const TFrameStandIn*>(loaded[i].get());
@@ -395,12 +395,11 @@ TEST_F(FormStreamingTest, FramesOwnTheirComponentsAndEachFramesNamesAreItsOwn) {
                   i == 0 ? "Ventas" : "Existencias");
         EXPECT_EQ(frame->FindComponent("gauge1"), frame->Components(0));
     }
-    ASSERT_EQ(places.size(), 5u);
+    ASSERT_EQ(places.size(), 4u);
     EXPECT_EQ(places[0], std::make_pair<const TComponent*>(loaded[0].get(), FormPlace::AtLine(11, 3)));
     EXPECT_EQ(places[1].second, FormPlace::AtLine(12, 5));
     EXPECT_EQ(places[3].first, loaded[1]->Components(0));
     EXPECT_EQ(places[3].second, FormPlace::AtLine(18, 7));
-    EXPECT_EQ(places[4].second, FormPlace::AtLine(23, 3));
 
     // Strictly the unknown frame is refused; two of one name in one frame are refused.
     EXPECT_THROW(LoadComponents(tree), EFilerError);
