@@ -9,6 +9,7 @@
 #include <platform/vcl/FormFiles.h>
 
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,20 +46,20 @@ std::string Where(const std::string& file, const TAccessDSNCreator& creator) {
 
 using Places = std::vector<std::pair<const TComponent*, platform::vcl::FormPlace>>;
 
-// The line of a text form where the component's object begins; 0 in a binary form.
-std::size_t LineOf(const Places& places, const TComponent& component) {
+// The line of a text form where each component's object begins; none in a binary form.
+std::unordered_map<const TComponent*, std::size_t> LinesOf(const Places& places) {
+    std::unordered_map<const TComponent*, std::size_t> lines;
     for (const auto& [loaded, place] : places) {
-        if (loaded == &component) {
-            return place.Unit == platform::vcl::FormPlace::TUnit::Line ? place.Value : 0;
-        }
+        if (place.Unit == platform::vcl::FormPlace::TUnit::Line) lines.emplace(loaded, place.Value);
     }
-    return 0;
+    return lines;
 }
 
 // Which components were done, which failed (with their lines) and which were not run; a
 // dry run tells what would be done and what would fail.
 void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>& creators,
                   const std::vector<bool>& outcomes, const Places& places, bool dryRun, Io& io) {
+    const std::unordered_map<const TComponent*, std::size_t> lines = LinesOf(places);
     std::string done, failed, notRun;
     auto add = [](std::string& list, const std::string& item) {
         list += (list.empty() ? "" : ", ") + item;
@@ -69,8 +70,10 @@ void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>
         } else if (outcomes[i]) {
             add(done, Named(*creators[i]));
         } else {
-            const std::size_t line = LineOf(places, *creators[i]);
-            add(failed, Named(*creators[i]) + (line ? " (line " + std::to_string(line) + ")" : ""));
+            const auto line = lines.find(creators[i]);
+            add(failed,
+                Named(*creators[i]) +
+                    (line != lines.end() ? " (line " + std::to_string(line->second) + ")" : ""));
         }
     }
     io.err << "dunmere: " << file << (dryRun ? ": would be done: " : ": done: ")
