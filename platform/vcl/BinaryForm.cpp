@@ -37,7 +37,8 @@ public:
         if (data_.substr(0, kResourceStart.size()) == kResourceStart) {
             ResourceHeader();
         }
-        if (data_.substr(pos_, kSignature.size()) != kSignature) {
+        // Within the stream the header sizes: a size below the signature's leaves none.
+        if (data_.substr(0, end_).substr(pos_, kSignature.size()) != kSignature) {
             Fail(pos_, "not a binary form file: the signature TPF0 is missing");
         }
         pos_ += kSignature.size();
@@ -106,6 +107,7 @@ private:
         throw EFilerError(fileName_, FormPlace::AtOffset(at), message);
     }
 
+    // pos_ never passes end_: every step past a byte first asks for it here.
     void Need(std::size_t count) const {
         if (end_ - pos_ < count) {
             if (end_ < data_.size()) {

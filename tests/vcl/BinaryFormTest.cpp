@@ -257,6 +257,9 @@ TEST(BinaryFormTest, ABadResourceHeaderGivesOneErrorNamingTheOffset) {
         {"a size beyond the root object", start + size(stream.size() + 2) + stream + "XY",
          11 + stream.size(), "the root object ends here, but the resource header gives the stream"},
         {"no stream behind it", start + size(4) + "ABCD", 11, "signature TPF0"},
+        // The signature lies beyond the stream's end: nothing may be read past that end.
+        {"a size below the signature's", start + size(2) + stream, 11, "signature TPF0"},
+        {"a size that ends in the signature", start + size(4) + stream, 15, "goes on past the 4 bytes"},
         {"name without its end", Bytes({0xFF, 0x0A, 0x00}) + "TSETUP", 9, "truncated"},
         {"cut in the flags", start.substr(0, 6), 6, "truncated"},
     };
