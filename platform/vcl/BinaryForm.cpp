@@ -435,7 +435,9 @@ private:
         if (obj.Kind == FormObject::TKind::Inherited) flags |= ffInherited;
         if (obj.Kind == FormObject::TKind::Inline) flags |= ffInline;
         if (obj.ChildPos) flags |= ffChildPos;
-        if (flags != 0) {
+        // A class name of 240 bytes or more starts with a byte that reads as the flags' prefix:
+        // then the prefix goes first even without flags, as the reader takes it.
+        if (flags != 0 || obj.ClassName.size() >= 0xF0) {
             Byte(static_cast<std::uint8_t>(0xF0 | flags));
             if (obj.ChildPos) {
                 Integer(*obj.ChildPos);

@@ -325,6 +325,19 @@ TEST(BinaryFormTest, DeeplyNestedObjectsAreRefusedNotOverflowed) {
     }
 }
 
+// A class name of 240 bytes or more would read as the flags' prefix: the writer puts an empty
+// prefix ahead of it, and the name reads back.
+TEST(BinaryFormTest, AClassNameThatLooksLikeTheFlagsPrefixReadsBack) {
+    for (std::size_t length : {239u, 240u, 255u}) {
+        SCOPED_TRACE(length);
+        FormTree tree = OneValue(FormValue::MakeInteger(1));
+        tree.Root.ClassName = "T" + std::string(length - 1, 'x');
+        const std::string stream = WriteBinaryForm(tree);
+        EXPECT_EQ(static_cast<unsigned char>(stream[4]), length < 240 ? length : 0xF0u);
+        EXPECT_EQ(ParseBinaryForm(stream, "long.dfm").Root, tree.Root);
+    }
+}
+
 TEST(BinaryFormTest, NamesLongerThanAShortStringAreRefusedOnWriting) {
     FormTree tree = OneValue(FormValue::MakeInteger(1));
     tree.Root.Properties[0].Name = std::string(256, 'P');
