@@ -554,7 +554,13 @@ private:
 
     void Write(const FormValue::List& v) {
         Tag(V::vaList);
-        for (const FormValue& item : v.Items) Value(item);
+        for (const FormValue& item : v.Items) {
+            // Null's tag is the byte that ends a list: read back, the list would end there.
+            if (item.Kind() == FormValue::TKind::Null) {
+                Fail("a Null in a list, which the binary form cannot hold (its tag ends the list)");
+            }
+            Value(item);
+        }
         Byte(0);
     }
 

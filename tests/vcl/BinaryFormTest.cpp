@@ -253,13 +253,15 @@ TEST(BinaryFormTest, ABadResourceHeaderGivesOneErrorNamingTheOffset) {
          "but only " + std::to_string(stream.size()) + " follow (the file is truncated)"},
         // The header ends the stream before the root object does, or after it.
         {"a stream longer than its size", start + size(stream.size() - 1) + stream,
-         11 + stream.size() - 1, "goes on past the " + std::to_string(stream.size() - 1) + " bytes"},
+         11 + stream.size() - 1,
+         "goes on past the " + std::to_string(stream.size() - 1) + " bytes"},
         {"a size beyond the root object", start + size(stream.size() + 2) + stream + "XY",
          11 + stream.size(), "the root object ends here, but the resource header gives the stream"},
         {"no stream behind it", start + size(4) + "ABCD", 11, "signature TPF0"},
         // The signature lies beyond the stream's end: nothing may be read past that end.
         {"a size below the signature's", start + size(2) + stream, 11, "signature TPF0"},
-        {"a size that ends in the signature", start + size(4) + stream, 15, "goes on past the 4 bytes"},
+        {"a size that ends in the signature", start + size(4) + stream, 15,
+         "goes on past the 4 bytes"},
         {"name without its end", Bytes({0xFF, 0x0A, 0x00}) + "TSETUP", 9, "truncated"},
         {"cut in the flags", start.substr(0, 6), 6, "truncated"},
     };
@@ -338,6 +340,21 @@ TEST(BinaryFormTest, AClassNameThatLooksLikeTheFlagsPrefixReadsBack) {
     }
 }
 
+// vaNull is also the byte that ends a list: a list holding Null cannot be written as binary.
+TEST(BinaryFormTest, ANullInAListIsRefusedOnWriting) {
+    const FormTree tree =
+        ParseTextForm("object T\n  P = (\n    'a'\n    Null\n    'b')\nend\n", "n.dfm");
+    try {
+        WriteBinaryForm(tree);
+        ADD_FAILURE() << "written";
+    } catch (const EFilerError& e) {
+        EXPECT_NE(std::string(e.what()).find("property 'P': a Null in a list"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ParseBinaryForm(WriteBinaryForm(OneValue(FormValue::MakeNull())), "n.dfm").Root,
+              OneValue(FormValue::MakeNull()).Root);
+}
+
 TEST(BinaryFormTest, NamesLongerThanAShortStringAreRefusedOnWriting) {
     FormTree tree = OneValue(FormValue::MakeInteger(1));
     tree.Root.Properties[0].Name = std::string(256, 'P');
@@ -349,16 +366,21 @@ TEST(BinaryFormTest, NamesLongerThanAShortStringAreRefusedOnWriting) {
 TEST(BinaryFormTest, NamesAreReadAndWrittenByTheUnicodeRule) {
     FormTree tree;
     tree.Root.ClassName = "TFormularioPrincipal";
-    tree.Root.Name = "FormularioA\xC3\xB1" "adir";
+    tree.Root.Name =
+        "FormularioA\xC3\xB1"
+        "adir";
     tree.Root.Properties.push_back({"Marco.Tama\xC3\xB1o", FormValue::MakeInteger(3), {}});
     const std::string stream = WriteBinaryForm(tree);
-    EXPECT_NE(stream.find("\x11" "FormularioA\xC3\xB1" "adir"), std::string::npos);
+    EXPECT_NE(stream.find("\x11"
+                          "FormularioA\xC3\xB1"
+                          "adir"),
+              std::string::npos);
     EXPECT_EQ(ParseBinaryForm(stream, "u.dfm").Root, tree.Root);
 
     // object T, then a name of its own bytes.
     auto withName = [](const std::string& name) {
-        return std::string("TPF0") + Bytes({1}) + "T" + Bytes({static_cast<int>(name.size())}) + name +
-               Bytes({0, 0});
+        return std::string("TPF0") + Bytes({1}) + "T" + Bytes({static_cast<int>(name.size())}) +
+               name + Bytes({0, 0});
     };
     struct Case {
         const char* what;
@@ -371,8 +393,9 @@ TEST(BinaryFormTest, NamesAreReadAndWrittenByTheUnicodeRule) {
          "the object name 'Two words' is no identifier: it holds ' '"},
         {"a code-page byte in the object name", withName("Caf\xE9"), 6,
          "the object name 'Caf<#233>' is no identifier: it holds the byte #233, which is no UTF-8"},
-        {"a class name starting with a digit", std::string("TPF0") + Bytes({2}) + "1T" + Bytes({0, 0, 0}),
-         4, "the class name '1T' is no identifier: it starts with the digit"},
+        {"a class name starting with a digit",
+         std::string("TPF0") + Bytes({2}) + "1T" + Bytes({0, 0, 0}), 4,
+         "the class name '1T' is no identifier: it starts with the digit"},
         {"two dots in a property name",
          std::string("TPF0") + Bytes({1}) + "T" + Bytes({0, 4}) + "A..B" + Bytes({2, 1, 0, 0}), 7,
          "the property name 'A..B' is no identifier"},
@@ -398,8 +421,8 @@ TEST(BinaryFormTest, NamesAreReadAndWrittenByTheUnicodeRule) {
 TEST(BinaryFormTest, BytesAfterTheStreamThatTheHeaderSizesArePassedOver) {
     const FormTree tree = OneValue(FormValue::MakeInteger(5));
     const std::string file = WriteBinaryForm(tree, TBinaryLayout::ResourceFile);
-    for (const std::string& after : {Bytes({0, 0}), std::string("\x1A junk after the stream"),
-                                     std::string(4096, '\xFF')}) {
+    for (const std::string& after :
+         {Bytes({0, 0}), std::string("\x1A junk after the stream"), std::string(4096, '\xFF')}) {
         EXPECT_EQ(ParseBinaryForm(file + after, "padded.dfm").Root, tree.Root);
     }
 }

@@ -168,8 +168,9 @@ TEST_F(FormFilesTest, ABinaryFileDamagedByLineEndConversionIsNamedSo) {
         ReadFormFile(PathOf("damaged.dfm"));
         ADD_FAILURE() << "read";
     } catch (const EFilerError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(PathOf("damaged.dfm") + ": offset 1: a binary form "
-                                                                       "file damaged by a conversion of line ends",
+        EXPECT_EQ(std::string(e.what()).rfind(PathOf("damaged.dfm") +
+                                                  ": offset 1: a binary form "
+                                                  "file damaged by a conversion of line ends",
                                               0),
                   0u)
             << e.what();

@@ -79,7 +79,8 @@ inline constexpr const char* kUtf8Form =
     "    Estilos = [Negrita, Cursiva\xC3\xB1]\n"
     "  end\n"
     "  object ButtonDin\xC3\xA2mico: TButton\n"
-    "    OnClick = A\xC3\xB1" "adirDocumentosButtonClick\n"
+    "    OnClick = A\xC3\xB1"
+    "adirDocumentosButtonClick\n"
     "  end\n"
     "  inline Frame1: TDsnFrame\n"
     "    inherited Gauge1: TGaugeComponent\n"
@@ -93,7 +94,8 @@ inline constexpr const char* kUtf8Form =
     "      end\n"
     "    end\n"
     "  end\n"
-    "  object \xD0\x94\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8\xD0\xBA" "1: TLabel\n"
+    "  object \xD0\x94\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8\xD0\xBA"
+    "1: TLabel\n"
     "  end\n"
     "end\n";
 

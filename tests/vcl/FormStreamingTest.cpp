@@ -264,7 +264,8 @@ TEST_F(FormStreamingTest, NamesAreUniqueUnderTheOwnerALenientLoadGives) {
         ADD_FAILURE() << "loaded";
     } catch (const EFilerError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "test.dfm: line 5, column 5: a component named gauge1 already exists (line 2, column 3)");
+                  "test.dfm: line 5, column 5: a component named gauge1 already exists (line 2, "
+                  "column 3)");
     }
 }
 
@@ -345,7 +346,8 @@ TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothin
          "'Caption' needs a string"},
         {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6, column 5",
          "needs nil"},
-        {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5, column 33", "has no 'end'"},
+        {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5, column 33",
+         "has no 'end'"},
         {"two siblings of one name", good + "  object GAUGE1: TGaugeComponent\n  end\nend\n",
          "line 5, column 3", "a component named GAUGE1 already exists (line 2, column 3)"},
 
@@ -396,7 +398,8 @@ TEST_F(FormStreamingTest, FramesOwnTheirComponentsAndEachFramesNamesAreItsOwn) {
         EXPECT_EQ(frame->FindComponent("gauge1"), frame->Components(0));
     }
     ASSERT_EQ(places.size(), 4u);
-    EXPECT_EQ(places[0], std::make_pair<const TComponent*>(loaded[0].get(), FormPlace::AtLine(11, 3)));
+    EXPECT_EQ(places[0],
+              std::make_pair<const TComponent*>(loaded[0].get(), FormPlace::AtLine(11, 3)));
     EXPECT_EQ(places[1].second, FormPlace::AtLine(12, 5));
     EXPECT_EQ(places[3].first, loaded[1]->Components(0));
     EXPECT_EQ(places[3].second, FormPlace::AtLine(18, 7));
@@ -411,8 +414,9 @@ TEST_F(FormStreamingTest, FramesOwnTheirComponentsAndEachFramesNamesAreItsOwn) {
                        {.Lenient = true});
         ADD_FAILURE() << "loaded";
     } catch (const EFilerError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "f.dfm: line 5, column 5: a component named GAUGE1 already exists (line 3, column 5)");
+        EXPECT_EQ(
+            std::string(e.what()),
+            "f.dfm: line 5, column 5: a component named GAUGE1 already exists (line 3, column 5)");
     }
 }
 
@@ -434,7 +438,8 @@ TEST_F(FormStreamingTest, ANameBeyondAsciiLoadsAndSavesAsTheSameCharacters) {
         ADD_FAILURE() << "a name the code page cannot hold was loaded";
     } catch (const EFilerError& e) {
         EXPECT_EQ(e.Place(), FormPlace::AtLine(1, 1)) << e.what();
-        EXPECT_NE(std::string(e.what()).find("U+0414 cannot be held"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("U+0414 cannot be held"), std::string::npos)
+            << e.what();
     }
 #else
     EXPECT_EQ(LoadText(cyrillic)->GetName(), "\xD0\x94\xD0\xBE\xD0\xBC");

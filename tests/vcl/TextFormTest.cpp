@@ -218,7 +218,8 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
     const Case cases[] = {
         {"object G1: TGaugeComponent\n  Count = 3\n", 2, 12,
          "object G1: TGaugeComponent (line 1, column 1) has no 'end': the file ends first"},
-        {"object A: TA\n  object B: TB\n  end\n", 3, 6, "object A: TA (line 1, column 1) has no 'end'"},
+        {"object A: TA\n  object B: TB\n  end\n", 3, 6,
+         "object A: TA (line 1, column 1) has no 'end'"},
         {"object Form1: TForm1\n  object B: TB\n    Caption = 'x'\n  end\n\n\n", 4, 6,
          "object Form1: TForm1 (line 1, column 1) has no 'end'"},
         {"object T\n  P = 'abc\nend\n", 2, 7, "unterminated string"},
@@ -230,7 +231,8 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
         // A digit lost in the middle of a block: the line that lost it, not the block's end.
         {"object T\n  P = {\n    0A0B\n    0C0D0\n    0E0F}\nend\n", 4, 5, "odd number"},
         {"object T\n  P = {0A\n", 2, 10,
-         "the file ends in the binary data opened at line 2, column 7 (its closing '}' is missing)"},
+         "the file ends in the binary data opened at line 2, column 7 (its closing '}' is "
+         "missing)"},
         {"object T\n  P = {0G}\nend\n", 2, 9, "invalid character in binary"},
         {"object T\n  P = [a, ]\nend\n", 2, 11, "expected a set element"},
         {"object T\n  P = (1 2\n", 2, 11, "the file ends in the list opened at line 2, column 7"},
@@ -272,18 +274,23 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
              "starts with the UTF-8 mark"},
         {"object Tama\xC3\xB1o: TX\nend\n", 1, 12,
          "invalid character #195 (with the byte after it, the UTF-8 of '" + kSystemNTilde +
-             "' (U+00F1)): a form holds names beyond ASCII only when it starts with the UTF-8 mark"},
+             "' (U+00F1)): a form holds names beyond ASCII only when it starts with the UTF-8 "
+             "mark"},
         {"object A\xE6\x9D\xB1: TX\nend\n", 1, 9, "(with the 2 bytes after it, the UTF-8 of "},
         {"object X: TX\n  Price = 5\x80\nend\n", 2, 12,
          "invalid character #128 ('" + kSystemEuro + "' (U+20AC) in the form's code page)"},
-        {"\xEF\xBB\xBFobject A\xE2\x86\x92" "B: TX\nend\n", 1, 9, "U+2192"},
+        {"\xEF\xBB\xBFobject A\xE2\x86\x92"
+         "B: TX\nend\n",
+         1, 9, "U+2192"},
         {"\xEF\xBB\xBFobject A\xFF: TX\nend\n", 1, 9, "the byte #255 is no UTF-8"},
-        {"\xEF\xBB\xBFobject \xD9\xA3" "A: TX\nend\n", 1, 8, "a name starts with a letter or '_'"},
-        {"\xEF\xBB\xBFobject Tama\xC3\xB1o: TX ]\nend\n", 1, 19, "expected a property, an object or 'end'"},
+        {"\xEF\xBB\xBFobject \xD9\xA3"
+         "A: TX\nend\n",
+         1, 8, "a name starts with a letter or '_'"},
+        {"\xEF\xBB\xBFobject Tama\xC3\xB1o: TX ]\nend\n", 1, 19,
+         "expected a property, an object or 'end'"},
         {"\xEF\xBB\xBFobject Tama\xC3\xB1o: TX\n  P = 12\xC3\xB1\nend\n", 2, 9, "invalid number"},
         // A binary form whose resource header a line-end conversion damaged, read as text.
-        {"\xFF\x0D\x0A", 1, 1,
-         "damaged by a conversion of line ends"},
+        {"\xFF\x0D\x0A", 1, 1, "damaged by a conversion of line ends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -490,8 +497,11 @@ TEST(TextFormTest, AUtf8FormsNamesBeyondAsciiReadAndWriteBackExactly) {
     EXPECT_EQ(spin.Properties.at(1).Name, "Marco.Tama\xC3\xB1o");
     EXPECT_EQ(spin.Properties.at(2).Value, FormValue::MakeSet({"Negrita", "Cursiva\xC3\xB1"}));
     EXPECT_EQ(tree.Root.Children.at(1).Properties.at(0).Value,
-              FormValue::MakeIdent("A\xC3\xB1" "adirDocumentosButtonClick"));
-    EXPECT_EQ(tree.Root.Children.at(4).Name, "\xD0\x94\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8\xD0\xBA" "1");
+              FormValue::MakeIdent("A\xC3\xB1"
+                                   "adirDocumentosButtonClick"));
+    EXPECT_EQ(tree.Root.Children.at(4).Name,
+              "\xD0\x94\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8\xD0\xBA"
+              "1");
 
     EXPECT_EQ(WriteTextForm(tree), kUtf8Form);
     const FormTree back = ParseBinaryForm(WriteBinaryForm(tree), "Unit1.dfm");
@@ -516,11 +526,15 @@ TEST(TextFormTest, TheWriterMarksAFormWhoseNamesNeedItAndRefusesNonNames) {
     // A name beyond ASCII anywhere marks the file; the 8-bit string then goes as its
     // characters, which read back as the same text.
     for (const FormTree& tree : {form("Formulario\xC3\xB1", FormValue::MakeIdent("Go")),
-                                 form("Form1", FormValue::MakeIdent("A\xC3\xB1" "adir")),
+                                 form("Form1", FormValue::MakeIdent("A\xC3\xB1"
+                                                                    "adir")),
                                  form("Form1", FormValue::MakeSet({"\xC3\xB1"}))}) {
         const std::string text = WriteTextForm(tree);
         SCOPED_TRACE(text);
-        EXPECT_EQ(text.rfind("\xEF\xBB\xBF" "object ", 0), 0u);
+        EXPECT_EQ(text.rfind("\xEF\xBB\xBF"
+                             "object ",
+                             0),
+                  0u);
         const FormTree back = ParseTextForm(text, "w.dfm");
         EXPECT_EQ(back.Root.Name, tree.Root.Name);
         EXPECT_EQ(back.Root.Properties.at(1).Value, tree.Root.Properties.at(1).Value);
@@ -533,7 +547,10 @@ TEST(TextFormTest, TheWriterMarksAFormWhoseNamesNeedItAndRefusesNonNames) {
         const char* message;
     };
     const Case cases[] = {
-        {"an arrow in the object name", form("A\xE2\x86\x92" "B", FormValue::MakeIdent("Go")),
+        {"an arrow in the object name",
+         form("A\xE2\x86\x92"
+              "B",
+              FormValue::MakeIdent("Go")),
          "w.dfm: object A"},
         {"bytes that are no UTF-8", form("Caf\xE9", FormValue::MakeIdent("Go")),
          "the object name 'Caf<#233>' is no identifier: it holds the byte #233, which is no UTF-8"},
