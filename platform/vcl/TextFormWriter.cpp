@@ -4,6 +4,7 @@
 
 #include <platform/vcl/FormCharacters.h>
 #include <platform/vcl/FormIdentifiers.h>
+#include <platform/vcl/TypInfo.h>
 #include <platform/vcl/WideText.h>
 
 #include <charconv>
@@ -22,6 +23,17 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // that rule holds (FormIdentifiers.h).
 std::string WhyNo(std::string_view name, bool dotted) {
     return WhyNoName(name, TNameRule::Unicode, dotted);
+}
+
+// A property name or identifier value whose first part is a word of the text form's own (end,
+// object, inherited, inline) reads back as that word: the text form cannot hold it, though
+// the binary one can.
+bool StartsWithKeyword(std::string_view name) {
+    const std::string_view first = name.substr(0, name.find('.'));
+    for (std::string_view word : {"end", "object", "inherited", "inline"}) {
+        if (detail::SameText(first, word)) return true;
+    }
+    return false;
 }
 
 bool NamesNeedMark(const std::vector<FormProperty>& props);
@@ -185,6 +197,9 @@ private:
             if (const std::string why = WhyNo(p.Name, true); !why.empty()) {
                 Fail("a property name that is no identifier: " + why);
             }
+            if (StartsWithKeyword(p.Name)) {
+                Fail("a property name that the text form reads as its own word");
+            }
             Indent(level);
             out_ += p.Name + " = ";
             Value(p.Value, level);
@@ -228,6 +243,9 @@ private:
     void Write(const FormValue::Ident& v, int) {
         if (const std::string why = WhyNo(v.Name, true); !why.empty()) {
             Fail("an identifier value '" + ShownName(v.Name) + "' that is no identifier: " + why);
+        }
+        if (StartsWithKeyword(v.Name)) {
+            Fail("an identifier value '" + v.Name + "' that the text form reads as its own word");
         }
         out_ += v.Name;
     }

@@ -326,6 +326,9 @@ TEST(TextFormTest, ValuesTextCannotHoldAreRefusedNamingObjectAndProperty) {
          "infinite or NaN number"},
         {"identifier with a space", FormValue::MakeIdent("two words"), "no identifier"},
         {"set element with a sign", FormValue::MakeSet({"-1"}), "neither an identifier"},
+        {"a keyword for a value", FormValue::MakeIdent("End"), "reads as its own word"},
+        {"a keyword first in a dotted value", FormValue::MakeIdent("inline.Frame"),
+         "reads as its own word"},
         {"wide string of bad UTF-8", FormValue::MakeString("\xC0\xAF", K::WString),
          "not valid UTF-8"},
         {"in a list", FormValue::MakeList({FormValue::MakeFloat(K::Extended, inf)}), "NaN"},
@@ -564,6 +567,21 @@ TEST(TextFormTest, TheWriterMarksAFormWhoseNamesNeedItAndRefusesNonNames) {
             ADD_FAILURE() << "written";
         } catch (const EFilerError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // A property named as a word of the text form's own would end the object when read back.
+    for (const char* name : {"end", "Object", "inherited.Left"}) {
+        SCOPED_TRACE(name);
+        FormTree tree = form("Form1", FormValue::MakeIdent("Go"));
+        tree.Root.Properties[1].Name = name;
+        try {
+            WriteTextForm(tree);
+            ADD_FAILURE() << "written";
+        } catch (const EFilerError& e) {
+            EXPECT_NE(std::string(e.what()).find("a property name that the text form reads as its "
+                                                 "own word"),
+                      std::string::npos)
+                << e.what();
         }
     }
 }
