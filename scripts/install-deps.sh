@@ -5,7 +5,7 @@
 #   install-deps.sh --fuzz   also clang and its libFuzzer runtime, for the fuzz preset
 set -euo pipefail
 
-packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbtools
+packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbtools unicode-data
           libacl1-dev googletest libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
           dpkg-dev file man-db strace lintian
           autoconf automake libtool libltdl-dev)  # to build a second unixODBC to test against

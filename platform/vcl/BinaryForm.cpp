@@ -1,6 +1,7 @@
 #include <platform/vcl/BinaryForm.h>
 
 #include <platform/vcl/Extended.h>
+#include <platform/vcl/FormIdentifiers.h>
 #include <platform/vcl/FormLimits.h>
 #include <platform/vcl/WideText.h>
 
@@ -16,6 +17,13 @@ constexpr std::string_view kSignature = "TPF0";
 // The resource header's start: type FFFF-prefixed ordinal 10 (RCDATA).
 constexpr std::string_view kResourceStart = std::string_view("\xFF\x0A\x00", 3);
 constexpr std::uint8_t kResourceFlags[] = {0x30, 0x10};  // moveable, pure, discardable
+// The resource header's start after a conversion of line ends from LF to CR LF, as version
+// control does to a file it takes for text.
+constexpr std::string_view kDamagedResourceStart = "\xFF\x0D\x0A";
+
+std::string Describe(std::string_view what, const std::string& name) {
+    return std::string(what) + " '" + ShownName(name) + "'";
+}
 
 class BinaryReader {
 public:
@@ -23,18 +31,32 @@ public:
         : data_(data), fileName_(fileName) {}
 
     FormTree Parse() {
+        if (HasLineEndDamage(data_)) {
+            Fail(1, LineEndDamageMessage());
+        }
         if (data_.substr(0, kResourceStart.size()) == kResourceStart) {
             ResourceHeader();
         }
-        if (data_.substr(pos_, kSignature.size()) != kSignature) {
+        // Within the stream the header sizes: a size below the signature's leaves none.
+        if (data_.substr(0, end_).substr(pos_, kSignature.size()) != kSignature) {
             Fail(pos_, "not a binary form file: the signature TPF0 is missing");
         }
         pos_ += kSignature.size();
         FormTree tree;
         tree.FileName = fileName_;
         tree.Root = Object();
-        if (pos_ != data_.size()) {
-            Fail(pos_, "unexpected data after the end of the root object");
+        // The designer stops reading at the root object's end. After it may come what a
+        // resource file holds beyond the stream, where the header's size says the stream ends.
+        if (pos_ != end_) {
+            if (sized_) {
+                Fail(pos_, "the root object ends here, but the resource header gives the stream " +
+                               std::to_string(end_ - streamStart_) + " bytes, to offset " +
+                               std::to_string(end_));
+            }
+            Fail(pos_, "unexpected data after the end of the root object (" +
+                           std::to_string(data_.size() - pos_) +
+                           " bytes; only a resource header's size could say that the stream "
+                           "ends here)");
         }
         return tree;
     }
@@ -51,7 +73,7 @@ private:
         } else {
             const std::size_t terminator = data_.find('\0', pos_);
             if (terminator == std::string_view::npos) {
-                Fail(data_.size(), "unexpected end of data (the file is truncated)");
+                Fail(end_, "unexpected end of data (the file is truncated)");
             }
             if (terminator - pos_ > 255) {
                 Fail(nameAt, "the resource header's name is longer than 255 bytes");
@@ -61,19 +83,38 @@ private:
         Unsigned(2);  // the flags, whatever they are
         const std::size_t sizeAt = pos_;
         const std::uint64_t size = Unsigned(4);
-        if (size != data_.size() - pos_) {
+        if (size > data_.size() - pos_) {
             Fail(sizeAt, "the resource header gives the form " + std::to_string(size) +
-                             " bytes, but " + std::to_string(data_.size() - pos_) + " follow");
+                             " bytes, but only " + std::to_string(data_.size() - pos_) +
+                             " follow (the file is truncated)");
         }
+        streamStart_ = pos_;
+        end_ = pos_ + static_cast<std::size_t>(size);
+        sized_ = true;
+    }
+
+    // Names by the Unicode rule, as the designer's newer versions write them (FormIdentifiers.h).
+    std::string Name(std::string_view what, bool dotted = false) {
+        const std::size_t at = pos_;
+        std::string name = ShortString();
+        if (const std::string why = WhyNoName(name, TNameRule::Unicode, dotted); !why.empty()) {
+            Fail(at, Describe(what, name) + " is no identifier: " + why);
+        }
+        return name;
     }
 
     [[noreturn]] void Fail(std::size_t at, const std::string& message) const {
         throw EFilerError(fileName_, FormPlace::AtOffset(at), message);
     }
 
+    // pos_ never passes end_: every step past a byte first asks for it here.
     void Need(std::size_t count) const {
-        if (data_.size() - pos_ < count) {
-            Fail(data_.size(), "unexpected end of data (the file is truncated)");
+        if (end_ - pos_ < count) {
+            if (end_ < data_.size()) {
+                Fail(end_, "the form goes on past the " + std::to_string(end_ - streamStart_) +
+                               " bytes that the resource header gives its stream");
+            }
+            Fail(end_, "unexpected end of data (the file is truncated)");
         }
     }
 
@@ -162,12 +203,15 @@ private:
         obj.Kind = (flags & ffInherited) != 0 ? FormObject::TKind::Inherited
                    : (flags & ffInline) != 0  ? FormObject::TKind::Inline
                                               : FormObject::TKind::Object;
-        const std::size_t classAt = pos_;
-        obj.ClassName = ShortString();
-        if (obj.ClassName.empty()) {
-            Fail(classAt, "an object without a class name");
+        if (Peek() == 0) {
+            Fail(pos_, "an object without a class name");
         }
-        obj.Name = ShortString();
+        obj.ClassName = Name("the class name");
+        if (Peek() != 0) {
+            obj.Name = Name("the object name");
+        } else {
+            ++pos_;  // an object without a name
+        }
         while (Peek() != 0) {
             obj.Properties.push_back(Property());
         }
@@ -182,7 +226,7 @@ private:
     FormProperty Property() {
         FormProperty p;
         p.Place = FormPlace::AtOffset(pos_);
-        p.Name = ShortString();
+        p.Name = Name("the property name", true);
         p.Value = Value();
         return p;
     }
@@ -237,9 +281,7 @@ private:
                     Fail(countAt, "a wide string of " + std::to_string(count) +
                                       " characters, more than a form value may hold");
                 }
-                if (count > (data_.size() - pos_) / 2) {
-                    Fail(data_.size(), "unexpected end of data (the file is truncated)");
-                }
+                Need(2 * count);
                 std::vector<std::uint16_t> units(count);
                 for (std::size_t i = 0; i < count; ++i)
                     units[i] = static_cast<std::uint16_t>(Unsigned(2));
@@ -301,6 +343,10 @@ private:
     std::string_view data_;
     const std::string& fileName_;
     std::size_t pos_ = 0;
+    // Where the stream starts and ends: the data's end, unless a resource header sizes it.
+    std::size_t streamStart_ = 0;
+    std::size_t end_ = data_.size();
+    bool sized_ = false;
     int depth_ = 0;
 };
 
@@ -342,6 +388,14 @@ private:
         }
     }
 
+    // A name the reader reads back: by the Unicode rule, in UTF-8.
+    void Name(const std::string& name, const char* what, bool dotted = false) {
+        if (const std::string why = WhyNoName(name, TNameRule::Unicode, dotted); !why.empty()) {
+            Fail(Describe(what, name) + " is no identifier: " + why);
+        }
+        ShortString(name, what);
+    }
+
     void ShortString(const std::string& s, const char* what) {
         if (s.size() > 255) {
             Fail(std::string(what) + " '" + s.substr(0, 32) + "...' is longer than 255 bytes");
@@ -381,7 +435,9 @@ private:
         if (obj.Kind == FormObject::TKind::Inherited) flags |= ffInherited;
         if (obj.Kind == FormObject::TKind::Inline) flags |= ffInline;
         if (obj.ChildPos) flags |= ffChildPos;
-        if (flags != 0) {
+        // A class name of 240 bytes or more starts with a byte that reads as the flags' prefix:
+        // then the prefix goes first even without flags, as the reader takes it.
+        if (flags != 0 || obj.ClassName.size() >= 0xF0) {
             Byte(static_cast<std::uint8_t>(0xF0 | flags));
             if (obj.ChildPos) {
                 Integer(*obj.ChildPos);
@@ -390,8 +446,12 @@ private:
         if (obj.ClassName.empty()) {
             Fail("an object without a class name");
         }
-        ShortString(obj.ClassName, "class name");
-        ShortString(obj.Name, "object name");
+        Name(obj.ClassName, "class name");
+        if (obj.Name.empty()) {
+            Byte(0);
+        } else {
+            Name(obj.Name, "object name");
+        }
         Properties(obj.Properties);
         for (const FormObject& child : obj.Children) {
             Object(child);
@@ -406,7 +466,7 @@ private:
             if (p.Name.empty()) {
                 Fail("a property without a name");
             }
-            ShortString(p.Name, "property name");
+            Name(p.Name, "property name", true);
             std::visit([&](const auto& v) { Write(v); }, p.Value.V);
             properties_.pop_back();
         }
@@ -494,7 +554,13 @@ private:
 
     void Write(const FormValue::List& v) {
         Tag(V::vaList);
-        for (const FormValue& item : v.Items) Value(item);
+        for (const FormValue& item : v.Items) {
+            // Null's tag is the byte that ends a list: read back, the list would end there.
+            if (item.Kind() == FormValue::TKind::Null) {
+                Fail("a Null in a list, which the binary form cannot hold (its tag ends the list)");
+            }
+            Value(item);
+        }
         Byte(0);
     }
 
@@ -526,7 +592,18 @@ private:
 
 bool IsBinaryForm(std::string_view data) {
     return data.substr(0, kSignature.size()) == kSignature ||
-           data.substr(0, kResourceStart.size()) == kResourceStart;
+           data.substr(0, kResourceStart.size()) == kResourceStart || HasLineEndDamage(data);
+}
+
+bool HasLineEndDamage(std::string_view data) {
+    return data.substr(0, kDamagedResourceStart.size()) == kDamagedResourceStart;
+}
+
+std::string LineEndDamageMessage() {
+    return "a binary form file damaged by a conversion of line ends: its resource header starts "
+           "FF 0D 0A where the designer writes FF 0A, and every byte 0A of the form has become "
+           "0D 0A the same way (version control does this to a file it takes for text); take "
+           "the file again from where it was kept as binary";
 }
 
 FormTree ParseBinaryForm(std::string_view data, const std::string& fileName) {

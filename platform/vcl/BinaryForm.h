@@ -27,15 +27,26 @@ enum class TBinaryLayout : std::uint8_t {
     ResourceFile,  // the resource header, then the stream: the file the designer opens
 };
 
-// True when the data starts with the binary signature, bare or behind the resource header.
+// True when the data starts with the binary signature, bare or behind the resource header,
+// or with a resource header that a line-end conversion damaged (HasLineEndDamage).
 bool IsBinaryForm(std::string_view data);
 
-// Either layout. Throws EFilerError naming fileName and the byte offset (in data) of the fault.
+// True when the data starts with the resource header as a conversion of line ends from LF to
+// CR LF leaves it (FF 0D 0A 00): a binary form that was taken for text, which no reader can
+// repair, since the stream's own 0D 0A bytes cannot be told from the added ones.
+bool HasLineEndDamage(std::string_view data);
+// What the readers say of such a file.
+std::string LineEndDamageMessage();
+
+// Either layout. Class, object and property names are read by the Unicode rule of
+// FormIdentifiers.h, as UTF-8. Behind a resource header, the stream is as long as the header
+// says, and what follows it is passed over; a bare stream ends with its root object. Throws
+// EFilerError naming fileName and the byte offset (in data) of the fault.
 FormTree ParseBinaryForm(std::string_view data, const std::string& fileName);
 
 // Integers in their smallest form, strings of up to 255 bytes as vaString. Throws EFilerError,
 // naming the object and the property, for what the format cannot hold (a name longer than 255
-// bytes).
+// bytes, or one that is no name by the Unicode rule).
 std::string WriteBinaryForm(const FormTree& tree, TBinaryLayout layout = TBinaryLayout::Stream);
 
 }  // namespace platform::vcl

@@ -5,7 +5,8 @@ namespace platform::vcl {
 std::string FormPlace::Describe() const {
     switch (Unit) {
         case TUnit::Line:
-            return "line " + std::to_string(Value);
+            return "line " + std::to_string(Value) +
+                   (Column == 0 ? std::string() : ", column " + std::to_string(Column));
         case TUnit::Offset:
             return "offset " + std::to_string(Value);
         case TUnit::None:

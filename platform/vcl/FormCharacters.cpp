@@ -3,6 +3,7 @@
 #include <platform/codepage/FormCodePage.h>
 #include <platform/vcl/WideText.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -65,9 +66,31 @@ std::string FormStringToSystemText(const FormValue& value) {
     // An 8-bit string that is not taken for UTF-8 is already in the system's code page on
     // Windows; the round trip through characters gives the same bytes there.
     const std::u32string characters = FormStringCharacters(value);
-    if (std::optional<std::string> text = codepage::CharactersToSystemText(characters)) return *text;
+    if (std::optional<std::string> text = codepage::CharactersToSystemText(characters))
+        return *text;
     throw ECharacterError("the character " + DescribeCharacter(FirstUnheld(characters)) +
                           " cannot be held in the system's text encoding");
+}
+
+std::string FormNameToSystemText(std::string_view utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(utf8);
+    }
+    const std::u32string characters = FromUtf8(std::string(utf8));
+    if (std::optional<std::string> text = codepage::CharactersToSystemText(characters))
+        return *text;
+    throw ECharacterError("the character " + DescribeCharacter(FirstUnheld(characters)) +
+                          " cannot be held in the system's text encoding");
+}
+
+std::string SystemTextToFormName(std::string_view text) {
+    const std::optional<std::u32string> characters = codepage::SystemTextToCharacters(text);
+    if (!characters) {
+        throw ECharacterError("the name is not valid in the system's text encoding");
+    }
+    std::vector<std::uint32_t> points(characters->begin(), characters->end());
+    return CodePointsToUtf8(points);
 }
 
 FormValue SystemTextToFormString(std::string_view text) {

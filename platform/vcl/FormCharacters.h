@@ -15,6 +15,10 @@
 // The quoted characters of a text file are its bytes: in the ANSI code page, or UTF-8 when the
 // file starts with the mark.
 //
+// Names (of classes, objects and properties, and identifier values) follow the rule of
+// FormIdentifiers.h and are UTF-8 in the tree; a component's name is in the system's
+// encoding, as its text is.
+//
 // A component holds its text in the system's encoding (the ANSI code page on Windows, UTF-8 on
 // Linux). Loading turns a string value's characters into that encoding; saving writes the
 // component's text as an 8-bit string when every character has its own byte in the form's code
@@ -46,6 +50,13 @@ std::string FormStringToSystemText(const FormValue& value);
 // The string value that holds a component's text. Throws ECharacterError for text that is not
 // valid in the system's encoding.
 FormValue SystemTextToFormString(std::string_view text);
+
+// A component's name for a name of the tree, which is UTF-8 (FormIdentifiers.h). Throws
+// ECharacterError naming a character the system's encoding cannot hold.
+std::string FormNameToSystemText(std::string_view utf8);
+// The tree's name for a component's name. Throws ECharacterError for text that is not valid
+// in the system's encoding.
+std::string SystemTextToFormName(std::string_view text);
 
 // True when 8-bit bytes are valid UTF-8 holding at least one multi-byte sequence.
 bool LooksLikeUtf8(std::string_view bytes);

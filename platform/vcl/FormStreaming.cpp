@@ -1,6 +1,7 @@
 #include <platform/vcl/FormStreaming.h>
 
 #include <platform/vcl/FormCharacters.h>
+#include <platform/vcl/FormIdentifiers.h>
 #include <platform/vcl/TypInfo.h>
 #include <platform/TextEncoding.h>
 
@@ -46,6 +47,7 @@ public:
             }
             component->SetLoading(false);
         }
+        if (options_.Places != nullptr) *options_.Places = placeOf_;
     }
 
     // Hands the top-level components over; after this the loader frees nothing.
@@ -67,12 +69,18 @@ private:
         const TComponentClass* cls = FindClass(obj.ClassName);
         if (cls == nullptr) {
             if (!options_.Lenient) {
-                Fail(obj.Place,
-                     "class " + obj.ClassName + " not found" +
-                         (obj.Name.empty() ? std::string() : " (object " + obj.Name + ")"));
+                Fail(obj.Place, "class " + ShownName(obj.ClassName) + " not found" +
+                                    (obj.Name.empty() ? std::string()
+                                                      : " (object " + ShownName(obj.Name) + ")"));
+            }
+            // A frame owns what is inside it; another control leaves it to its own owner.
+            TComponent* childOwner = owner;
+            if (obj.Kind == FormObject::TKind::Inline) {
+                auto standIn = std::make_unique<TFrameStandIn>(owner, obj.ClassName);
+                childOwner = Adopt(standIn.release(), obj, owner);
             }
             for (const FormObject& child : obj.Children) {
-                Load(child, owner);
+                Load(child, childOwner);
             }
             return;
         }
@@ -82,6 +90,18 @@ private:
         } else {
             component = cls->Create().release();
         }
+        Adopt(component, obj, owner);
+        for (const FormProperty& prop : obj.Properties) {
+            Assign(*component, *cls, prop);
+        }
+        for (const FormObject& child : obj.Children) {
+            Load(child, component);
+        }
+    }
+
+    // A new component of this load, made for obj under owner (which already holds it): kept
+    // to be freed should the load fail, loading, and named.
+    TComponent* Adopt(TComponent* component, const FormObject& obj, TComponent* owner) {
         if (owner == nullptr || !IsOwnedByThisLoad(owner)) {
             roots_.push_back(component);
         }
@@ -93,22 +113,23 @@ private:
         }
         component->SetLoading(true);
         if (!obj.Name.empty()) {
+            std::string name;
+            try {
+                name = FormNameToSystemText(obj.Name);
+            } catch (const ECharacterError& e) {
+                Fail(obj.Place, "the name " + ShownName(obj.Name) + ": " + e.what());
+            }
             // Names are unique among what one owner holds, as the host insists.
-            if (const TComponent* same = SameName(owner, obj.Name, component)) {
-                Fail(obj.Place, "a component named " + obj.Name + " already exists" +
+            if (const TComponent* same = SameName(owner, name, component)) {
+                Fail(obj.Place, "a component named " + ShownName(obj.Name) + " already exists" +
                                     (PlaceOf(same).Unit == FormPlace::TUnit::None
                                          ? std::string()
                                          : " (" + PlaceOf(same).Describe() + ")"));
             }
-            component->SetName(obj.Name);
+            component->SetName(name);
             RecordName(owner, component);
         }
-        for (const FormProperty& prop : obj.Properties) {
-            Assign(*component, *cls, prop);
-        }
-        for (const FormObject& child : obj.Children) {
-            Load(child, component);
-        }
+        return component;
     }
 
     // Another component of that name beside this one: under the same owner, or among the
@@ -156,7 +177,8 @@ private:
         if (info == nullptr) {
             // Even leniently: on a class this library knows, an unknown name is a typo, and
             // passing over it could leave a setting silently undone.
-            Fail(prop.Place, "class " + cls.ClassName() + " has no property '" + prop.Name + "'");
+            Fail(prop.Place,
+                 "class " + cls.ClassName() + " has no property '" + ShownName(prop.Name) + "'");
         }
         TPropValue value = Convert(*info, prop);
         try {
@@ -223,7 +245,8 @@ private:
     std::vector<TComponent*> roots_;
     std::vector<TComponent*> created_;
     std::unordered_set<const TComponent*> createdSet_;
-    std::unordered_map<const TComponent*, std::unordered_map<std::string, const TComponent*>> namesOf_;
+    std::unordered_map<const TComponent*, std::unordered_map<std::string, const TComponent*>>
+        namesOf_;
     std::vector<std::pair<const TComponent*, FormPlace>> placeOf_;
 };
 
@@ -267,7 +290,11 @@ FormObject SaveObject(const TComponent& component) {
     }
     FormObject obj;
     obj.ClassName = cls->ClassName();
-    obj.Name = component.GetName();
+    try {
+        obj.Name = SystemTextToFormName(component.GetName());
+    } catch (const ECharacterError& e) {
+        throw EFilerError({}, {}, "component " + component.GetName() + ": " + e.what());
+    }
     for (const TPropInfo& info : cls->Properties()) {
         if (!info.IsStored) {
             continue;

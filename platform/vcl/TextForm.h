@@ -12,8 +12,8 @@
 // ten-thousandths, d date), True/False, nil, Null, identifiers (dotted too), sets [a, b],
 // lists ( ... ), collections < item ... end >, binary data { hex }, nested objects, and
 // `inherited`/`inline` objects with an optional child position `[n]`. A file may start with the
-// UTF-8 mark; how strings hold characters is the rule of FormCharacters.h. Objects and values
-// nest at most kMaxFormNesting deep (FormLimits.h).
+// UTF-8 mark; how strings hold characters is the rule of FormCharacters.h, which names it holds
+// that of FormIdentifiers.h. Objects and values nest at most kMaxFormNesting deep (FormLimits.h).
 
 #include <platform/vcl/FormTree.h>
 
@@ -22,12 +22,14 @@
 
 namespace platform::vcl {
 
-// Throws EFilerError naming fileName and the line of the fault.
+// Throws EFilerError naming fileName and the line and column of the offending token (of a
+// missing value, just after its '='; of a missing 'end', where the file's text ends).
 FormTree ParseTextForm(std::string_view text, const std::string& fileName);
 
 // Two spaces per level, LF line ends; strings longer than 64 characters are split with "+",
 // characters outside printable ASCII are written as #nn. The UTF-8 mark leads the file when a
-// Unicode string needs it to read back as one (FormCharacters.h). Throws EFilerError, naming
+// Unicode string needs it to read back as one (FormCharacters.h), or a name beyond ASCII
+// (FormIdentifiers.h). Throws EFilerError, naming
 // the object and the property, for a value text cannot hold (an infinite or NaN number, a name
 // that is no identifier).
 std::string WriteTextForm(const FormTree& tree);

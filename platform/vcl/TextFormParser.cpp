@@ -4,6 +4,7 @@
 #include <platform/vcl/TextForm.h>
 
 #include <platform/codepage/FormCodePage.h>
+#include <platform/vcl/FormIdentifiers.h>
 #include <platform/vcl/FormLimits.h>
 #include <platform/vcl/TextFormLexer.h>
 #include <platform/vcl/TypInfo.h>
@@ -139,7 +140,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& message) const { lexer_.Fail(tok_.Line, message); }
+    [[noreturn]] void Fail(const std::string& message) const { lexer_.Fail(tok_.Place(), message); }
 
     void Advance() { tok_ = lexer_.Next(); }
 
@@ -155,7 +156,7 @@ private:
             case TTok::Eof:
                 return " but the file ends";
             case TTok::Ident:
-                return " but found '" + tok_.Text + "'";
+                return " but found '" + ShownName(tok_.Text) + "'";
             case TTok::Char:
                 return " but found '" + tok_.Text + "'";
             default:
@@ -196,9 +197,9 @@ private:
     }
 
     FormObject Object() {
-        const NestingGuard guard(depth_, fileName_, FormPlace::AtLine(tok_.Line));
+        const NestingGuard guard(depth_, fileName_, tok_.Place());
         FormObject obj;
-        obj.Place = FormPlace::AtLine(tok_.Line);
+        obj.Place = tok_.Place();
         obj.Kind = tok_.IsWord("inherited") ? FormObject::TKind::Inherited
                    : tok_.IsWord("inline")  ? FormObject::TKind::Inline
                                             : FormObject::TKind::Object;
@@ -221,8 +222,6 @@ private:
             obj.ChildPos = static_cast<std::int32_t>(pos);
             Expect(']');
         }
-        const std::string title =
-            obj.Name.empty() ? obj.ClassName : obj.Name + ": " + obj.ClassName;
         while (tok_.Kind == TTok::Ident && !AtObjectKeyword() && !tok_.IsWord("end")) {
             obj.Properties.push_back(Property());
         }
@@ -230,7 +229,11 @@ private:
             obj.Children.push_back(Object());
         }
         if (tok_.Kind == TTok::Eof) {
-            lexer_.Fail(obj.Place.Value, "object " + title + " has no 'end' (the file ends first)");
+            // Where the file ends is where the 'end' is missing; the message names the object.
+            const std::string title =
+                ShownName(obj.Name.empty() ? obj.ClassName : obj.Name + ": " + obj.ClassName);
+            Fail("object " + title + " (" + obj.Place.Describe() +
+                 ") has no 'end': the file ends first");
         }
         if (!tok_.IsWord("end")) {
             Fail("expected a property, an object or 'end'" + Found());
@@ -241,20 +244,28 @@ private:
 
     FormProperty Property() {
         FormProperty p;
-        p.Place = FormPlace::AtLine(tok_.Line);
+        p.Place = tok_.Place();
         p.Name = DottedName("a property name");
+        // A missing value is named where it should stand, just after the '=', not at whatever
+        // comes next (the next line's property or 'end').
+        const FormPlace missing = FormPlace::AtLine(tok_.Line, tok_.Column + 1);
         Expect('=');
-        // `end` or an object where the value should be: the value is missing, and this is the
-        // line to name, not the object's.
         if (tok_.IsWord("end") || AtObjectKeyword() || tok_.Kind == TTok::Eof) {
-            lexer_.Fail(p.Place.Value, "expected a value for '" + p.Name + "'" + Found());
+            lexer_.Fail(missing, "expected a value for '" + ShownName(p.Name) + "'" + Found());
         }
+        const bool identifier = tok_.Kind == TTok::Ident;
+        const std::string first = identifier ? tok_.Text : std::string();
         p.Value = Value();
+        // An identifier followed by '=' is the next property's name.
+        if (identifier && tok_.Is('=')) {
+            lexer_.Fail(missing, "expected a value for '" + ShownName(p.Name) + "' but found '" +
+                                     ShownName(first) + "'");
+        }
         return p;
     }
 
     FormValue Value() {
-        const NestingGuard guard(depth_, fileName_, FormPlace::AtLine(tok_.Line));
+        const NestingGuard guard(depth_, fileName_, tok_.Place());
         switch (tok_.Kind) {
             case TTok::Integer: {
                 const std::int64_t i = tok_.Int;
@@ -305,30 +316,30 @@ private:
                 errno = 0;
                 const std::string local = InLocale(number);
                 const float v = std::strtof(local.c_str(), nullptr);
-                if (std::isinf(v)) lexer_.Fail(t.Line, "single out of range: " + number);
+                if (std::isinf(v)) lexer_.Fail(t.Place(), "single out of range: " + number);
                 return {FormValue::Single{std::bit_cast<std::uint32_t>(v)}};
             }
             case 'd': {
                 const std::string local = InLocale(number);
                 const double v = std::strtod(local.c_str(), nullptr);
-                if (std::isinf(v)) lexer_.Fail(t.Line, "date out of range: " + number);
+                if (std::isinf(v)) lexer_.Fail(t.Place(), "date out of range: " + number);
                 return {FormValue::Date{std::bit_cast<std::uint64_t>(v)}};
             }
             case 'c': {
                 const std::optional<std::int64_t> raw = ParseCurrency(number);
-                if (!raw) lexer_.Fail(t.Line, "currency out of range: " + number);
+                if (!raw) lexer_.Fail(t.Place(), "currency out of range: " + number);
                 return FormValue::MakeCurrency(*raw);
             }
             default: {
                 const std::optional<TExtendedBytes> e = ParseExtended(number);
-                if (!e) lexer_.Fail(t.Line, "floating-point number out of range: " + number);
+                if (!e) lexer_.Fail(t.Place(), "floating-point number out of range: " + number);
                 return FormValue::MakeExtended(*e);
             }
         }
     }
 
     FormValue StringValue() {
-        const std::size_t line = tok_.Line;
+        const FormPlace place = tok_.Place();
         std::vector<StringPiece> pieces = std::move(tok_.Pieces);
         Advance();
         while (tok_.Is('+')) {
@@ -342,10 +353,10 @@ private:
         std::size_t length = 0;
         for (const StringPiece& piece : pieces) length += piece.IsCode ? 1 : piece.Run.size();
         if (length > kMaxFormValueLength) {
-            lexer_.Fail(line, "a string longer than the " + std::to_string(kMaxFormValueLength) +
-                                  " bytes a form value may hold");
+            lexer_.Fail(place, "a string longer than the " + std::to_string(kMaxFormValueLength) +
+                                   " bytes a form value may hold");
         }
-        return lexer_.IsUtf8() ? Utf8FileString(pieces, line) : AnsiFileString(pieces);
+        return lexer_.IsUtf8() ? Utf8FileString(pieces, place) : AnsiFileString(pieces);
     }
 
     // Without the mark: codes up to 255 and the quoted bytes are an 8-bit string; a code above
@@ -377,7 +388,7 @@ private:
     }
 
     // With the mark every string is Unicode: one of plain ASCII stays an 8-bit string.
-    FormValue Utf8FileString(const std::vector<StringPiece>& pieces, std::size_t line) const {
+    FormValue Utf8FileString(const std::vector<StringPiece>& pieces, FormPlace place) const {
         std::vector<std::uint32_t> points;
         for (const StringPiece& piece : pieces) {
             if (piece.IsCode) {
@@ -387,7 +398,7 @@ private:
             try {
                 for (std::uint32_t p : Utf8ToCodePoints(piece.Run)) points.push_back(p);
             } catch (const std::invalid_argument& e) {
-                lexer_.Fail(line,
+                lexer_.Fail(place,
                             std::string("a string in a UTF-8 file that is not UTF-8: ") + e.what());
             }
         }
@@ -425,12 +436,13 @@ private:
     }
 
     FormValue ListValue() {
-        const std::size_t line = tok_.Line;
+        const FormPlace open = tok_.Place();
         Advance();
         std::vector<FormValue> items;
         while (!tok_.Is(')')) {
             if (tok_.Kind == TTok::Eof) {
-                lexer_.Fail(line, "list without its closing ')'");
+                Fail("the file ends in the list opened at " + open.Describe() +
+                     " (its closing ')' is missing)");
             }
             items.push_back(Value());
         }
@@ -439,18 +451,19 @@ private:
     }
 
     FormValue CollectionValue() {
-        const std::size_t line = tok_.Line;
+        const FormPlace open = tok_.Place();
         Advance();
         std::vector<FormCollectionItem> items;
         while (!tok_.Is('>')) {
             if (tok_.Kind == TTok::Eof) {
-                lexer_.Fail(line, "collection without its closing '>'");
+                Fail("the file ends in the collection opened at " + open.Describe() +
+                     " (its closing '>' is missing)");
             }
             if (!tok_.IsWord("item")) {
                 Fail("expected 'item' or '>'" + Found());
             }
             FormCollectionItem item;
-            item.Place = FormPlace::AtLine(tok_.Line);
+            item.Place = tok_.Place();
             Advance();
             if (tok_.Is('[')) {
                 Advance();
@@ -461,7 +474,8 @@ private:
                 item.Properties.push_back(Property());
             }
             if (tok_.Kind == TTok::Eof) {
-                lexer_.Fail(item.Place.Value, "collection item has no 'end' (the file ends first)");
+                Fail("the collection item at " + item.Place.Describe() +
+                     " has no 'end': the file ends first");
             }
             if (!tok_.IsWord("end")) {
                 Fail("expected a property or 'end'" + Found());

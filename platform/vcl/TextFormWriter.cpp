@@ -3,6 +3,8 @@
 #include <platform/vcl/TextForm.h>
 
 #include <platform/vcl/FormCharacters.h>
+#include <platform/vcl/FormIdentifiers.h>
+#include <platform/vcl/TypInfo.h>
 #include <platform/vcl/WideText.h>
 
 #include <charconv>
@@ -17,16 +19,59 @@ constexpr std::size_t kLineLength = 64;
 constexpr std::size_t kBytesPerLine = 32;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-bool IsIdentifier(std::string_view name) {
-    if (name.empty()) return false;
-    const auto start = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    };
-    if (!start(name[0])) return false;
-    for (char c : name) {
-        if (!start(c) && !(c >= '0' && c <= '9') && c != '.') return false;
+// Names by the Unicode rule: one beyond ASCII puts the UTF-8 mark ahead of the form, where
+// that rule holds (FormIdentifiers.h).
+std::string WhyNo(std::string_view name, bool dotted) {
+    return WhyNoName(name, TNameRule::Unicode, dotted);
+}
+
+// A property name or identifier value whose first part is a word of the text form's own (end,
+// object, inherited, inline) reads back as that word: the text form cannot hold it, though
+// the binary one can.
+bool StartsWithKeyword(std::string_view name) {
+    const std::string_view first = name.substr(0, name.find('.'));
+    for (std::string_view word : {"end", "object", "inherited", "inline"}) {
+        if (detail::SameText(first, word)) return true;
     }
-    return name.back() != '.' && name.find("..") == std::string_view::npos;
+    return false;
+}
+
+bool NamesNeedMark(const std::vector<FormProperty>& props);
+
+bool NamesNeedMark(const FormValue& v) {
+    if (const auto* ident = v.If<FormValue::Ident>()) return IsBeyondAscii(ident->Name);
+    if (const auto* set = v.If<FormValue::Set>()) {
+        for (const std::string& name : set->Names) {
+            if (IsBeyondAscii(name)) return true;
+        }
+    }
+    if (const auto* list = v.If<FormValue::List>()) {
+        for (const FormValue& item : list->Items) {
+            if (NamesNeedMark(item)) return true;
+        }
+    }
+    if (const auto* collection = v.If<FormValue::Collection>()) {
+        for (const FormCollectionItem& item : collection->Items) {
+            if (NamesNeedMark(item.Properties)) return true;
+        }
+    }
+    return false;
+}
+
+bool NamesNeedMark(const std::vector<FormProperty>& props) {
+    for (const FormProperty& p : props) {
+        if (IsBeyondAscii(p.Name) || NamesNeedMark(p.Value)) return true;
+    }
+    return false;
+}
+
+bool NamesNeedMark(const FormObject& obj) {
+    if (IsBeyondAscii(obj.ClassName) || IsBeyondAscii(obj.Name) || NamesNeedMark(obj.Properties))
+        return true;
+    for (const FormObject& child : obj.Children) {
+        if (NamesNeedMark(child)) return true;
+    }
+    return false;
 }
 
 // A set element of a numeric range, as the reader reads it back: no sign, no leading zero.
@@ -94,7 +139,7 @@ public:
     explicit TextWriter(const std::string& fileName) : fileName_(fileName) {}
 
     std::string Write(const FormObject& root) {
-        utf8_ = NeedsMark(root);
+        utf8_ = NeedsMark(root) || NamesNeedMark(root);
         if (utf8_) out_ += kUtf8Mark;
         Object(root, 0);
         return std::move(out_);
@@ -110,10 +155,12 @@ private:
 
     void Object(const FormObject& obj, int level) {
         objects_.push_back(obj.Name.empty() ? obj.ClassName : obj.Name + ": " + obj.ClassName);
-        if (!IsIdentifier(obj.ClassName) || obj.ClassName.find('.') != std::string::npos ||
-            (!obj.Name.empty() &&
-             (!IsIdentifier(obj.Name) || obj.Name.find('.') != std::string::npos))) {
-            Fail("a class or object name that is no identifier");
+        if (const std::string why = WhyNo(obj.ClassName, false); !why.empty()) {
+            Fail("the class name '" + ShownName(obj.ClassName) + "' is no identifier: " + why);
+        }
+        if (const std::string why = obj.Name.empty() ? std::string() : WhyNo(obj.Name, false);
+            !why.empty()) {
+            Fail("the object name '" + ShownName(obj.Name) + "' is no identifier: " + why);
         }
         Indent(level);
         switch (obj.Kind) {
@@ -147,7 +194,12 @@ private:
     void Properties(const std::vector<FormProperty>& props, int level) {
         for (const FormProperty& p : props) {
             properties_.push_back(p.Name);
-            if (!IsIdentifier(p.Name)) Fail("a property name that is no identifier");
+            if (const std::string why = WhyNo(p.Name, true); !why.empty()) {
+                Fail("a property name that is no identifier: " + why);
+            }
+            if (StartsWithKeyword(p.Name)) {
+                Fail("a property name that the text form reads as its own word");
+            }
             Indent(level);
             out_ += p.Name + " = ";
             Value(p.Value, level);
@@ -189,8 +241,12 @@ private:
     }
 
     void Write(const FormValue::Ident& v, int) {
-        if (!IsIdentifier(v.Name))
-            Fail("an identifier value '" + v.Name + "' that is no identifier");
+        if (const std::string why = WhyNo(v.Name, true); !why.empty()) {
+            Fail("an identifier value '" + ShownName(v.Name) + "' that is no identifier: " + why);
+        }
+        if (StartsWithKeyword(v.Name)) {
+            Fail("an identifier value '" + v.Name + "' that the text form reads as its own word");
+        }
         out_ += v.Name;
     }
 
@@ -213,9 +269,9 @@ private:
         out_ += '[';
         for (std::size_t i = 0; i < v.Names.size(); ++i) {
             const std::string& name = v.Names[i];
-            if ((!IsIdentifier(name) || name.find('.') != std::string::npos) &&
-                !IsSetNumber(name)) {
-                Fail("a set element '" + name + "' that is neither an identifier nor a number");
+            if (!IsName(name, TNameRule::Unicode) && !IsSetNumber(name)) {
+                Fail("a set element '" + ShownName(name) +
+                     "' that is neither an identifier nor a number");
             }
             if (i > 0) out_ += ", ";
             out_ += name;

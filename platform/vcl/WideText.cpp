@@ -73,6 +73,24 @@ std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text) {
     return out;
 }
 
+std::optional<Utf8Character> FirstUtf8Character(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+    if (length == 0 || length > text.size()) return std::nullopt;
+    try {
+        const std::vector<std::uint32_t> points = Utf8ToCodePoints(text.substr(0, length));
+        if (points.size() != 1) return std::nullopt;
+        return Utf8Character{static_cast<char32_t>(points[0]), length};
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+}
+
 std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& points) {
     std::vector<std::uint16_t> out;
     for (std::uint32_t cp : points) {

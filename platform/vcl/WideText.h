@@ -3,7 +3,9 @@
 // code points in text ones. Lone surrogates pass through unchanged (encoded like other points),
 // so any UTF-16 the host wrote comes back as it was.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,14 @@ std::string CodePointsToUtf8(const std::vector<std::uint32_t>& points);
 // an overlong form, or a code beyond U+10FFFF. Encoded surrogates are read as the points they
 // encode (see above).
 std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text);
+
+// The character that text starts with and its length in bytes, read as Utf8ToCodePoints reads
+// it; null when the text does not start with a well-formed UTF-8 sequence (or is empty).
+struct Utf8Character {
+    char32_t Character;
+    std::size_t Length;
+};
+std::optional<Utf8Character> FirstUtf8Character(std::string_view text);
 
 // Throws std::invalid_argument for a code beyond U+10FFFF.
 std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& points);

@@ -192,16 +192,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "  object AccessDSNCreator1: TAccessDSNCreator\n"
                     "    DSNNameOrAlias = 'Sales'\n    DatabaseFile = '/d/s.mdb'\n"
                     "    optDSNReadOnyl = True\n  end\nend\n",
-                    "line 6: class TAccessDSNCreator has no property 'optDSNReadOnyl'"},
+                    "line 6, column 5: class TAccessDSNCreator has no property 'optDSNReadOnyl'"},
         BadFormCase{"TwoComponentsOfOneName",
                     "object Form1: TForm1\n"
                     "  object AccessDSNCreator1: TAccessDSNCreator\n  end\n"
                     "  object AccessDSNCreator1: TAccessDSNCreator\n  end\nend\n",
-                    "line 4: a component named AccessDSNCreator1 already exists"},
+                    "line 4, column 3: a component named AccessDSNCreator1 already exists (line 2, column 3)"},
         BadFormCase{"ValueMissingBeforeEnd",
                     "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias =\nend\n",
-                    "line 2: expected a value for 'DSNNameOrAlias'"},
+                    "line 2, column 19: expected a value for 'DSNNameOrAlias' but found 'end'"},
         BadFormCase{"DeeplyNestedObjects", DeepObjects(20000), "nested too deeply"},
+        BadFormCase{"NameBeyondAsciiWithoutTheMark",
+                    "object Creador\xC3\xB1: TAccessDSNCreator\nend\n",
+                    "line 1, column 15: invalid character #195 (with the byte after it, the UTF-8 of"},
+        BadFormCase{"BinaryDamagedByLineEndConversion",
+                    std::string("\xFF\x0D\x0A\x00TACCESSDSNCREATOR\x00\x30\x10\x05\x00\x00\x00TPF0\x00", 33),
+                    "offset 1: a binary form file damaged by a conversion of line ends"},
         BadFormCase{"AddWithoutDatabase",
                     "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Sales'\nend\n",
                     "AccessDSNCreator1: adding a DSN needs the database file"}));

@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace clitest {
 namespace {
 
@@ -311,6 +315,172 @@ TEST_F(CliOnDoubles, SaveLeavesOutDefaultsAndTheOptionsNotGiven) {
     EXPECT_THAT(text, Not(HasSubstr("optMaxBufferSize")));
     EXPECT_THAT(text, Not(HasSubstr("Action")));
     EXPECT_THAT(text, Not(HasSubstr("Password")));
+}
+
+// Two copies of one frame, each owning a component of the same name, as the designer has it:
+// every creator runs, in file order, named by its path through the frame.
+constexpr const char* kTwoFrames =
+    "object Form1: TForm1\n"
+    "  inline Frame1: TDsnFrame\n"
+    "    inherited AccessDSNCreator1: TAccessDSNCreator\n"
+    "      DSNNameOrAlias = 'Sales'\n"
+    "      DatabaseFile = '/d/sales.mdb'\n"
+    "    end\n"
+    "  end\n"
+    "  inline Frame2: TDsnFrame\n"
+    "    Left = 8\n"
+    "    object Panel1: TPanel\n"
+    "      inherited AccessDSNCreator1: TAccessDSNCreator\n"
+    "        DSNNameOrAlias = 'Stock'\n"
+    "        DatabaseFile = '/d/stock.mdb'\n"
+    "      end\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+TEST_F(CliOnDoubles, RunOfTwoFramesRunsEachFramesComponentNamedByItsPath) {
+    ScratchFolder folder;
+    const std::string file = folder.Write("frames.dfm", kTwoFrames).string();
+
+    CliResult result = Run({"run", file});
+    CliResult dryRun = Run({"run", file, "--dry-run", "--json"});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 2u);
+    EXPECT_EQ(Dsn(fake_.installer.calls[0]), "DSN=Sales");
+    EXPECT_EQ(Dsn(fake_.installer.calls[1]), "DSN=Stock");
+    EXPECT_THAT(Lines(result.out),
+                ElementsAre("dunmere: " + file + ": Frame1.AccessDSNCreator1: added user DSN 'Sales'",
+                            "dunmere: " + file + ": Frame2.AccessDSNCreator1: added user DSN 'Stock'"));
+    ASSERT_EQ(dryRun.status, 0) << dryRun.err;
+    EXPECT_THAT(dryRun.out, HasSubstr("\"component\": \"Frame2.AccessDSNCreator1\""));
+
+    // The summary names the failed one by its path, at its own line.
+    fake_.installer.calls.clear();
+    fake_.installer.respond = [](const platform::testing::InstallerCall& call) {
+        return call.attributes.find("DSN=Sales") != 0;
+    };
+    CliResult failed = Run({"run", file, "--keep-going"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_THAT(failed.err, HasSubstr(file + ": Frame1.AccessDSNCreator1: the ODBC installer refused"));
+    EXPECT_EQ(Lines(failed.err).back(), "dunmere: " + file +
+                                            ": done: Frame2.AccessDSNCreator1; failed: "
+                                            "Frame1.AccessDSNCreator1 (line 3); not run: none");
+}
+
+// Two components of one name in one frame are refused, at the second one's place.
+TEST_F(CliOnDoubles, RunRefusesTwoComponentsOfOneNameInOneFrame) {
+    ScratchFolder folder;
+    const std::string file = folder.Write("frame.dfm",
+                                          "object Form1: TForm1\n"
+                                          "  inline Frame1: TDsnFrame\n"
+                                          "    object AccessDSNCreator1: TAccessDSNCreator\n"
+                                          "    end\n"
+                                          "    object accessdsncreator1: TAccessDSNCreator\n"
+                                          "    end\n"
+                                          "  end\n"
+                                          "end\n")
+                                 .string();
+
+    CliResult result = Run({"run", file});
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, HasSubstr(file + ": line 5, column 5: a component named "
+                                             "accessdsncreator1 already exists (line 3, column 5)"));
+    EXPECT_TRUE(fake_.installer.calls.empty());
+}
+
+#ifdef _WIN32
+const std::string kAnadir = "A\xF1" "adir";  // Windows-1252, the tests' ANSI code page
+#else
+const std::string kAnadir = "A\xC3\xB1" "adir";
+#endif
+
+// A form of the designer's newer versions: the UTF-8 mark, and names beyond ASCII in classes,
+// objects, events and the component itself.
+TEST_F(CliOnDoubles, RunOfAUtf8FormWithNamesBeyondAsciiRunsItsComponents) {
+    ScratchFolder folder;
+    const std::string file =
+        folder
+            .Write("Unit1.dfm",
+                   "\xEF\xBB\xBF"
+                   "object FormularioPrincipal: TFormularioPrincipal\n"
+                   "  Caption = 'Configuraci\xC3\xB3n'\n"
+                   "  object Tama\xC3\xB1oModoTactilCtrl: TcxDBSpinEdit\n"
+                   "    Properties.OnChange = Tama\xC3\xB1oCambiado\n"
+                   "  end\n"
+                   "  object ButtonDin\xC3\xA2mico: TButton\n"
+                   "    OnClick = A\xC3\xB1" "adirDocumentosButtonClick\n"
+                   "  end\n"
+                   "  object CreadorA\xC3\xB1" "adir: TAccessDSNCreator\n"
+                   "    DSNNameOrAlias = 'Ventas'\n"
+                   "    DatabaseFile = '/d/ventas.mdb'\n"
+                   "  end\n"
+                   "end\n")
+            .string();
+
+    CliResult result = Run({"run", file});
+
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(fake_.installer.calls.size(), 1u);
+    EXPECT_EQ(result.out, "dunmere: " + file + ": Creador" + kAnadir + ": added user DSN 'Ventas'\n");
+}
+
+// save --component names the component by the same rule, as text (with the UTF-8 mark when
+// the name needs it) or binary, and run reads the name back; a name that is none is refused
+// before anything is written, and the DSN name keeps its own rules.
+TEST_F(CliOnDoubles, SaveNamesTheComponentAndRunReadsTheNameBack) {
+    ScratchFolder folder;
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string file = (folder.Path() / (binary ? "b.dfm" : "t.dfm")).string();
+        std::vector<std::string> save = {"save", file, "--component", "Creador" + kAnadir,
+                                         "--name", "Ventas", "--database", "/d/v.mdb"};
+        if (binary) save.push_back("--binary");
+        CliResult saved = Run(save);
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        const std::string bytes = ReadBytes(file);
+        if (binary) {
+            EXPECT_THAT(bytes, HasSubstr("\x0E" "CreadorA\xC3\xB1" "adir"));
+        } else {
+            EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF" "object CreadorA\xC3\xB1" "adir: TAccessDSNCreator\n", 0),
+                      0u)
+                << bytes;
+        }
+        fake_.installer.calls.clear();
+        CliResult run = Run({"run", file});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "dunmere: " + file + ": Creador" + kAnadir + ": added user DSN 'Ventas'\n");
+    }
+    // An ASCII name keeps the ANSI form.
+    const std::string ascii = (folder.Path() / "a.dfm").string();
+    ASSERT_EQ(Run({"save", ascii, "--component", "Setup_2", "--name", "S", "--database", "/d/s.mdb"})
+                  .status,
+              0);
+    EXPECT_EQ(ReadBytes(ascii).rfind("object Setup_2: TAccessDSNCreator\n", 0), 0u);
+
+    struct Case {
+        const char* what;
+        std::string component;
+        std::string name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a blank", "Two words", "S", "--component: 'Two words' is no component name: it holds ' '"},
+        {"a digit first", "1Setup", "S", "it starts with the digit '1'"},
+        {"a dot", "Frame1.Setup", "S", "it holds '.'"},
+        {"empty", "", "S", "it is empty"},
+        {"a DSN name by its own rules", "Creador" + kAnadir, "Or=ders", "the DSN name 'Or=ders'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = (folder.Path() / "refused.dfm").string();
+        CliResult result =
+            Run({"save", file, "--component", c.component, "--name", c.name, "--database", "/d/s.mdb"});
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
 
 }  // namespace

@@ -289,7 +289,7 @@ TEST_P(BadValueInAFile, IsAnErrorAtItsLine) {
         FAIL() << "loaded";
     } catch (const vcl::EFilerError& error) {
         EXPECT_EQ(error.FileName(), "Setup.dfm");
-        EXPECT_EQ(error.Place(), vcl::FormPlace::AtLine(3)) << error.what();
+        EXPECT_EQ(error.Place(), vcl::FormPlace::AtLine(3, 3)) << error.what();
     }
     EXPECT_EQ(owner.ComponentCount(), 0);
     EXPECT_TRUE(fake.messages.shown.empty());

@@ -249,12 +249,22 @@ TEST(BinaryFormTest, ABadResourceHeaderGivesOneErrorNamingTheOffset) {
         const char* what;
         std::string data;
         std::size_t offset;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {"size beyond the data", start + size(stream.size() + 1) + stream, 7, "gives the form"},
-        {"data beyond the size", start + size(stream.size() - 1) + stream, 7, "follow"},
+        {"size beyond the data", start + size(stream.size() + 1) + stream, 7,
+         "but only " + std::to_string(stream.size()) + " follow (the file is truncated)"},
+        // The header ends the stream before the root object does, or after it.
+        {"a stream longer than its size", start + size(stream.size() - 1) + stream,
+         11 + stream.size() - 1,
+         "goes on past the " + std::to_string(stream.size() - 1) + " bytes"},
+        {"a size beyond the root object", start + size(stream.size() + 2) + stream + "XY",
+         11 + stream.size(), "the root object ends here, but the resource header gives the stream"},
         {"no stream behind it", start + size(4) + "ABCD", 11, "signature TPF0"},
+        // The signature lies beyond the stream's end: nothing may be read past that end.
+        {"a size below the signature's", start + size(2) + stream, 11, "signature TPF0"},
+        {"a size that ends in the signature", start + size(4) + stream, 15,
+         "goes on past the 4 bytes"},
         {"name without its end", Bytes({0xFF, 0x0A, 0x00}) + "TSETUP", 9, "truncated"},
         {"cut in the flags", start.substr(0, 6), 6, "truncated"},
         {"name of 256 bytes",
@@ -323,10 +333,132 @@ TEST(BinaryFormTest, DeeplyNestedObjectsAreRefusedNotOverflowed) {
     }
 }
 
+// A class name of 240 bytes or more would read as the flags' prefix: the writer puts an empty
+// prefix ahead of it, and the name reads back.
+TEST(BinaryFormTest, AClassNameThatLooksLikeTheFlagsPrefixReadsBack) {
+    for (std::size_t length : {239u, 240u, 255u}) {
+        SCOPED_TRACE(length);
+        FormTree tree = OneValue(FormValue::MakeInteger(1));
+        tree.Root.ClassName = "T" + std::string(length - 1, 'x');
+        const std::string stream = WriteBinaryForm(tree);
+        EXPECT_EQ(static_cast<unsigned char>(stream[4]), length < 240 ? length : 0xF0u);
+        EXPECT_EQ(ParseBinaryForm(stream, "long.dfm").Root, tree.Root);
+    }
+}
+
+// vaNull is also the byte that ends a list: a list holding Null cannot be written as binary.
+TEST(BinaryFormTest, ANullInAListIsRefusedOnWriting) {
+    const FormTree tree =
+        ParseTextForm("object T\n  P = (\n    'a'\n    Null\n    'b')\nend\n", "n.dfm");
+    try {
+        WriteBinaryForm(tree);
+        ADD_FAILURE() << "written";
+    } catch (const EFilerError& e) {
+        EXPECT_NE(std::string(e.what()).find("property 'P': a Null in a list"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ParseBinaryForm(WriteBinaryForm(OneValue(FormValue::MakeNull())), "n.dfm").Root,
+              OneValue(FormValue::MakeNull()).Root);
+}
+
 TEST(BinaryFormTest, NamesLongerThanAShortStringAreRefusedOnWriting) {
     FormTree tree = OneValue(FormValue::MakeInteger(1));
     tree.Root.Properties[0].Name = std::string(256, 'P');
     EXPECT_THROW(WriteBinaryForm(tree), EFilerError);
+}
+
+// Names in a binary form are UTF-8, by the Unicode rule: a newer designer's names read, and a
+// name that is none is refused where it stands (the writer refuses to make one).
+TEST(BinaryFormTest, NamesAreReadAndWrittenByTheUnicodeRule) {
+    FormTree tree;
+    tree.Root.ClassName = "TFormularioPrincipal";
+    tree.Root.Name =
+        "FormularioA\xC3\xB1"
+        "adir";
+    tree.Root.Properties.push_back({"Marco.Tama\xC3\xB1o", FormValue::MakeInteger(3), {}});
+    const std::string stream = WriteBinaryForm(tree);
+    EXPECT_NE(stream.find("\x11"
+                          "FormularioA\xC3\xB1"
+                          "adir"),
+              std::string::npos);
+    EXPECT_EQ(ParseBinaryForm(stream, "u.dfm").Root, tree.Root);
+
+    // object T, then a name of its own bytes.
+    auto withName = [](const std::string& name) {
+        return std::string("TPF0") + Bytes({1}) + "T" + Bytes({static_cast<int>(name.size())}) +
+               name + Bytes({0, 0});
+    };
+    struct Case {
+        const char* what;
+        std::string data;
+        std::size_t offset;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a blank in the object name", withName("Two words"), 6,
+         "the object name 'Two words' is no identifier: it holds ' '"},
+        {"a code-page byte in the object name", withName("Caf\xE9"), 6,
+         "the object name 'Caf<#233>' is no identifier: it holds the byte #233, which is no UTF-8"},
+        {"a class name starting with a digit",
+         std::string("TPF0") + Bytes({2}) + "1T" + Bytes({0, 0, 0}), 4,
+         "the class name '1T' is no identifier: it starts with the digit"},
+        {"two dots in a property name",
+         std::string("TPF0") + Bytes({1}) + "T" + Bytes({0, 4}) + "A..B" + Bytes({2, 1, 0, 0}), 7,
+         "the property name 'A..B' is no identifier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ParseBinaryForm(c.data, "bad.dfm");
+            ADD_FAILURE() << "parsed";
+        } catch (const EFilerError& e) {
+            EXPECT_EQ(e.Place(), FormPlace::AtOffset(c.offset)) << e.what();
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
+        }
+    }
+    FormTree bad = tree;
+    bad.Root.Name = "Two words";
+    EXPECT_THROW(WriteBinaryForm(bad), EFilerError);
+}
+
+// Behind a resource header the stream ends where the header says, and what a resource file
+// holds after it is passed over; before it, or in a bare stream, bytes after the root object
+// are still refused (CorruptDataGivesOneErrorNamingTheOffset, ABadResourceHeader...).
+TEST(BinaryFormTest, BytesAfterTheStreamThatTheHeaderSizesArePassedOver) {
+    const FormTree tree = OneValue(FormValue::MakeInteger(5));
+    const std::string file = WriteBinaryForm(tree, TBinaryLayout::ResourceFile);
+    for (const std::string& after :
+         {Bytes({0, 0}), std::string("\x1A junk after the stream"), std::string(4096, '\xFF')}) {
+        EXPECT_EQ(ParseBinaryForm(file + after, "padded.dfm").Root, tree.Root);
+    }
+}
+
+// A file whose line ends version control converted (LF to CR LF) is named as such, not read
+// as text and refused for its first byte.
+TEST(BinaryFormTest, AHeaderDamagedByLineEndConversionIsNamedSo) {
+    const FormTree tree = ParseTextForm("object Form1: TForm1\n  Tag = 10\nend\n", "d.dfm");
+    std::string damaged;
+    for (char c : WriteBinaryForm(tree, TBinaryLayout::ResourceFile)) {
+        if (c == '\n') damaged += '\r';
+        damaged += c;
+    }
+    ASSERT_EQ(damaged.rfind("\xFF\x0D\x0A", 0), 0u);
+    EXPECT_TRUE(IsBinaryForm(damaged));
+    for (bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "read as text" : "read as binary");
+        try {
+            if (asText) {
+                ParseTextForm(damaged, "d.dfm");
+            } else {
+                ParseBinaryForm(damaged, "d.dfm");
+            }
+            ADD_FAILURE() << "parsed";
+        } catch (const EFilerError& e) {
+            EXPECT_EQ(e.Place(), asText ? FormPlace::AtLine(1, 1) : FormPlace::AtOffset(1));
+            EXPECT_NE(e.Message().find("damaged by a conversion of line ends"), std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace

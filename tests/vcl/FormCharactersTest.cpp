@@ -121,7 +121,7 @@ TEST_F(FormCharactersTest, ACharacterTheSystemCannotHoldIsAnErrorAtItsLine) {
             Loaded(GaugeForm(c.caption));
             ADD_FAILURE() << "loaded";
         } catch (const EFilerError& e) {
-            EXPECT_EQ(e.Place(), FormPlace::AtLine(2)) << e.what();
+            EXPECT_EQ(e.Place(), FormPlace::AtLine(2, 3)) << e.what();
             EXPECT_NE(e.Message().find("property 'Caption'"), std::string::npos) << e.what();
             EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
         }

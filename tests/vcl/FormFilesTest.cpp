@@ -74,7 +74,7 @@ TEST_F(FormFilesTest, AMissingOrBadFileIsNamedInTheError) {
         LoadFormFile(bad);
         ADD_FAILURE() << "a bad file loaded";
     } catch (const EFilerError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(bad + ": line 2: ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(bad + ": line 2, column 3: ", 0), 0u) << e.what();
     }
 }
 
@@ -150,6 +150,31 @@ TEST_F(FormFilesTest, AFailedSaveLeavesTheOldFileAsItWas) {
     const std::string nowhere = PathOf("no/such/dir/g.dfm");
     EXPECT_THROW(SaveFormFile(nowhere, g, TFormFormat::Binary), EFilerError);
     EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// A binary file that version control converted as text (LF to CR LF) is read as binary and
+// named as damaged.
+TEST_F(FormFilesTest, ABinaryFileDamagedByLineEndConversionIsNamedSo) {
+    TGaugeComponent gauge(nullptr);
+    gauge.SetName("Medidor");
+    SaveFormFile(PathOf("g.dfm"), gauge, TFormFormat::Binary);
+    std::string damaged;
+    for (char c : Contents(PathOf("g.dfm"))) {
+        if (c == '\n') damaged += '\r';
+        damaged += c;
+    }
+    std::ofstream(PathOf("damaged.dfm"), std::ios::binary) << damaged;
+    try {
+        ReadFormFile(PathOf("damaged.dfm"));
+        ADD_FAILURE() << "read";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(PathOf("damaged.dfm") +
+                                                  ": offset 1: a binary form "
+                                                  "file damaged by a conversion of line ends",
+                                              0),
+                  0u)
+            << e.what();
+    }
 }
 
 }  // namespace

@@ -66,4 +66,37 @@ inline constexpr const char* kDesignerForm = R"(object Form1: TForm1
 end
 )";
 
+// A form of the designer's newer versions, as it writes one whose names need it: the UTF-8
+// mark, names beyond ASCII for classes, objects, dotted properties, events and set elements,
+// a string in its UTF-8 characters and two frames that each own a Gauge1.
+inline constexpr const char* kUtf8Form =
+    "\xEF\xBB\xBF"
+    "object FormularioPrincipal: TFormularioPrincipal\n"
+    "  Caption = 'Configuraci'#243'n'\n"
+    "  object Tama\xC3\xB1oModoTactilCtrl: TcxDBSpinEdit\n"
+    "    Properties.OnChange = Tama\xC3\xB1oCambiado\n"
+    "    Marco.Tama\xC3\xB1o = 3\n"
+    "    Estilos = [Negrita, Cursiva\xC3\xB1]\n"
+    "  end\n"
+    "  object ButtonDin\xC3\xA2mico: TButton\n"
+    "    OnClick = A\xC3\xB1"
+    "adirDocumentosButtonClick\n"
+    "  end\n"
+    "  inline Frame1: TDsnFrame\n"
+    "    inherited Gauge1: TGaugeComponent\n"
+    "      Caption = 'Ventas'\n"
+    "    end\n"
+    "  end\n"
+    "  inline Frame2: TDsnFrame\n"
+    "    object Panel1: TPanel\n"
+    "      inherited Gauge1: TGaugeComponent\n"
+    "        Caption = 'Existencias'\n"
+    "      end\n"
+    "    end\n"
+    "  end\n"
+    "  object \xD0\x94\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8\xD0\xBA"
+    "1: TLabel\n"
+    "  end\n"
+    "end\n";
+
 }  // namespace vcltest

@@ -215,7 +215,7 @@ TEST_F(FormStreamingTest, ADesignerFormIsRefusedStrictlyAndItsKnownComponentsLoa
         ADD_FAILURE() << "a form of unknown classes loaded strictly";
     } catch (const EFilerError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Unit1.dfm: line 1: class TForm1 not found (object Form1)");
+                  "Unit1.dfm: line 1, column 1: class TForm1 not found (object Form1)");
     }
 
     const auto loaded = LoadComponents(tree, LoadOptions{true, false});
@@ -245,7 +245,7 @@ TEST_F(FormStreamingTest,
         ADD_FAILURE() << "an unknown property of a known class was passed over";
     } catch (const EFilerError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "test.dfm: line 2: class TGaugeComponent has no property 'Font.Name'");
+                  "test.dfm: line 2, column 3: class TGaugeComponent has no property 'Font.Name'");
     }
     EXPECT_THROW(LoadText("object G: TGaugeComponent\n  Count = 'four'\nend\n", lenient),
                  EFilerError);
@@ -264,7 +264,8 @@ TEST_F(FormStreamingTest, NamesAreUniqueUnderTheOwnerALenientLoadGives) {
         ADD_FAILURE() << "loaded";
     } catch (const EFilerError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "test.dfm: line 5: a component named gauge1 already exists (line 2)");
+                  "test.dfm: line 5, column 5: a component named gauge1 already exists (line 2, "
+                  "column 3)");
     }
 }
 
@@ -320,36 +321,37 @@ TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothin
     std::string binaryOutOfRange =
         WriteBinaryForm(ParseTextForm(second("    Count = 2147483648\n"), "x"));
     const Case cases[] = {
-        {"unknown class", good + "  object Thing1: TThing\n  end\nend\n", "line 5",
+        {"unknown class", good + "  object Thing1: TThing\n  end\nend\n", "line 5, column 3",
          "class TThing not found"},
-        {"unknown property", second("    Colour = 3\n"), "line 6",
+        {"unknown property", second("    Colour = 3\n"), "line 6, column 5",
          "class TGaugeComponent has no property 'Colour'"},
-        {"dotted property", second("    Font.Name = 'Arial'\n"), "line 6",
+        {"dotted property", second("    Font.Name = 'Arial'\n"), "line 6, column 5",
          "no property 'Font.Name'"},
-        {"string for Integer", second("    Count = 'x'\n"), "line 6",
+        {"string for Integer", second("    Count = 'x'\n"), "line 6, column 5",
          "'Count' needs an Integer, not string"},
-        {"float for Integer", second("    Count = 1.5\n"), "line 6", "needs an Integer"},
-        {"Integer above range", second("    Count = 2147483648\n"), "line 6",
+        {"float for Integer", second("    Count = 1.5\n"), "line 6, column 5", "needs an Integer"},
+        {"Integer above range", second("    Count = 2147483648\n"), "line 6, column 5",
          "2147483648 is out of range"},
-        {"Integer below range", second("    Offset = -2147483649\n"), "line 6",
+        {"Integer below range", second("    Offset = -2147483649\n"), "line 6, column 5",
          "out of range for Integer"},
-        {"design position out of range", second("    Left = 4294967296\n"), "line 6",
+        {"design position out of range", second("    Left = 4294967296\n"), "line 6, column 5",
          "out of range"},
-        {"integer for Boolean", second("    Visible = 1\n"), "line 6",
+        {"integer for Boolean", second("    Visible = 1\n"), "line 6, column 5",
          "'Visible' needs True or False"},
-        {"unknown enumerator", second("    Gauge = gkHuge\n"), "line 6",
+        {"unknown enumerator", second("    Gauge = gkHuge\n"), "line 6, column 5",
          "'gkHuge' is not an enumerator of TGauge"},
-        {"string for enumeration", second("    Gauge = 'gkLarge'\n"), "line 6",
+        {"string for enumeration", second("    Gauge = 'gkLarge'\n"), "line 6, column 5",
          "needs an enumerator of TGauge"},
-        {"identifier for string", second("    Caption = Fuel\n"), "line 6",
+        {"identifier for string", second("    Caption = Fuel\n"), "line 6, column 5",
          "'Caption' needs a string"},
-        {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6",
+        {"object for class reference", second("    Reference = Form1.Ref\n"), "line 6, column 5",
          "needs nil"},
-        {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5", "has no 'end'"},
+        {"no end", good + "  object Gauge2: TGaugeComponent\n", "line 5, column 33",
+         "has no 'end'"},
         {"two siblings of one name", good + "  object GAUGE1: TGaugeComponent\n  end\nend\n",
-         "line 5", "a component named GAUGE1 already exists (line 2)"},
+         "line 5, column 3", "a component named GAUGE1 already exists (line 2, column 3)"},
 
-        {"syntax", second("    Count == 1\n"), "line 6", "expected a value"},
+        {"syntax", second("    Count == 1\n"), "line 6, column 12", "expected a value"},
         {"binary out of range", binaryOutOfRange,
          "offset " + std::to_string(binaryOutOfRange.find("Count", 60) - 1), "out of range"},
         {"binary truncated", WriteBinaryForm(ParseTextForm(good + "end\n", "x")).substr(0, 40),
@@ -373,6 +375,75 @@ TEST_F(FormStreamingTest, BadInputGivesOneErrorNamingFileAndPlaceAndLeavesNothin
         ASSERT_EQ(owner.ComponentCount(), 1);
         EXPECT_EQ(owner.Components(0), existing);
     }
+}
+
+// Each frame owns its components, as the designer has it: two copies of one frame may each
+// hold a Gauge1. Leniently, a frame of an unknown class stands in as that owner, and what an
+// unknown control inside it holds stays under the frame. The places come out in file order.
+TEST_F(FormStreamingTest, FramesOwnTheirComponentsAndEachFramesNamesAreItsOwn) {
+    const FormTree tree = ParseTextForm(kUtf8Form, "Unit1.dfm");
+    std::vector<std::pair<const TComponent*, FormPlace>> places;
+    const auto loaded = LoadComponents(tree, {.Lenient = true, .Places = &places});
+    ASSERT_EQ(loaded.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto* frame = dynamic_cast<const TFrameStandIn*>(loaded[i].get());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetName(), i == 0 ? "Frame1" : "Frame2");
+        EXPECT_EQ(frame->FrameClassName(), "TDsnFrame");
+        ASSERT_EQ(frame->ComponentCount(), 1);
+        EXPECT_EQ(frame->Components(0)->GetName(), "Gauge1");
+        EXPECT_EQ(As<TGaugeComponent>(*frame->Components(0)).GetCaption(),
+                  i == 0 ? "Ventas" : "Existencias");
+        EXPECT_EQ(frame->FindComponent("gauge1"), frame->Components(0));
+    }
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[0],
+              std::make_pair<const TComponent*>(loaded[0].get(), FormPlace::AtLine(11, 3)));
+    EXPECT_EQ(places[1].second, FormPlace::AtLine(12, 5));
+    EXPECT_EQ(places[3].first, loaded[1]->Components(0));
+    EXPECT_EQ(places[3].second, FormPlace::AtLine(18, 7));
+
+    // Strictly the unknown frame is refused; two of one name in one frame are refused.
+    EXPECT_THROW(LoadComponents(tree), EFilerError);
+    try {
+        LoadComponents(ParseTextForm("object F: TForm1\n  inline Frame1: TDsnFrame\n"
+                                     "    object Gauge1: TGaugeComponent\n    end\n"
+                                     "    object GAUGE1: TGaugeComponent\n    end\n  end\nend\n",
+                                     "f.dfm"),
+                       {.Lenient = true});
+        ADD_FAILURE() << "loaded";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(
+            std::string(e.what()),
+            "f.dfm: line 5, column 5: a component named GAUGE1 already exists (line 3, column 5)");
+    }
+}
+
+// A name beyond ASCII becomes the component's name in the system's text, and goes back into
+// a form as UTF-8, marked; on Windows a name the code page cannot hold is refused at its place.
+TEST_F(FormStreamingTest, ANameBeyondAsciiLoadsAndSavesAsTheSameCharacters) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const auto gauge =
+        LoadText(mark + "object Medidor\xC3\xB1: TGaugeComponent\n  Count = 2\nend\n");
+    EXPECT_EQ(gauge->GetName(), "Medidor" + kSystemNTilde);
+    EXPECT_EQ(SaveText(*gauge).rfind(mark + "object Medidor\xC3\xB1: TGaugeComponent\n", 0), 0u);
+    EXPECT_EQ(ParseBinaryForm(WriteBinaryForm(SaveComponent(*gauge)), "g.dfm").Root.Name,
+              "Medidor\xC3\xB1");
+
+    const std::string cyrillic = mark + "object \xD0\x94\xD0\xBE\xD0\xBC: TGaugeComponent\nend\n";
+#ifdef _WIN32
+    try {
+        LoadText(cyrillic);
+        ADD_FAILURE() << "a name the code page cannot hold was loaded";
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(e.Place(), FormPlace::AtLine(1, 1)) << e.what();
+        EXPECT_NE(std::string(e.what()).find("U+0414 cannot be held"), std::string::npos)
+            << e.what();
+    }
+#else
+    EXPECT_EQ(LoadText(cyrillic)->GetName(), "\xD0\x94\xD0\xBE\xD0\xBC");
+#endif
 }
 
 }  // namespace

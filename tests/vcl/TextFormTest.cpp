@@ -1,7 +1,10 @@
 #include "FormSamples.h"
+#include "SystemTextSamples.h"
 
 #include "TestPrinting.h"
 
+#include <platform/vcl/BinaryForm.h>
+#include <platform/vcl/FormCharacters.h>
 #include <platform/vcl/FormLimits.h>
 #include <platform/vcl/TextForm.h>
 
@@ -82,8 +85,8 @@ TEST(TextFormTest, TheWritersLayoutReadsBackAndWritesTheSame) {
     EXPECT_EQ(root.Children[0].ChildPos, 1);
     EXPECT_EQ(root.Children[1].Name, "");
     EXPECT_EQ(root.Children[1].ClassName, "TTimer");
-    EXPECT_EQ(root.Children[1].Place, FormPlace::AtLine(38));
-    EXPECT_EQ(root.Properties[0].Place, FormPlace::AtLine(2));
+    EXPECT_EQ(root.Children[1].Place, FormPlace::AtLine(38, 3));
+    EXPECT_EQ(root.Properties[0].Place, FormPlace::AtLine(2, 3));
 
     const FormProperty* items = root.FindProperty("items");
     ASSERT_NE(items, nullptr);
@@ -145,7 +148,7 @@ TEST(TextFormTest, ValuesReadAsTheHostWritesThem) {
 TEST(TextFormTest, KeywordsAndLineEndsAreReadAsTheHostWritesThem) {
     const FormTree tree = ParseTextForm("OBJECT G1: TGauge\r\n  Count = 1\r\nEnd\r\n", "crlf.dfm");
     EXPECT_EQ(tree.Root.Name, "G1");
-    EXPECT_EQ(tree.Root.Properties.at(0).Place, FormPlace::AtLine(2));
+    EXPECT_EQ(tree.Root.Properties.at(0).Place, FormPlace::AtLine(2, 3));
     // A tab is a blank, as an editor may indent with one.
     const FormTree tabbed = ParseTextForm("object G1:\tTGauge\n\tCount\t=\t1\n\tobject\tC\n\tend\nend\n", "tab.dfm");
     ASSERT_EQ(tabbed.Root.Properties.size(), 1u);
@@ -210,50 +213,94 @@ TEST(TextFormTest, ADesignerWrittenFormParsesInFull) {
     EXPECT_EQ(form.Children[4].Children.at(0).Name, "Gauge2");
 }
 
+// The place is the offending token's line and column (columns count characters: a UTF-8
+// file's, not its bytes; a tab is one); a missing value is named just after its '=', and a file
+// that ends too soon where its text ends.
 TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
     struct Case {
         const char* text;
         std::size_t line;
-        const char* message;
+        std::size_t column;
+        std::string message;
     };
     const Case cases[] = {
-        {"object G1: TGaugeComponent\n  Count = 3\n", 1, "object G1: TGaugeComponent has no 'end'"},
-        {"object A: TA\n  object B: TB\n  end\n", 1, "object A: TA has no 'end'"},
-        {"object T\n  P = 'abc\nend\n", 2, "unterminated string"},
-        {"object T\n  P 3\nend\n", 2, "expected '='"},
-        {"object T\n  P = )\nend\n", 2, "expected a value"},
-        {"object T\nend\nobject U\nend\n", 3, "after the end"},
-        {"object T\n  P = {0A1}\nend\n", 2, "odd number"},
-        {"object T\n  P = {0A\n", 2, "closing '}'"},
-        {"object T\n  P = {0G}\nend\n", 2, "invalid character in binary"},
-        {"object T\n  P = [a, ]\nend\n", 2, "expected a set element"},
-        {"object T\n  P = (1 2\n", 2, "closing ')'"},
-        {"object T\n  P = <\n    item\n      A = 1\n", 3, "item has no 'end'"},
-        {"object T\n  P = < 1 >\nend\n", 2, "expected 'item'"},
-        {"object T\n  P = 99999999999999999999\nend\n", 2, "out of range"},
-        {"object T\n  P = $10000000000000000\nend\n", 2, "out of range"},
-        {"object T\n  P = - 1\nend\n", 2, "'-' without"},
-        {"object T\n  P = 1.5x\nend\n", 2, "invalid number"},
-        {"object T\n  P = 'a' +\nend\n", 3, "expected a string after '+'"},
-        {"object T\n  P = #\nend\n", 2, "'#' without"},
-        {"object T\n  P = #1114112\nend\n", 2, "character code out of range"},
-        {"object T\n  P = #$110000\nend\n", 2, "character code out of range"},
-        {"object T\n  P = -$8000000000000001\nend\n", 2, "out of range"},
-        {"object T\n  P = 1\x01\nend\n", 2, "invalid character"},
-        {"object T [x]\nend\n", 1, "expected a child position"},
-        {"", 1, "expected 'object'"},
-        {"object T\n  = 1\nend\n", 2, "expected a property, an object or 'end'"},
-        {"object T\n  A =\nend\n", 2, "expected a value for 'A' but found 'end'"},
-        {"object T\n  A = \n  object U\n  end\nend\n", 2, "expected a value for 'A'"},
-        {"object T\n  A =", 2, "expected a value for 'A' but the file ends"},
-        {"object T\n  P = 1e39s\nend\n", 2, "single out of range"},
-        {"object T\n  P = 1e5000\nend\n", 2, "floating-point number out of range"},
-        {"object T\n  P = 9223372036854775808c\nend\n", 2, "currency out of range"},
-        {"object T\n  P = -9223372036854775809c\nend\n", 2, "currency out of range"},
-        {"object T\n  P = 1e19c\nend\n", 2, "currency out of range"},
-        {"object T\n  P = [1, a, -]\nend\n", 2, "'-' without a number"},
-        {"\xEF\xBB\xBFobject T\n  P = 'caf\xE9'\nend\n", 2, "not UTF-8"},
-        {"\xFF\xFEo\0b\0", 1, "invalid character #255"},
+        {"object G1: TGaugeComponent\n  Count = 3\n", 2, 12,
+         "object G1: TGaugeComponent (line 1, column 1) has no 'end': the file ends first"},
+        {"object A: TA\n  object B: TB\n  end\n", 3, 6,
+         "object A: TA (line 1, column 1) has no 'end'"},
+        {"object Form1: TForm1\n  object B: TB\n    Caption = 'x'\n  end\n\n\n", 4, 6,
+         "object Form1: TForm1 (line 1, column 1) has no 'end'"},
+        {"object T\n  P = 'abc\nend\n", 2, 7, "unterminated string"},
+        {"object T\n  P 3\nend\n", 2, 5, "expected '='"},
+        {"object T\n  P = )\nend\n", 2, 7, "expected a value"},
+        {"object T\n\tP = )\nend\n", 2, 6, "expected a value"},
+        {"object T\nend\nobject U\nend\n", 3, 1, "after the end"},
+        {"object T\n  P = {0A1}\nend\n", 2, 8, "odd number of hex digits (3 in the run here)"},
+        // A digit lost in the middle of a block: the line that lost it, not the block's end.
+        {"object T\n  P = {\n    0A0B\n    0C0D0\n    0E0F}\nend\n", 4, 5, "odd number"},
+        {"object T\n  P = {0A\n", 2, 10,
+         "the file ends in the binary data opened at line 2, column 7 (its closing '}' is "
+         "missing)"},
+        {"object T\n  P = {0G}\nend\n", 2, 9, "invalid character in binary"},
+        {"object T\n  P = [a, ]\nend\n", 2, 11, "expected a set element"},
+        {"object T\n  P = (1 2\n", 2, 11, "the file ends in the list opened at line 2, column 7"},
+        {"object T\n  P = <\n    item\n      A = 1\n", 4, 12,
+         "the collection item at line 3, column 5 has no 'end'"},
+        {"object T\n  P = < 1 >\nend\n", 2, 9, "expected 'item'"},
+        {"object T\n  P = 99999999999999999999\nend\n", 2, 7, "out of range"},
+        {"object T\n  P = $10000000000000000\nend\n", 2, 7, "out of range"},
+        {"object T\n  P = - 1\nend\n", 2, 7, "'-' without"},
+        {"object T\n  P = 1.5x\nend\n", 2, 10, "invalid number"},
+        {"object T\n  P = 'a' +\nend\n", 3, 1, "expected a string after '+'"},
+        {"object T\n  P = #\nend\n", 2, 7, "'#' without"},
+        {"object T\n  P = #1114112\nend\n", 2, 7, "character code out of range"},
+        {"object T\n  P = #$110000\nend\n", 2, 7, "character code out of range"},
+        {"object T\n  P = -$8000000000000001\nend\n", 2, 7, "out of range"},
+        {"object T\n  P = 1\x01\nend\n", 2, 8, "invalid character #1"},
+        {"object T [x]\nend\n", 1, 11, "expected a child position"},
+        {"", 1, 1, "expected 'object'"},
+        {"object T\n  = 1\nend\n", 2, 3, "expected a property, an object or 'end'"},
+        // A missing value, named where it should stand, whatever comes after it.
+        {"object T\n  A =\nend\n", 2, 6, "expected a value for 'A' but found 'end'"},
+        {"object T\n  A = \n  object U\n  end\nend\n", 2, 6, "expected a value for 'A'"},
+        {"object T\n  A =", 2, 6, "expected a value for 'A' but the file ends"},
+        {"object T\n  Height =\n  Width = 3\nend\n", 2, 11,
+         "expected a value for 'Height' but found 'Width'"},
+        {"object T\n  Height =\n  Font.Name = 'Arial'\nend\n", 2, 11,
+         "expected a value for 'Height' but found 'Font'"},
+        {"object T\n  P = 1e39s\nend\n", 2, 7, "single out of range"},
+        {"object T\n  P = 1e5000\nend\n", 2, 7, "floating-point number out of range"},
+        {"object T\n  P = 9223372036854775808c\nend\n", 2, 7, "currency out of range"},
+        {"object T\n  P = -9223372036854775809c\nend\n", 2, 7, "currency out of range"},
+        {"object T\n  P = 1e19c\nend\n", 2, 7, "currency out of range"},
+        {"object T\n  P = [1, a, -]\nend\n", 2, 14, "'-' without a number"},
+        {"\xEF\xBB\xBFobject T\n  P = 'caf\xE9'\nend\n", 2, 7, "not UTF-8"},
+        {"\xFF\xFEo\0b\0", 1, 1, "invalid character #255"},
+        // Names beyond ASCII: in an ANSI form the byte is shown with the character it is in the
+        // code page, or, where it starts one, in UTF-8; in a UTF-8 form the character itself.
+        {"object Tama\xF1o: TX\nend\n", 1, 12,
+         "invalid character #241 ('" + kSystemNTilde +
+             "' (U+00F1) in the form's code page): a form holds names beyond ASCII only when it "
+             "starts with the UTF-8 mark"},
+        {"object Tama\xC3\xB1o: TX\nend\n", 1, 12,
+         "invalid character #195 (with the byte after it, the UTF-8 of '" + kSystemNTilde +
+             "' (U+00F1)): a form holds names beyond ASCII only when it starts with the UTF-8 "
+             "mark"},
+        {"object A\xE6\x9D\xB1: TX\nend\n", 1, 9, "(with the 2 bytes after it, the UTF-8 of "},
+        {"object X: TX\n  Price = 5\x80\nend\n", 2, 12,
+         "invalid character #128 ('" + kSystemEuro + "' (U+20AC) in the form's code page)"},
+        {"\xEF\xBB\xBFobject A\xE2\x86\x92"
+         "B: TX\nend\n",
+         1, 9, "U+2192"},
+        {"\xEF\xBB\xBFobject A\xFF: TX\nend\n", 1, 9, "the byte #255 is no UTF-8"},
+        {"\xEF\xBB\xBFobject \xD9\xA3"
+         "A: TX\nend\n",
+         1, 8, "a name starts with a letter or '_'"},
+        {"\xEF\xBB\xBFobject Tama\xC3\xB1o: TX ]\nend\n", 1, 19,
+         "expected a property, an object or 'end'"},
+        {"\xEF\xBB\xBFobject Tama\xC3\xB1o: TX\n  P = 12\xC3\xB1\nend\n", 2, 9, "invalid number"},
+        // A binary form whose resource header a line-end conversion damaged, read as text.
+        {"\xFF\x0D\x0A", 1, 1, "damaged by a conversion of line ends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -262,11 +309,12 @@ TEST(TextFormTest, BadTextGivesOneErrorNamingFileAndLine) {
             ADD_FAILURE() << "bad text parsed";
         } catch (const EFilerError& e) {
             EXPECT_EQ(e.FileName(), "bad.dfm");
-            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line)) << e.what();
+            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line, c.column)) << e.what();
             EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
-            EXPECT_EQ(
-                std::string(e.what()).rfind("bad.dfm: line " + std::to_string(c.line) + ": ", 0),
-                0u)
+            EXPECT_EQ(std::string(e.what()).rfind("bad.dfm: line " + std::to_string(c.line) +
+                                                      ", column " + std::to_string(c.column) + ": ",
+                                                  0),
+                      0u)
                 << e.what();
         }
     }
@@ -288,6 +336,9 @@ TEST(TextFormTest, ValuesTextCannotHoldAreRefusedNamingObjectAndProperty) {
          "infinite or NaN number"},
         {"identifier with a space", FormValue::MakeIdent("two words"), "no identifier"},
         {"set element with a sign", FormValue::MakeSet({"-1"}), "neither an identifier"},
+        {"a keyword for a value", FormValue::MakeIdent("End"), "reads as its own word"},
+        {"a keyword first in a dotted value", FormValue::MakeIdent("inline.Frame"),
+         "reads as its own word"},
         {"wide string of bad UTF-8", FormValue::MakeString("\xC0\xAF", K::WString),
          "not valid UTF-8"},
         {"in a list", FormValue::MakeList({FormValue::MakeFloat(K::Extended, inf)}), "NaN"},
@@ -322,7 +373,7 @@ TEST(TextFormTest, ValuesLongerThanTheLimitAreRefusedAtTheirLine) {
         ParseTextForm("object T\n  P = '" + half + "' +\n '" + half + "'\nend\n", "long.dfm");
         ADD_FAILURE() << "parsed";
     } catch (const EFilerError& e) {
-        EXPECT_EQ(e.Place(), FormPlace::AtLine(2)) << e.Message().substr(0, 100);
+        EXPECT_EQ(e.Place(), FormPlace::AtLine(2, 7)) << e.Message().substr(0, 100);
         EXPECT_NE(e.Message().find("a form value may hold"), std::string::npos);
     }
 }
@@ -338,14 +389,16 @@ TEST(TextFormTest, DeepNestingIsRefusedAtItsLineNotOverflowed) {
         const char* what;
         std::string text;
         std::size_t line;
-    } cases[] = {{"objects", objects, kMaxFormNesting + 1}, {"lists", lists, 2}};
+        std::size_t column;
+    } cases[] = {{"objects", objects, kMaxFormNesting + 1, 1},
+                 {"lists", lists, 2, 7 + kMaxFormNesting - 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         try {
             ParseTextForm(c.text, "deep.dfm");
             ADD_FAILURE() << "parsed";
         } catch (const EFilerError& e) {
-            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line)) << e.what();
+            EXPECT_EQ(e.Place(), FormPlace::AtLine(c.line, c.column)) << e.what();
             EXPECT_NE(e.Message().find("nested too deeply"), std::string::npos) << e.what();
         }
     }
@@ -395,7 +448,7 @@ TEST(TextFormTest, StringsReadByTheCharacterRule) {
             const FormTree tree = ParseTextForm(c.text, "chars.dfm");
             ASSERT_EQ(tree.Root.Properties.size(), 1u);
             EXPECT_EQ(tree.Root.Properties[0].Value, c.value);
-            EXPECT_EQ(tree.Root.Properties[0].Place, FormPlace::AtLine(2));
+            EXPECT_EQ(tree.Root.Properties[0].Place, FormPlace::AtLine(2, 3));
         }
     }
 }
@@ -445,6 +498,102 @@ TEST(TextFormTest, ExactValuesSurviveTextBothWays) {
     EXPECT_EQ(ParseValue("0.1"), FormValue::MakeExtended(tenthNearest));
     EXPECT_EQ(ParseValue("$1F"), FormValue::MakeInteger(31));
     EXPECT_EQ(ParseValue("[$1F, fsBold]"), FormValue::MakeSet({"31", "fsBold"}));
+}
+
+// A UTF-8 form's names are read by the Unicode rule and held as UTF-8; writing it gives it
+// back, mark and all, and so does a trip through the binary form.
+TEST(TextFormTest, AUtf8FormsNamesBeyondAsciiReadAndWriteBackExactly) {
+    const FormTree tree = ParseTextForm(kUtf8Form, "Unit1.dfm");
+    const FormObject& spin = tree.Root.Children.at(0);
+    EXPECT_EQ(spin.Name, "Tama\xC3\xB1oModoTactilCtrl");
+    EXPECT_EQ(spin.Properties.at(0).Value, FormValue::MakeIdent("Tama\xC3\xB1oCambiado"));
+    EXPECT_EQ(spin.Properties.at(1).Name, "Marco.Tama\xC3\xB1o");
+    EXPECT_EQ(spin.Properties.at(2).Value, FormValue::MakeSet({"Negrita", "Cursiva\xC3\xB1"}));
+    EXPECT_EQ(tree.Root.Children.at(1).Properties.at(0).Value,
+              FormValue::MakeIdent("A\xC3\xB1"
+                                   "adirDocumentosButtonClick"));
+    EXPECT_EQ(tree.Root.Children.at(4).Name,
+              "\xD0\x94\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8\xD0\xBA"
+              "1");
+
+    EXPECT_EQ(WriteTextForm(tree), kUtf8Form);
+    const FormTree back = ParseBinaryForm(WriteBinaryForm(tree), "Unit1.dfm");
+    EXPECT_EQ(back.Root, tree.Root);
+    EXPECT_EQ(WriteTextForm(back), kUtf8Form);
+}
+
+// The writer puts the UTF-8 mark ahead of a form whose names need it and of no other, and
+// refuses a name that is none by the Unicode rule, naming it.
+TEST(TextFormTest, TheWriterMarksAFormWhoseNamesNeedItAndRefusesNonNames) {
+    auto form = [](const std::string& objectName, FormValue value) {
+        FormTree tree;
+        tree.FileName = "w.dfm";
+        tree.Root.ClassName = "TForm1";
+        tree.Root.Name = objectName;
+        tree.Root.Properties.push_back({"Caption", FormValue::MakeString("Caf\xE9"), {}});
+        tree.Root.Properties.push_back({"OnClick", std::move(value), {}});
+        return tree;
+    };
+    const std::string ascii = WriteTextForm(form("Form1", FormValue::MakeIdent("Go")));
+    EXPECT_EQ(ascii, "object Form1: TForm1\n  Caption = 'Caf'#233\n  OnClick = Go\nend\n");
+    // A name beyond ASCII anywhere marks the file; the 8-bit string then goes as its
+    // characters, which read back as the same text.
+    for (const FormTree& tree : {form("Formulario\xC3\xB1", FormValue::MakeIdent("Go")),
+                                 form("Form1", FormValue::MakeIdent("A\xC3\xB1"
+                                                                    "adir")),
+                                 form("Form1", FormValue::MakeSet({"\xC3\xB1"}))}) {
+        const std::string text = WriteTextForm(tree);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.rfind("\xEF\xBB\xBF"
+                             "object ",
+                             0),
+                  0u);
+        const FormTree back = ParseTextForm(text, "w.dfm");
+        EXPECT_EQ(back.Root.Name, tree.Root.Name);
+        EXPECT_EQ(back.Root.Properties.at(1).Value, tree.Root.Properties.at(1).Value);
+        EXPECT_EQ(FormStringToSystemText(back.Root.Properties.at(0).Value),
+                  FormStringToSystemText(tree.Root.Properties.at(0).Value));
+    }
+    struct Case {
+        const char* what;
+        FormTree tree;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an arrow in the object name",
+         form("A\xE2\x86\x92"
+              "B",
+              FormValue::MakeIdent("Go")),
+         "w.dfm: object A"},
+        {"bytes that are no UTF-8", form("Caf\xE9", FormValue::MakeIdent("Go")),
+         "the object name 'Caf<#233>' is no identifier: it holds the byte #233, which is no UTF-8"},
+        {"a digit first in a value", form("Form1", FormValue::MakeIdent("\xD9\xA3x")),
+         "an identifier value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            WriteTextForm(c.tree);
+            ADD_FAILURE() << "written";
+        } catch (const EFilerError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // A property named as a word of the text form's own would end the object when read back.
+    for (const char* name : {"end", "Object", "inherited.Left"}) {
+        SCOPED_TRACE(name);
+        FormTree tree = form("Form1", FormValue::MakeIdent("Go"));
+        tree.Root.Properties[1].Name = name;
+        try {
+            WriteTextForm(tree);
+            ADD_FAILURE() << "written";
+        } catch (const EFilerError& e) {
+            EXPECT_NE(std::string(e.what()).find("a property name that the text form reads as its "
+                                                 "own word"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace

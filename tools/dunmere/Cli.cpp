@@ -214,7 +214,7 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
                                   progress, io);
         }
         if (line.save->parsed())
-            return SaveFormCommand(line.saveFile, line.saveOptions,
+            return SaveFormCommand(line.saveFile, line.saveComponent, line.saveOptions,
                                    SaveAction(line.saveAction, line.saveSystem, line.saveDefault),
                                    line.saveBinary, io);
         if (line.drivers->parsed()) return DriversCommand(line.driversJson, io);

@@ -142,6 +142,9 @@ CommandLine::CommandLine()
         ->check(CLI::IsMember({"add", "config", "remove"}))
         ->capture_default_str();
     saveOptions.AddPropertyOptions(*save);
+    save->add_option("--component", saveComponent,
+                     "the component's name: letters and digits of any script and '_'")
+        ->capture_default_str();
     save->add_flag("--system", saveSystem, "a system DSN (default: a user DSN)");
     save->add_flag("--default", saveDefault, "with --action remove: the default DSN")
         ->excludes("--system");

@@ -52,6 +52,7 @@ struct CommandLine {
     CreatorOptions saveOptions;
     std::string saveFile;
     std::string saveAction = "add";
+    std::string saveComponent = "AccessDSNCreator1";
     bool saveSystem = false;
     bool saveDefault = false;
     bool saveBinary = false;

@@ -28,8 +28,9 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
 int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, bool progress,
                    Io& io);
 
-// save: a form file holding one component set from the options.
-int SaveFormCommand(const std::string& file, const CreatorOptions& options,
+// save: a form file holding one component, named component, set from the options.
+int SaveFormCommand(const std::string& file, const std::string& component,
+                    const CreatorOptions& options,
                     AccessDSNCreateUnit::TDSNExecuteAction action, bool binary, Io& io);
 
 // drivers: the driver catalogue with each driver's registration.

@@ -13,9 +13,9 @@
 #include <platform/TextEncoding.h>
 #include <platform/vcl/FormFiles.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dunmere::cli {
@@ -28,39 +28,43 @@ namespace {
 // Depth first, each component before what it owns: the order of the file.
 void Collect(TComponent& component, std::vector<TAccessDSNCreator*>& creators) {
     if (auto* creator = dynamic_cast<TAccessDSNCreator*>(&component)) creators.push_back(creator);
-    for (int i = 0; i < component.ComponentCount(); ++i) Collect(*component.Components(i), creators);
+    for (int i = 0; i < component.ComponentCount(); ++i)
+        Collect(*component.Components(i), creators);
+}
+
+// A component by its path through the frames that hold it, as the designer names a frame's
+// component (Frame2.AccessDSNCreator1): each frame owns its names, so the name alone may not
+// tell two apart.
+std::string Named(const TComponent& component) {
+    std::string path = component.GetName().empty() ? std::string("(unnamed)") : component.GetName();
+    for (const TComponent* owner = component.Owner(); owner != nullptr; owner = owner->Owner()) {
+        if (dynamic_cast<const platform::vcl::TFrameStandIn*>(owner) != nullptr &&
+            !owner->GetName().empty())
+            path = owner->GetName() + "." + path;
+    }
+    return path;
 }
 
 std::string Where(const std::string& file, const TAccessDSNCreator& creator) {
-    return file + ": " + (creator.GetName().empty() ? std::string("(unnamed)") : creator.GetName());
+    return file + ": " + Named(creator);
 }
 
-// The line of a text form where the component's object begins; 0 when the file is binary or
-// the line is not found.
-int LineOf(const std::string& file, const TAccessDSNCreator& creator) {
-    if (creator.GetName().empty()) return 0;
-    std::ifstream in(platform::AnsiToPath(file), std::ios::binary);
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        std::istringstream words(line);
-        std::string word, name;
-        words >> word >> name;
-        if ((word == "object" || word == "inherited" || word == "inline") &&
-            name == creator.GetName() + ":")
-            return number;
+using Places = std::vector<std::pair<const TComponent*, platform::vcl::FormPlace>>;
+
+// The line of a text form where each component's object begins; none in a binary form.
+std::unordered_map<const TComponent*, std::size_t> LinesOf(const Places& places) {
+    std::unordered_map<const TComponent*, std::size_t> lines;
+    for (const auto& [loaded, place] : places) {
+        if (place.Unit == platform::vcl::FormPlace::TUnit::Line) lines.emplace(loaded, place.Value);
     }
-    return 0;
-}
-
-std::string Named(const TAccessDSNCreator& creator) {
-    return creator.GetName().empty() ? std::string("(unnamed)") : creator.GetName();
+    return lines;
 }
 
 // Which components were done, which failed (with their lines) and which were not run; a
 // dry run tells what would be done and what would fail.
 void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>& creators,
-                  const std::vector<bool>& outcomes, bool dryRun, Io& io) {
+                  const std::vector<bool>& outcomes, const Places& places, bool dryRun, Io& io) {
+    const std::unordered_map<const TComponent*, std::size_t> lines = LinesOf(places);
     std::string done, failed, notRun;
     auto add = [](std::string& list, const std::string& item) {
         list += (list.empty() ? "" : ", ") + item;
@@ -71,8 +75,10 @@ void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>
         } else if (outcomes[i]) {
             add(done, Named(*creators[i]));
         } else {
-            const int line = LineOf(file, *creators[i]);
-            add(failed, Named(*creators[i]) + (line ? " (line " + std::to_string(line) + ")" : ""));
+            const auto line = lines.find(creators[i]);
+            add(failed,
+                Named(*creators[i]) +
+                    (line != lines.end() ? " (line " + std::to_string(line->second) + ")" : ""));
         }
     }
     io.err << "dunmere: " << file << (dryRun ? ": would be done: " : ": done: ")
@@ -88,8 +94,9 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
     // A form as the designer writes it holds controls of classes not known here: they are
     // passed over, the components inside them still load.
     std::vector<std::unique_ptr<TComponent>> roots;
+    Places places;
     try {
-        roots = platform::vcl::LoadFormFile(file, {.Lenient = true});
+        roots = platform::vcl::LoadFormFile(file, {.Lenient = true, .Places = &places});
     } catch (const platform::vcl::EFilerError& error) {
         throw CliError(error.what());
     }
@@ -99,7 +106,8 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
     if (creators.empty()) throw CliError(file + ": the file holds no TAccessDSNCreator");
     // Every component is checked before the first one runs, so that a bad one further down
     // leaves nothing half done.
-    for (const TAccessDSNCreator* creator : creators) CheckBeforeExecute(*creator, Where(file, *creator));
+    for (const TAccessDSNCreator* creator : creators)
+        CheckBeforeExecute(*creator, Where(file, *creator));
 
     RunProgress shown(given, creators.size(), progress);
     Io& io = shown.Streams();
@@ -115,14 +123,17 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
             shown.Next(outcomes.size(), Named(*creator));
             const bool replaces = known.Replaces(*creator);
             reports.push_back(ExecuteDryRun(*creator, &known));
+            reports.back().component = Named(*creator);
             reports.back().replaces = replaces;
             if (reports.back().result) known.Done(*creator);
             outcomes.push_back(reports.back().result);
             anyFailed = anyFailed || !reports.back().result;
             if (!reports.back().result && !keepGoing) break;
         }
-        if (json) WriteDryRunJson(io.out, reports, true);
-        else WriteDryRunText(io.out, reports, true);
+        if (json)
+            WriteDryRunJson(io.out, reports, true);
+        else
+            WriteDryRunText(io.out, reports, true);
     } else {
         for (TAccessDSNCreator* creator : creators) {
             shown.Next(outcomes.size(), Named(*creator));
@@ -133,7 +144,7 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
         }
     }
     if (!anyFailed) return kSuccess;
-    WriteSummary(file, creators, outcomes, dryRun, io);
+    WriteSummary(file, creators, outcomes, places, dryRun, io);
     return kRefused;
 }
 
