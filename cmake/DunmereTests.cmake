@@ -21,9 +21,12 @@ function(dunmere_add_gtest target)
   if(arg_TEST_SUFFIX)
     set(suffix TEST_SUFFIX "${arg_TEST_SUFFIX}")
   endif()
+  # NO_PRETTY_VALUES: a case's name must not carry its value, which may hold addresses that
+  # differ from build to build.
   if(properties)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${timeout} ${suffix} PROPERTIES ${properties})
+    gtest_discover_tests(${target} NO_PRETTY_VALUES DISCOVERY_TIMEOUT ${timeout} ${suffix}
+      PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${timeout} ${suffix})
+    gtest_discover_tests(${target} NO_PRETTY_VALUES DISCOVERY_TIMEOUT ${timeout} ${suffix})
   endif()
 endfunction()
