@@ -20,6 +20,24 @@ namespace platform::unixodbc {
 
 namespace {
 
+// unixODBC reads /dev/null as an empty file (ODBCINI=/dev/null hides the user's DSNs) and
+// writes into it without a word, and the DSN is gone at once.
+bool IsNullDevice(const struct stat& st) {
+    struct stat null {};
+    return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           st.st_rdev == null.st_rdev;
+}
+
+std::string NullDeviceFault(const std::string& path) {
+    return "could not write " + path + ": it is the null device, where whatever is written is "
+           "gone at once; point ODBCINI (or ODBCSYSINI) at a file to keep DSNs";
+}
+
+bool IsNullDevicePath(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && IsNullDevice(st);
+}
+
 namespace fs = std::filesystem;
 
 // Opening never follows a link, never blocks on a FIFO and never makes a terminal ours.
@@ -271,6 +289,7 @@ std::optional<IniDocument> ReadIniFile(const std::string& path) {
         }
         struct stat before {};
         if (::fstat(fd.Get(), &before) != 0) FailWith("read", path, errno);
+        if (IsNullDevice(before)) return IniDocument(std::string());
         text = ReadAll(fd.Get(), path);
         // Cut short by a writer at work: read again once it is written (see MayBeCutShort).
         // A file that ends in a journal of ours was cut by no writer of unixODBC's.
@@ -312,6 +331,12 @@ std::optional<IniDocument> ReadIniFile(const std::string& path) {
 
 bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change,
                    const IniUpdateOptions& options) {
+    // Read as the empty file it is to unixODBC: a change it would make is refused.
+    if (IsNullDevicePath(path)) {
+        IniDocument nothing{std::string()};
+        if (!change(nothing) || !nothing.Changed()) return false;
+        throw IniStoreError(NullDeviceFault(path), EINVAL);
+    }
     const std::string target = ResolveTarget(path);
     const std::string lockPath = IniLockFileOf(target);
     // A file this user may not write is refused before anything is made beside it; one in a
@@ -420,6 +445,12 @@ IniWritePlan PlanIniWrite(const std::string& path) {
         plan.error = error;
         return plan;
     };
+    if (IsNullDevicePath(path)) {
+        plan.route = IniWritePlan::Refused;
+        plan.why = NullDeviceFault(path);
+        plan.error = EINVAL;
+        return plan;
+    }
     std::string target;
     try {
         target = ResolveTarget(path);

@@ -4,6 +4,7 @@
 
 #include "CliHarness.h"
 
+#include <platform/TextEncoding.h>
 #include <platform/testing/RecordingDsnProbe.h>
 
 #include <nlohmann/json.hpp>
@@ -168,7 +169,8 @@ TEST_F(CliOnDoubles, TheHelpKeepsEachOptionApartFromItsText) {
 
 TEST_F(CliOnDoubles, MessagesSayWhatIsMeantAndWhy) {
     ScratchFolder scratch;
-    // 17 Cyrillic letters: 34 bytes of UTF-8, or of a double-byte code page.
+    // 17 Cyrillic letters: 34 bytes of UTF-8, or of a double-byte code page; under a
+    // single-byte code page the same bytes are 34 other letters.
     const std::string cyrillic = [] {
         std::string name;
         for (int i = 0; i < 17; ++i) name += "\xD0\x94";
@@ -176,7 +178,8 @@ TEST_F(CliOnDoubles, MessagesSayWhatIsMeantAndWhy) {
     }();
     CliResult tooLong = Run({"add", "--name", cyrillic, "--database", kDatabase});
     EXPECT_EQ(tooLong.status, 2);
-    EXPECT_THAT(tooLong.err, HasSubstr("is 34 bytes long in UTF-8: a DSN name takes at most 32 bytes"));
+    EXPECT_THAT(tooLong.err, HasSubstr("is 34 bytes long in " + platform::AnsiCodePageName() +
+                                           ": a DSN name takes at most 32 bytes"));
 
     CliResult mistyped = Run({"ad", "--name", "Sales"});
     EXPECT_EQ(mistyped.status, 2);

@@ -1,11 +1,13 @@
-// ODBCSEARCH, which unixODBC lets override the scope of every request and every look-up: the
-// command refuses a request that it would move to the other file, and lists what the driver
-// manager can open.
+// unixODBC's environment: ODBCSEARCH, which unixODBC lets override the scope of every request
+// and every look-up (the command refuses a request that it would move to the other file, and
+// lists what the driver manager can open), and ODBCINI naming the null device.
 
 #include "ProcessRunner.h"
 #include "UnixOdbcSandbox.h"
 
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -95,6 +97,34 @@ TEST_F(SearchVariableOnUnixOdbc, ListShowsWhatTheDriverManagerCanOpen) {
         ProcessResult stock = Dunmere({"check", "--system", "Stock"});
         EXPECT_EQ(stock.status == 0, c.system) << c.search << ": " << stock.out << stock.err;
     }
+}
+
+// ODBCINI=/dev/null, as unixODBC reads it: no user DSNs. What would be written there is gone
+// at once, so a change is refused, and the device stays as it is.
+TEST_F(SearchVariableOnUnixOdbc, TheNullDeviceAsTheUserFileHoldsNoDsnAndTakesNone) {
+    struct stat before {};
+    ASSERT_EQ(::stat("/dev/null", &before), 0);
+    ::setenv("ODBCINI", "/dev/null", 1);
+
+    ProcessResult listed = Dunmere({"list"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_THAT(listed.out, Not(HasSubstr("Sales")));
+    EXPECT_THAT(listed.out, HasSubstr("Stock"));
+    ProcessResult dryRun = Dunmere({"add", "--name", "New", "--database", database_, "--dry-run"});
+    EXPECT_EQ(dryRun.status, 1);
+    EXPECT_THAT(dryRun.out, HasSubstr("would fail: could not write /dev/null: it is the null device"));
+    ProcessResult added = Dunmere({"add", "--name", "New", "--database", database_});
+    EXPECT_EQ(added.status, 1);
+    EXPECT_THAT(added.err, HasSubstr("it is the null device"));
+    ProcessResult removed = Dunmere({"remove", "--name", "Sales"});
+    EXPECT_EQ(removed.status, 1);
+    EXPECT_THAT(removed.err, HasSubstr("no DSN \"Sales\" to remove in /dev/null"));
+
+    struct stat after {};
+    ASSERT_EQ(::stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 }  // namespace
