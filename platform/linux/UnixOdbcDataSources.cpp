@@ -19,7 +19,7 @@ std::vector<DataSourceEntry> ListIn(const std::string& file) {
         // it is no data source itself.
         if (SameIniName(section, "ODBC Data Sources")) continue;
         std::string driver = document->Value(section, "Driver").value_or(std::string());
-        entries.push_back({std::move(section), std::move(driver)});
+        entries.push_back({std::move(section), std::move(driver), {}});
     }
     return entries;
 }
