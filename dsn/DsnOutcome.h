@@ -18,7 +18,7 @@ namespace AccessDSNCodeUnit {
 // Why a request was not sent to the installer.
 enum class Withheld : uint8_t {
     None,        // it was sent, or a registry error stopped it (DsnOutcome::registryError)
-    Name,        // the DSN name is none (IsValidDSNName; for the component, an empty one)
+    Name,        // IsValidDSNName refused the DSN name (the component also refuses an empty one)
     Nul,         // a text other than the extra attributes holds a NUL
     DriverPath,  // the registered Driver path is longer than TODBCDriverInfo::Driver holds
     Action,      // the component's action is outside its enumeration
@@ -33,7 +33,7 @@ struct RegistrationRead {
 
 struct WorkgroupOutcome {
     enum Result : uint8_t {
-        NotTaken,      // no workgroup file was given, or the request failed before the step
+        NotTaken,      // no workgroup file, a request code without the step, or a failure before it
         Refused,       // an empty file or DSN name, or a name that is none: nothing was touched
         Recorded,      // SystemDB was written
         KeyNotFound,   // the DSN's key is not there
@@ -41,14 +41,14 @@ struct WorkgroupOutcome {
     };
     Result result = NotTaken;
     platform::RootKey root = platform::RootKey::CurrentUser;
-    std::string failure;
+    std::string failure;  // KeyNotOpened: the store's reason
 };
 
 struct DsnOutcome {
-    int32_t request = 0;  // the code sent, or that would have been sent
+    int32_t request = 0;  // the code sent, or that would have been; 0 for an action outside 1 to 7
     std::string driver;   // the driver description the request names
     Withheld withheld = Withheld::None;
-    std::optional<RegistrationRead> registration;  // add and configure requests only
+    std::optional<RegistrationRead> registration;  // add and configure, once they read it
     std::optional<bool> answer;                    // the installer's; empty while none was sent
     std::vector<platform::InstallerError> installerErrors;  // read at once after a refusal
     WorkgroupOutcome workgroup;
