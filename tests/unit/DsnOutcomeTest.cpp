@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -59,6 +60,8 @@ struct OutcomeCase {
     bool succeeded;
     bool changed;
     std::size_t installerCalls;
+
+    friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Outcome : public ::testing::TestWithParam<OutcomeCase> {
