@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <dsn/DsnOutcome.h>
+#include <dsn/DsnServices.h>
 #include <platform/vcl/Classes.h>
 
 namespace AccessDSNCreateUnit {
@@ -53,6 +55,9 @@ public:
 
     // Sends the one installer request that the properties describe; its result.
     bool Execute();
+    // The same on the services given, with what happened. A registry error is kept in the
+    // outcome, where Execute throws it on.
+    AccessDSNCodeUnit::DsnOutcome ExecuteWith(const AccessDSNCodeUnit::DsnServices& services);
     // The driver-option pairs, each closed by NUL, that follow the standard pairs.
     std::string CreateAdvancedOptions() const;
     // False, after an error box, when DSNNameOrAlias is empty.
@@ -110,7 +115,8 @@ public:
 private:
     void AutoInitialize();
     void AutoDestroy();
-    bool pCreateTheDSN();
+    AccessDSNCodeUnit::DsnOutcome pCreateTheDSN(const AccessDSNCodeUnit::DsnServices& services);
+    bool VerifyParameters(platform::IMessages& messages);
 };
 
 // Enters TAccessDSNCreator and its published properties in the class registry, so that

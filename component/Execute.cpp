@@ -5,9 +5,18 @@
 
 namespace AccessDSNCreateUnit {
 
-bool TAccessDSNCreator::Execute() { return pCreateTheDSN(); }
+bool TAccessDSNCreator::Execute() {
+    return AccessDSNCodeUnit::SucceededOrThrow(ExecuteWith(AccessDSNCodeUnit::BoundServices()));
+}
 
-bool TAccessDSNCreator::pCreateTheDSN() {
+AccessDSNCodeUnit::DsnOutcome TAccessDSNCreator::ExecuteWith(
+    const AccessDSNCodeUnit::DsnServices& services) {
+    return pCreateTheDSN(services);
+}
+
+AccessDSNCodeUnit::DsnOutcome TAccessDSNCreator::pCreateTheDSN(
+    const AccessDSNCodeUnit::DsnServices& services) {
+    namespace dsn = AccessDSNCodeUnit;
     const std::string extraAttributes = CreateAdvancedOptions();
     const int32_t request = GetDSNActionFromEnumType(action_);
     const int32_t dbType = GetDSNDatabaseFromEnumType(FDatabaseType);
@@ -17,25 +26,32 @@ bool TAccessDSNCreator::pCreateTheDSN() {
     if (GetWorkingDir().empty()) SetWorkingDir(platform::vcl::ExtractFilePath(databaseFile_));
 
     switch (request) {
-        case AccessDSNCodeUnit::ODBC_ADD_DSN:
-        case AccessDSNCodeUnit::ODBC_ADD_SYS_DSN:
-            if (!VerifyParameters()) return false;
-            return AccessDSNCodeUnit::CreateDSN(request, dbType, dsnNameOrAlias_,
-                                                dsnUserDescription_, databaseFile_, workingDir_,
-                                                workGroupFile_, userID_, Password, extraAttributes);
-        case AccessDSNCodeUnit::ODBC_CONFIG_DSN:
-        case AccessDSNCodeUnit::ODBC_CONFIG_SYS_DSN:
-            return AccessDSNCodeUnit::ConfigureDSN(request, dbType, dsnNameOrAlias_,
-                                                   dsnUserDescription_, databaseFile_, workingDir_,
-                                                   workGroupFile_, userID_, Password,
-                                                   extraAttributes);
-        case AccessDSNCodeUnit::ODBC_REMOVE_DSN:
-        case AccessDSNCodeUnit::ODBC_REMOVE_SYS_DSN:
-        case AccessDSNCodeUnit::ODBC_REMOVE_DEFAULT_DSN:
-            return AccessDSNCodeUnit::RemoveDSN(request, dbType, dsnNameOrAlias_);
-        default:
+        case dsn::ODBC_ADD_DSN:
+        case dsn::ODBC_ADD_SYS_DSN:
+            if (!VerifyParameters(services.messages)) {
+                dsn::DsnOutcome refused;
+                refused.request = request;
+                refused.withheld = dsn::Withheld::Name;
+                return refused;
+            }
+            return dsn::CreateDSNWith(services, request, dbType, dsnNameOrAlias_,
+                                      dsnUserDescription_, databaseFile_, workingDir_,
+                                      workGroupFile_, userID_, Password, extraAttributes);
+        case dsn::ODBC_CONFIG_DSN:
+        case dsn::ODBC_CONFIG_SYS_DSN:
+            return dsn::ConfigureDSNWith(services, request, dbType, dsnNameOrAlias_,
+                                         dsnUserDescription_, databaseFile_, workingDir_,
+                                         workGroupFile_, userID_, Password, extraAttributes);
+        case dsn::ODBC_REMOVE_DSN:
+        case dsn::ODBC_REMOVE_SYS_DSN:
+        case dsn::ODBC_REMOVE_DEFAULT_DSN:
+            return dsn::RemoveDSNWith(services, request, dbType, dsnNameOrAlias_);
+        default: {
             // Only an action outside the enumeration maps to a code outside 1 to 7.
-            return false;
+            dsn::DsnOutcome refused;
+            refused.withheld = dsn::Withheld::Action;
+            return refused;
+        }
     }
 }
 

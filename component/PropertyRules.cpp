@@ -25,10 +25,14 @@ void TAccessDSNCreator::SetMaxBufferSize(int32_t value) {
 }
 
 bool TAccessDSNCreator::VerifyParameters() {
+    return VerifyParameters(*platform::Current().messages);
+}
+
+bool TAccessDSNCreator::VerifyParameters(platform::IMessages& messages) {
     // Only emptiness counts: a name of blanks is the installer's to judge.
     if (!dsnNameOrAlias_.empty()) return true;
-    platform::Current().messages->MessageDlg("Property 'DSNNameOrAlias' must not be blank",
-                                             platform::TMsgDlgType::mtError, platform::mbOK, 0);
+    messages.MessageDlg("Property 'DSNNameOrAlias' must not be blank",
+                        platform::TMsgDlgType::mtError, platform::mbOK, 0);
     return false;
 }
 

@@ -1,23 +1,21 @@
 #pragma once
 // DSN services: name the ODBC driver behind a driver number, read a driver's
 // registration, send add, configure and remove requests to the ODBC installer, and
-// record a DSN's workgroup file. Stateless; every result is true on success.
+// record a DSN's workgroup file. Stateless.
+//
+// Each request comes twice: with the services it uses passed in, giving what happened
+// (DsnOutcome.h), and as the bool function over the process-wide services (true on success),
+// which throws on the registry error that the outcome holds.
 
 #include <cstdint>
 #include <string>
 
+#include <dsn/DsnOutcome.h>
+#include <dsn/DsnServices.h>
+#include <dsn/RequestCodes.h>
 #include <dsn/TShortString.h>
 
 namespace AccessDSNCodeUnit {
-
-// The ODBC installer's request codes (fRequest).
-inline constexpr int32_t ODBC_ADD_DSN = 1;
-inline constexpr int32_t ODBC_CONFIG_DSN = 2;
-inline constexpr int32_t ODBC_REMOVE_DSN = 3;
-inline constexpr int32_t ODBC_ADD_SYS_DSN = 4;
-inline constexpr int32_t ODBC_CONFIG_SYS_DSN = 5;
-inline constexpr int32_t ODBC_REMOVE_SYS_DSN = 6;
-inline constexpr int32_t ODBC_REMOVE_DEFAULT_DSN = 7;
 
 // A driver's registration values, each cut to its capacity.
 struct TODBCDriverInfo {
@@ -48,10 +46,29 @@ bool ConfigureDSN(int32_t Request, int32_t DBType, std::string DSNName, std::str
                   std::string UserID, std::string Password, std::string ExtraAttributes);
 bool RemoveDSN(int32_t Request, int32_t DBType, std::string DSNName);
 
+DsnOutcome CreateDSNWith(const DsnServices& services, int32_t Request, int32_t DBType,
+                         const std::string& DSNName, const std::string& Description,
+                         const std::string& DatabaseFile, const std::string& DefaultDir,
+                         const std::string& WorkGroupFile, const std::string& UserID,
+                         const std::string& Password, const std::string& ExtraAttributes);
+DsnOutcome ConfigureDSNWith(const DsnServices& services, int32_t Request, int32_t DBType,
+                            const std::string& DSNName, const std::string& Description,
+                            const std::string& DatabaseFile, const std::string& DefaultDir,
+                            const std::string& WorkGroupFile, const std::string& UserID,
+                            const std::string& Password, const std::string& ExtraAttributes);
+DsnOutcome RemoveDSNWith(const DsnServices& services, int32_t Request, int32_t DBType,
+                         const std::string& DSNName);
+
 // Write MDWFile as the "SystemDB" value of an existing system (machine) or user DSN; an
 // empty or invalid DSN name gives false without touching the registry.
 bool RegisterSystemMDW(std::string DSNName, std::string MDWFile);
 bool RegisterMDW(std::string DSNName, std::string MDWFile);
+
+// The same step on the services given; a registry error is thrown, as the registry raised it.
+WorkgroupOutcome RegisterSystemMDWWith(const DsnServices& services, const std::string& DSNName,
+                                       const std::string& MDWFile);
+WorkgroupOutcome RegisterMDWWith(const DsnServices& services, const std::string& DSNName,
+                                 const std::string& MDWFile);
 
 // Whether a name may be used as a DSN name: no control character and none of ODBC's
 // reserved characters: [ ] { } ( ) , ; ? * = ! @ and the backslash.

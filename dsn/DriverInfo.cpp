@@ -9,15 +9,18 @@ namespace AccessDSNCodeUnit {
 
 namespace detail {
 
-DriverRegistration ReadDriverRegistration(const std::string& DriverName) {
+DriverRegistration ReadDriverRegistration(platform::IRegistryFactory& registryFactory,
+                                          const std::string& DriverName) {
     DriverRegistration registration;
     // Such a name would reach another key than the driver's own: there is nothing to read.
     if (HoldsBackslashOrControl(DriverName)) return registration;
 
-    std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
+    std::unique_ptr<platform::TRegistry> registry = registryFactory.Create();
     registry->SetRootKey(platform::RootKey::LocalMachine);
     // A driver that is not registered is no error: every read then gives empty text.
-    registry->OpenKeyReadOnly("\\Software\\ODBC\\ODBCINST.INI\\" + DriverName + "\\");
+    registration.keyMissed =
+        !registry->OpenKeyReadOnly("\\Software\\ODBC\\ODBCINST.INI\\" + DriverName + "\\");
+    if (registration.keyMissed) registration.keyFailure = registry->OpenFailure();
     registration.Driver = registry->ReadString("Driver");
     registration.DriverODBCVer = registry->ReadString("DriverODBCVer");
     registration.DSN = registry->ReadString("DSN");
@@ -30,7 +33,8 @@ DriverRegistration ReadDriverRegistration(const std::string& DriverName) {
 }  // namespace detail
 
 TODBCDriverInfo GetODBCInfo(std::string DriverName) {
-    const detail::DriverRegistration registration = detail::ReadDriverRegistration(DriverName);
+    const detail::DriverRegistration registration =
+        detail::ReadDriverRegistration(*platform::Current().registry, DriverName);
     TODBCDriverInfo info;
     info.Driver = registration.Driver;
     info.DriverODBCVer = registration.DriverODBCVer;

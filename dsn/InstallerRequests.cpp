@@ -4,15 +4,14 @@
 #include "DriverRegistration.h"
 #include "TextRules.h"
 
-#include <platform/Binding.h>
-
 #include <initializer_list>
 
 namespace AccessDSNCodeUnit {
 
 namespace {
 
-using WorkgroupStep = bool (*)(std::string, std::string);
+using WorkgroupStep = WorkgroupOutcome (*)(const DsnServices&, const std::string&,
+                                           const std::string&);
 
 struct WorkgroupRule {
     int32_t request;
@@ -27,23 +26,50 @@ bool AnyHoldsNul(std::initializer_list<const std::string*> texts) {
     return false;
 }
 
-bool SendAddOrConfigure(int32_t Request, int32_t DBType, const std::string& DSNName,
-                        const std::string& Description, const std::string& DatabaseFile,
-                        const std::string& DefaultDir, const std::string& WorkGroupFile,
-                        const std::string& UserID, const std::string& Password,
-                        const std::string& ExtraAttributes,
-                        std::initializer_list<WorkgroupRule> workgroupRules) {
-    if (!IsValidDSNName(DSNName) ||
-        AnyHoldsNul({&Description, &DatabaseFile, &DefaultDir, &WorkGroupFile, &UserID, &Password}))
-        return false;
+// Runs a request's steps; a registry error ends them where it is raised and is kept in the
+// outcome, with every handle released by then.
+template <class Steps>
+DsnOutcome Run(Steps steps) {
+    DsnOutcome outcome;
+    try {
+        steps(outcome);
+    } catch (const platform::ERegistryException& error) {
+        outcome.registryError = std::current_exception();
+        outcome.registryFault = error.what();
+    }
+    return outcome;
+}
 
+void SendAddOrConfigure(const DsnServices& services, DsnOutcome& outcome, int32_t Request,
+                        int32_t DBType, const std::string& DSNName, const std::string& Description,
+                        const std::string& DatabaseFile, const std::string& DefaultDir,
+                        const std::string& WorkGroupFile, const std::string& UserID,
+                        const std::string& Password, const std::string& ExtraAttributes,
+                        std::initializer_list<WorkgroupRule> workgroupRules) {
     std::string fileType;
-    const std::string driver = GetDSNTypeString(DBType, fileType);
-    const detail::DriverRegistration registration = detail::ReadDriverRegistration(driver);
+    outcome.request = Request;
+    outcome.driver = GetDSNTypeString(DBType, fileType);
+    if (!IsValidDSNName(DSNName)) {
+        outcome.withheld = Withheld::Name;
+        return;
+    }
+    if (AnyHoldsNul(
+            {&Description, &DatabaseFile, &DefaultDir, &WorkGroupFile, &UserID, &Password})) {
+        outcome.withheld = Withheld::Nul;
+        return;
+    }
+
+    const detail::DriverRegistration registration =
+        detail::ReadDriverRegistration(services.registry, outcome.driver);
+    outcome.registration =
+        RegistrationRead{registration.keyMissed, registration.keyFailure, registration.Driver};
     TODBCDriverInfo info;
     // A driver path cut at the field's end names another file, usually a folder above the
     // driver's: such a DSN could never open, so the request is not sent at all.
-    if (registration.Driver.size() > info.Driver.capacity) return false;
+    if (registration.Driver.size() > info.Driver.capacity) {
+        outcome.withheld = Withheld::DriverPath;
+        return;
+    }
     info.Driver = registration.Driver;
 
     const std::string attributes = detail::AttributeList()
@@ -58,43 +84,83 @@ bool SendAddOrConfigure(int32_t Request, int32_t DBType, const std::string& DSNN
                                        .Append(ExtraAttributes)
                                        .Finish();
 
-    bool result = platform::Installer().SQLConfigDataSource(Request, driver, attributes);
-    if (!WorkGroupFile.empty()) {
-        for (const WorkgroupRule& rule : workgroupRules)
-            if (rule.request == Request) result = result && rule.step(DSNName, WorkGroupFile);
+    outcome.answer = services.installer.SQLConfigDataSource(Request, outcome.driver, attributes);
+    // Read at once, before anything else can post or clear them.
+    if (!*outcome.answer) {
+        outcome.installerErrors = services.installer.InstallerErrors();
+        return;
     }
-    return result;
+    if (WorkGroupFile.empty()) return;
+    for (const WorkgroupRule& rule : workgroupRules)
+        if (rule.request == Request)
+            outcome.workgroup = rule.step(services, DSNName, WorkGroupFile);
 }
 
 }  // namespace
 
+DsnOutcome CreateDSNWith(const DsnServices& services, int32_t Request, int32_t DBType,
+                         const std::string& DSNName, const std::string& Description,
+                         const std::string& DatabaseFile, const std::string& DefaultDir,
+                         const std::string& WorkGroupFile, const std::string& UserID,
+                         const std::string& Password, const std::string& ExtraAttributes) {
+    return Run([&](DsnOutcome& outcome) {
+        SendAddOrConfigure(
+            services, outcome, Request, DBType, DSNName, Description, DatabaseFile, DefaultDir,
+            WorkGroupFile, UserID, Password, ExtraAttributes,
+            {{ODBC_ADD_SYS_DSN, &RegisterSystemMDWWith}, {ODBC_ADD_DSN, &RegisterMDWWith}});
+    });
+}
+
+DsnOutcome ConfigureDSNWith(const DsnServices& services, int32_t Request, int32_t DBType,
+                            const std::string& DSNName, const std::string& Description,
+                            const std::string& DatabaseFile, const std::string& DefaultDir,
+                            const std::string& WorkGroupFile, const std::string& UserID,
+                            const std::string& Password, const std::string& ExtraAttributes) {
+    return Run([&](DsnOutcome& outcome) {
+        SendAddOrConfigure(
+            services, outcome, Request, DBType, DSNName, Description, DatabaseFile, DefaultDir,
+            WorkGroupFile, UserID, Password, ExtraAttributes,
+            {{ODBC_CONFIG_SYS_DSN, &RegisterSystemMDWWith}, {ODBC_CONFIG_DSN, &RegisterMDWWith}});
+    });
+}
+
+DsnOutcome RemoveDSNWith(const DsnServices& services, int32_t Request, int32_t DBType,
+                         const std::string& DSNName) {
+    return Run([&](DsnOutcome& outcome) {
+        std::string fileType;
+        outcome.driver = GetDSNTypeString(DBType, fileType);
+        outcome.request = Request == ODBC_REMOVE_SYS_DSN || Request == ODBC_REMOVE_DEFAULT_DSN
+                              ? Request
+                              : ODBC_REMOVE_DSN;
+        if (!IsValidDSNName(DSNName)) {
+            outcome.withheld = Withheld::Name;
+            return;
+        }
+        const std::string attributes = detail::AttributeList().Pair("DSN=", DSNName).Finish();
+        outcome.answer =
+            services.installer.SQLConfigDataSource(outcome.request, outcome.driver, attributes);
+        if (!*outcome.answer) outcome.installerErrors = services.installer.InstallerErrors();
+    });
+}
+
 bool CreateDSN(int32_t Request, int32_t DBType, std::string DSNName, std::string Description,
                std::string DatabaseFile, std::string DefaultDir, std::string WorkGroupFile,
                std::string UserID, std::string Password, std::string ExtraAttributes) {
-    return SendAddOrConfigure(Request, DBType, DSNName, Description, DatabaseFile, DefaultDir,
-                              WorkGroupFile, UserID, Password, ExtraAttributes,
-                              {{ODBC_ADD_SYS_DSN, &RegisterSystemMDW}, {ODBC_ADD_DSN, &RegisterMDW}});
+    return SucceededOrThrow(CreateDSNWith(BoundServices(), Request, DBType, DSNName, Description,
+                                          DatabaseFile, DefaultDir, WorkGroupFile, UserID, Password,
+                                          ExtraAttributes));
 }
 
 bool ConfigureDSN(int32_t Request, int32_t DBType, std::string DSNName, std::string Description,
                   std::string DatabaseFile, std::string DefaultDir, std::string WorkGroupFile,
                   std::string UserID, std::string Password, std::string ExtraAttributes) {
-    return SendAddOrConfigure(
-        Request, DBType, DSNName, Description, DatabaseFile, DefaultDir, WorkGroupFile, UserID,
-        Password, ExtraAttributes,
-        {{ODBC_CONFIG_SYS_DSN, &RegisterSystemMDW}, {ODBC_CONFIG_DSN, &RegisterMDW}});
+    return SucceededOrThrow(ConfigureDSNWith(BoundServices(), Request, DBType, DSNName, Description,
+                                             DatabaseFile, DefaultDir, WorkGroupFile, UserID,
+                                             Password, ExtraAttributes));
 }
 
 bool RemoveDSN(int32_t Request, int32_t DBType, std::string DSNName) {
-    if (!IsValidDSNName(DSNName)) return false;
-
-    std::string fileType;
-    const std::string driver = GetDSNTypeString(DBType, fileType);
-    int32_t code = ODBC_REMOVE_DSN;
-    if (Request == ODBC_REMOVE_SYS_DSN || Request == ODBC_REMOVE_DEFAULT_DSN) code = Request;
-
-    const std::string attributes = detail::AttributeList().Pair("DSN=", DSNName).Finish();
-    return platform::Installer().SQLConfigDataSource(code, driver, attributes);
+    return SucceededOrThrow(RemoveDSNWith(BoundServices(), Request, DBType, DSNName));
 }
 
 }  // namespace AccessDSNCodeUnit

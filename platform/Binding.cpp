@@ -4,24 +4,27 @@ namespace platform {
 
 namespace {
 
-Services& Bound() {
-    static Services services = Native();
+Services Overlaid(const Services& base, const Services& replacement) {
+    Services services = base;
+    if (replacement.installer) services.installer = replacement.installer;
+    if (replacement.registry) services.registry = replacement.registry;
+    if (replacement.application) services.application = replacement.application;
+    if (replacement.messages) services.messages = replacement.messages;
+    if (replacement.dataSources) services.dataSources = replacement.dataSources;
     return services;
 }
 
 }  // namespace
 
-const Services& Current() { return Bound(); }
-
-ScopedOverride::ScopedOverride(const Services& replacement) : previous_(Bound()) {
-    Services& bound = Bound();
-    if (replacement.installer) bound.installer = replacement.installer;
-    if (replacement.registry) bound.registry = replacement.registry;
-    if (replacement.application) bound.application = replacement.application;
-    if (replacement.messages) bound.messages = replacement.messages;
-    if (replacement.dataSources) bound.dataSources = replacement.dataSources;
+template <>
+const Services*& Binding<const Services>::Slot() {
+    static const Services* bound = &Native();
+    return bound;
 }
 
-ScopedOverride::~ScopedOverride() { Bound() = previous_; }
+const Services& Current() { return *Binding<const Services>::Get(); }
+
+ScopedOverride::ScopedOverride(const Services& replacement)
+    : bound_(Overlaid(Current(), replacement)), scope_(bound_) {}
 
 }  // namespace platform

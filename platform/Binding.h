@@ -1,6 +1,12 @@
 #pragma once
-// The one process-wide binding through which the system reaches the platform.
-// Its default is the native backends; tests swap in doubles with ScopedOverride.
+// The process-wide bindings through which the system reaches the platform. Each service has
+// one slot per process holding the service in force: its default (the native backend, where
+// the platform has one) until a Binding<Service>::Scoped puts another in its place for its
+// lifetime, as the tests put their doubles in place. The core services below (Services), a
+// DSN's stored attributes (DsnAttributes.h), the driver manager's probe (DsnProbe.h), the
+// designer (designer/Designer.h), the window system (forms/WindowSystem.h) and the shell
+// (shell/Shell.h) are each bound so. A caller that runs a DSN request its own way passes the
+// services in instead (dsn/DsnServices.h).
 
 #include <platform/Application.h>
 #include <platform/DataSources.h>
@@ -10,6 +16,30 @@
 
 namespace platform {
 
+template <class Service>
+class Binding {
+public:
+    // The service in force; null where the platform has none and nothing replaced it.
+    static Service* Get() { return Slot(); }
+
+    // Puts a replacement in force for its lifetime and then what it found back.
+    class Scoped {
+    public:
+        explicit Scoped(Service& replacement) : previous_(Slot()) { Slot() = &replacement; }
+        ~Scoped() { Slot() = previous_; }
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+
+    private:
+        Service* previous_;
+    };
+
+private:
+    // Specialised once for each service, beside its default and declared in its header, so
+    // that the process has one slot however many translation units ask for it.
+    static Service*& Slot();
+};
+
 struct Services {
     IOdbcInstaller* installer = nullptr;
     IRegistryFactory* registry = nullptr;
@@ -17,6 +47,9 @@ struct Services {
     IMessages* messages = nullptr;
     IDataSourceList* dataSources = nullptr;
 };
+
+template <>
+const Services*& Binding<const Services>::Slot();
 
 // The services in force now.
 const Services& Current();
@@ -35,12 +68,12 @@ IOdbcInstaller& Installer();
 class ScopedOverride {
 public:
     explicit ScopedOverride(const Services& replacement);
-    ~ScopedOverride();
     ScopedOverride(const ScopedOverride&) = delete;
     ScopedOverride& operator=(const ScopedOverride&) = delete;
 
 private:
-    Services previous_;
+    Services bound_;  // what was in force, with the replacements
+    Binding<const Services>::Scoped scope_;
 };
 
 }  // namespace platform

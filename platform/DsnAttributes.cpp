@@ -2,21 +2,12 @@
 
 namespace platform {
 
-namespace {
-
-IDsnAttributes*& Bound() {
+template <>
+IDsnAttributes*& Binding<IDsnAttributes>::Slot() {
     static IDsnAttributes* bound = &NativeDsnAttributes();
     return bound;
 }
 
-}  // namespace
-
-IDsnAttributes& CurrentDsnAttributes() { return *Bound(); }
-
-ScopedDsnAttributes::ScopedDsnAttributes(IDsnAttributes& replacement) : previous_(Bound()) {
-    Bound() = &replacement;
-}
-
-ScopedDsnAttributes::~ScopedDsnAttributes() { Bound() = previous_; }
+IDsnAttributes& CurrentDsnAttributes() { return *Binding<IDsnAttributes>::Get(); }
 
 }  // namespace platform

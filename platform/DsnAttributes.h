@@ -2,6 +2,8 @@
 // One data source's attributes as the installer stored them: the values of its section in
 // unixODBC's DSN file on Linux, of its key under ODBC.INI in the registry on Windows.
 
+#include <platform/Binding.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,19 +38,13 @@ public:
 // The native backend of the platform this was built for.
 IDsnAttributes& NativeDsnAttributes();
 
+template <>
+IDsnAttributes*& Binding<IDsnAttributes>::Slot();
+
 // The reader in force now: the native one unless a ScopedDsnAttributes replaces it.
 IDsnAttributes& CurrentDsnAttributes();
 
 // Replaces the reader for its lifetime and puts back what it found.
-class ScopedDsnAttributes {
-public:
-    explicit ScopedDsnAttributes(IDsnAttributes& replacement);
-    ~ScopedDsnAttributes();
-    ScopedDsnAttributes(const ScopedDsnAttributes&) = delete;
-    ScopedDsnAttributes& operator=(const ScopedDsnAttributes&) = delete;
-
-private:
-    IDsnAttributes* previous_;
-};
+using ScopedDsnAttributes = Binding<IDsnAttributes>::Scoped;
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // Opening a data source through the ODBC driver manager as an application does, and what it
 // answered: the driver, the tables it sees, or its diagnostics.
 
+#include <platform/Binding.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,19 +34,14 @@ public:
     virtual ProbeResult Open(const std::string& connectionString) = 0;
 };
 
+template <>
+IDsnProbe*& Binding<IDsnProbe>::Slot();
+
 IDsnProbe& NativeDsnProbe();
+// The probe in force: the native one unless a ScopedDsnProbe replaces it.
 IDsnProbe& CurrentDsnProbe();
 
 // Replaces the probe for its lifetime and puts back what it found.
-class ScopedDsnProbe {
-public:
-    explicit ScopedDsnProbe(IDsnProbe& replacement);
-    ~ScopedDsnProbe();
-    ScopedDsnProbe(const ScopedDsnProbe&) = delete;
-    ScopedDsnProbe& operator=(const ScopedDsnProbe&) = delete;
-
-private:
-    IDsnProbe* previous_;
-};
+using ScopedDsnProbe = Binding<IDsnProbe>::Scoped;
 
 }  // namespace platform

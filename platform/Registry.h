@@ -11,8 +11,9 @@ namespace platform {
 
 enum class RootKey { CurrentUser, LocalMachine };
 
-// Raised by a registry backend when the store refuses an operation. It is never
-// caught by the DSN services: it reaches their caller after every handle is released.
+// Raised by a registry backend when the store refuses an operation. The DSN services release
+// every handle and stop there: their outcome keeps it (dsn/DsnOutcome.h), and their bool
+// functions throw it on to their caller.
 class ERegistryException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -2,21 +2,17 @@
 
 #include <platform/designer/DesignRegistry.h>
 
+namespace platform {
+template <>
+designer::IDesigner*& Binding<designer::IDesigner>::Slot() {
+    static designer::IDesigner* bound = &designer::ProcessDesignRegistry();
+    return bound;
+}
+}  // namespace platform
+
 namespace platform::designer {
 
-namespace {
-
-IDesigner*& Bound() {
-    static IDesigner* designer = &ProcessDesignRegistry();
-    return designer;
-}
-
-}  // namespace
-
-IDesigner& CurrentDesigner() { return *Bound(); }
-
-ScopedDesigner::ScopedDesigner(IDesigner& designer) : previous_(Bound()) { Bound() = &designer; }
-ScopedDesigner::~ScopedDesigner() { Bound() = previous_; }
+IDesigner& CurrentDesigner() { return *Binding<IDesigner>::Get(); }
 
 void RegisterComponents(const std::string& page,
                         const std::vector<const TComponentClass*>& classes) {

@@ -5,6 +5,7 @@
 // Register calls the free functions below; they reach the designer bound now, which is the
 // process's own registry (DesignRegistry.h) unless a ScopedDesigner puts another in its place.
 
+#include <platform/Binding.h>
 #include <platform/designer/PropertyEditor.h>
 #include <platform/designer/PropertyType.h>
 
@@ -30,20 +31,20 @@ public:
                                         const TPropertyEditorClass& editorClass) = 0;
 };
 
+}  // namespace platform::designer
+
+namespace platform {
+template <>
+designer::IDesigner*& Binding<designer::IDesigner>::Slot();
+}  // namespace platform
+
+namespace platform::designer {
+
 // The designer in force now.
 IDesigner& CurrentDesigner();
 
 // Puts a designer in place for its lifetime and then the previous one back.
-class ScopedDesigner {
-public:
-    explicit ScopedDesigner(IDesigner& designer);
-    ~ScopedDesigner();
-    ScopedDesigner(const ScopedDesigner&) = delete;
-    ScopedDesigner& operator=(const ScopedDesigner&) = delete;
-
-private:
-    IDesigner* previous_;
-};
+using ScopedDesigner = Binding<IDesigner>::Scoped;
 
 void RegisterComponents(const std::string& page,
                         const std::vector<const TComponentClass*>& classes);

@@ -2,29 +2,22 @@
 
 #include <stdexcept>
 
+namespace platform {
+template <>
+forms::IWindowSystem*& Binding<forms::IWindowSystem>::Slot() {
+    static forms::IWindowSystem* bound = forms::NativeWindowSystem();
+    return bound;
+}
+}  // namespace platform
+
 namespace platform::forms {
 
-namespace {
-
-IWindowSystem*& Bound() {
-    static IWindowSystem* windows = NativeWindowSystem();
-    return windows;
-}
-
-}  // namespace
-
 IWindowSystem& CurrentWindowSystem() {
-    IWindowSystem* windows = Bound();
+    IWindowSystem* windows = Binding<IWindowSystem>::Get();
     if (windows == nullptr) {
         throw std::runtime_error("forms: this platform has no window system to show forms on");
     }
     return *windows;
 }
-
-ScopedWindowSystem::ScopedWindowSystem(IWindowSystem& windows) : previous_(Bound()) {
-    Bound() = &windows;
-}
-
-ScopedWindowSystem::~ScopedWindowSystem() { Bound() = previous_; }
 
 }  // namespace platform::forms

@@ -5,6 +5,7 @@
 // The Win32 backend is native on Windows; there is none on Linux, where the forms are used
 // with the recording double (testing/) only.
 
+#include <platform/Binding.h>
 #include <platform/WindowHandle.h>
 #include <platform/forms/Graphics.h>
 
@@ -51,21 +52,21 @@ public:
     virtual bool ExecuteOpenDialog(TOpenDialog& dialog, TWindowHandle owner) = 0;
 };
 
+}  // namespace platform::forms
+
+namespace platform {
+template <>
+forms::IWindowSystem*& Binding<forms::IWindowSystem>::Slot();
+}  // namespace platform
+
+namespace platform::forms {
+
 // The window system in force: the native one, or what a ScopedWindowSystem put in place.
 // Throws std::runtime_error on a platform without one.
 IWindowSystem& CurrentWindowSystem();
 // The platform's own, or null where there is none.
 IWindowSystem* NativeWindowSystem();
 
-class ScopedWindowSystem {
-public:
-    explicit ScopedWindowSystem(IWindowSystem& windows);
-    ~ScopedWindowSystem();
-    ScopedWindowSystem(const ScopedWindowSystem&) = delete;
-    ScopedWindowSystem& operator=(const ScopedWindowSystem&) = delete;
-
-private:
-    IWindowSystem* previous_;
-};
+using ScopedWindowSystem = Binding<IWindowSystem>::Scoped;
 
 }  // namespace platform::forms

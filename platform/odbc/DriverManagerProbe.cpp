@@ -159,11 +159,6 @@ public:
     }
 };
 
-IDsnProbe*& Bound() {
-    static IDsnProbe* bound = &NativeDsnProbe();
-    return bound;
-}
-
 }  // namespace
 
 IDsnProbe& NativeDsnProbe() {
@@ -171,12 +166,12 @@ IDsnProbe& NativeDsnProbe() {
     return probe;
 }
 
-IDsnProbe& CurrentDsnProbe() { return *Bound(); }
-
-ScopedDsnProbe::ScopedDsnProbe(IDsnProbe& replacement) : previous_(Bound()) {
-    Bound() = &replacement;
+template <>
+IDsnProbe*& Binding<IDsnProbe>::Slot() {
+    static IDsnProbe* bound = &NativeDsnProbe();
+    return bound;
 }
 
-ScopedDsnProbe::~ScopedDsnProbe() { Bound() = previous_; }
+IDsnProbe& CurrentDsnProbe() { return *Binding<IDsnProbe>::Get(); }
 
 }  // namespace platform

@@ -2,25 +2,21 @@
 
 #include <stdexcept>
 
+namespace platform {
+template <>
+shell::IShell*& Binding<shell::IShell>::Slot() {
+    static shell::IShell* bound = shell::NativeShell();
+    return bound;
+}
+}  // namespace platform
+
 namespace platform::shell {
 
-namespace {
-
-IShell*& Bound() {
-    static IShell* shell = NativeShell();
-    return shell;
-}
-
-}  // namespace
-
 IShell& CurrentShell() {
-    IShell* shell = Bound();
+    IShell* shell = Binding<IShell>::Get();
     if (shell == nullptr) throw std::runtime_error("shell: this platform has no desktop shell");
     return *shell;
 }
-
-ScopedShell::ScopedShell(IShell& shell) : previous_(Bound()) { Bound() = &shell; }
-ScopedShell::~ScopedShell() { Bound() = previous_; }
 
 std::intptr_t ShellExecuteA(TWindowHandle owner, const char* verb, const char* file,
                             const char* parameters, const char* directory,

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop shell: ShellExecuteA asks it to perform a verb on a document or address.
 
+#include <platform/Binding.h>
 #include <platform/WindowHandle.h>
 
 #include <cstdint>
@@ -20,21 +21,21 @@ public:
                                         std::int32_t showCommand) = 0;
 };
 
+}  // namespace platform::shell
+
+namespace platform {
+template <>
+shell::IShell*& Binding<shell::IShell>::Slot();
+}  // namespace platform
+
+namespace platform::shell {
+
 // The shell in force: the native one, or what a ScopedShell put in place. Throws
 // std::runtime_error on a platform without one.
 IShell& CurrentShell();
 IShell* NativeShell();
 
-class ScopedShell {
-public:
-    explicit ScopedShell(IShell& shell);
-    ~ScopedShell();
-    ScopedShell(const ScopedShell&) = delete;
-    ScopedShell& operator=(const ScopedShell&) = delete;
-
-private:
-    IShell* previous_;
-};
+using ScopedShell = Binding<IShell>::Scoped;
 
 // Calls the shell in force.
 std::intptr_t ShellExecuteA(TWindowHandle owner, const char* verb, const char* file,

@@ -134,7 +134,9 @@ int RunCli(const std::vector<std::optional<std::string>>& arguments, Io io) {
 }
 
 int RunCli(const std::vector<std::string>& arguments, Io io) {
-    // The component's notices go to the error stream, one line each, on every platform.
+    // The component's notices go to the error stream, one line each, on every platform: those
+    // of a property rule (a form file's value while it loads) through the services in force, a
+    // request's own through those the command passes it (Execution.cpp).
     StreamMessages messages(io.err);
     platform::ScopedOverride console(platform::Services{nullptr, nullptr, nullptr, &messages});
 

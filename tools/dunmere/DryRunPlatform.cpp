@@ -3,6 +3,7 @@
 #include "DryRunPrediction.h"
 #include "OdbcKeys.h"
 
+#include <platform/Binding.h>
 #include <platform/TextEncoding.h>
 
 #include <optional>
@@ -103,20 +104,23 @@ std::unique_ptr<platform::TRegistry> DryRunRegistry::Create() {
     return std::make_unique<DryRunAccessor>(inner_.Create(), dataSourceName_, writes);
 }
 
-DryRunScope::DryRunScope(const std::string& dataSourceName, RunDsnNames* names)
-    : registry_(*platform::Current().registry, dataSourceName),
-      override_(platform::Services{&installer_, &registry_, &application_, &messages_}) {
-    installer_.names = names;
+DryRunServices::DryRunServices(const std::string& dataSourceName, RunDsnNames* names)
+    : registry_(*platform::Current().registry, dataSourceName) {
+    installer.names = names;
 }
 
-DryRunReport DryRunScope::Report(bool result) const {
+AccessDSNCodeUnit::DsnServices DryRunServices::Services(platform::IOdbcInstaller* front) {
+    return {front ? *front : installer, registry_, application_, messages_};
+}
+
+DryRunReport DryRunServices::Report(bool result) const {
     DryRunReport report;
-    report.requests = installer_.requests;
+    report.requests = installer.requests;
     report.registryWrites = registry_.writes;
     report.messages = messages_.Texts();
     report.result = result;
-    report.failure = installer_.failure;
-    report.inPlace = installer_.inPlace;
+    report.failure = installer.failure;
+    report.inPlace = installer.inPlace;
     return report;
 }
 

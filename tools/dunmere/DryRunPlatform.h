@@ -1,5 +1,5 @@
 #pragma once
-// A binding under which Execute runs through to the end and changes nothing: the installer
+// Services under which Execute runs through to the end and changes nothing: the installer
 // records each request and answers as the real one would, as far as that can be told
 // without asking it (DryRunPrediction.h); the registry reads the real one but keeps its
 // writes, and takes the data source's own key as there (the recorded request would make it);
@@ -8,7 +8,7 @@
 #include "CapturingMessages.h"
 #include "DryRunReport.h"
 
-#include <platform/Binding.h>
+#include <dsn/DsnServices.h>
 
 #include <memory>
 
@@ -43,17 +43,22 @@ private:
     std::string dataSourceName_;
 };
 
-// The dry-run binding for one Execute of a component with that data source name, in force
-// for the object's lifetime.
-class DryRunScope {
+// The dry run's services for one Execute of a component with that data source name; the
+// registry's reads go to the registry in force when it is made.
+class DryRunServices {
 public:
     // names: in a dry run of a form, what its earlier components would have done.
-    explicit DryRunScope(const std::string& dataSourceName, RunDsnNames* names = nullptr);
-    DryRunScope(const DryRunScope&) = delete;
-    DryRunScope& operator=(const DryRunScope&) = delete;
+    explicit DryRunServices(const std::string& dataSourceName, RunDsnNames* names = nullptr);
+    DryRunServices(const DryRunServices&) = delete;
+    DryRunServices& operator=(const DryRunServices&) = delete;
+
+    // The services to pass; installer, when given, stands in front of the recording one.
+    AccessDSNCodeUnit::DsnServices Services(platform::IOdbcInstaller* installer = nullptr);
 
     // What was recorded so far, with the given result.
     DryRunReport Report(bool result) const;
+
+    DryRunInstaller installer;
 
 private:
     class NoMessagePump final : public platform::IApplication {
@@ -61,11 +66,9 @@ private:
         void ProcessMessages() override {}
     };
 
-    DryRunInstaller installer_;
     DryRunRegistry registry_;
     NoMessagePump application_;
     CapturingMessages messages_;
-    platform::ScopedOverride override_;
 };
 
 }  // namespace dunmere::cli

@@ -5,6 +5,7 @@
 #include "Reports.h"
 #include "StreamMessages.h"
 
+#include <dsn/RequestCodes.h>
 #include <platform/Binding.h>
 
 #ifndef _WIN32
@@ -77,13 +78,11 @@ std::string SetupLibraryFault(int32_t request, const std::string& driver,
 #ifndef _WIN32
 namespace {
 
-bool SystemRequest(int32_t request) { return request >= 4 && request <= 6; }
-
 // The command's installer names each request's scope for the setup library, and a request
 // that ODBCSEARCH would move elsewhere is refused before this: the request's own file.
 std::string DsnFileOf(int32_t request) {
     namespace ini = platform::unixodbc;
-    return SystemRequest(request) ? ini::SystemDsnFile() : ini::UserDsnFile();
+    return AccessDSNCodeUnit::IsSystemRequest(request) ? ini::SystemDsnFile() : ini::UserDsnFile();
 }
 
 }  // namespace
@@ -98,13 +97,16 @@ std::string DsnFileInPlaceNote(int32_t request) {
 
 std::string DsnFileWriteFault(int32_t request) {
     namespace ini = platform::unixodbc;
-    const bool system = SystemRequest(request);
+    const bool system = AccessDSNCodeUnit::IsSystemRequest(request);
     ini::IniWritePlan plan = ini::PlanIniWrite(DsnFileOf(request));
     if (plan.route != ini::IniWritePlan::Refused) return {};
     std::string fault = plan.why;
     if (system && ::geteuid() != 0 && (plan.error == EACCES || plan.error == EPERM))
         fault += std::string("; system DSNs are changed as root: run 'sudo dunmere ") +
-                 (request == 4 ? "add" : request == 5 ? "config" : "remove") + " --system ...'";
+                 (AccessDSNCodeUnit::IsAddRequest(request)         ? "add"
+                  : AccessDSNCodeUnit::IsConfigureRequest(request) ? "config"
+                                                                   : "remove") +
+                 " --system ...'";
     return fault;
 }
 #endif
@@ -117,7 +119,7 @@ std::string PredictRefusal(int32_t request, const std::string& driver,
 #else
     // The real run asks the same before it sends a configure or remove request. The default
     // data source is the installer's own business, not the driver's.
-    if (request == 7) return {};
+    if (request == AccessDSNCodeUnit::ODBC_REMOVE_DEFAULT_DSN) return {};
     return TargetDsnFault(request, driver, DsnOfAttributes(attributes), names);
 #endif
 }

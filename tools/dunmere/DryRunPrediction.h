@@ -10,7 +10,7 @@ namespace dunmere::cli {
 class RunDsnNames;
 
 // Why the request would be refused, or empty when nothing known refuses it. Reads the
-// registry in force (the dry run's, which reads the real one) and writes nothing.
+// registry in force and writes nothing.
 // names: in a dry run of a form, what its earlier components would have added and removed.
 std::string PredictRefusal(int32_t request, const std::string& driver,
                            const std::string& attributes, RunDsnNames* names = nullptr);

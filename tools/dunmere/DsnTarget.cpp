@@ -4,6 +4,7 @@
 #include "RunDsnNames.h"
 #include "StreamMessages.h"
 
+#include <dsn/RequestCodes.h>
 #include <platform/DsnOwnership.h>
 
 #include <algorithm>
@@ -24,12 +25,13 @@ std::string DsnOfAttributes(const std::string& attributes) {
 
 std::string TargetDsnFault(int32_t request, const std::string& driver, const std::string& dsn,
                            RunDsnNames* names) {
-    const bool add = request == 1 || request == 4;
-    const bool configure = request == 2 || request == 5;
-    const bool remove = request == 3 || request == 6 || request == 7;
-    if (!add && !configure && !remove) return {};
-    // unixODBC hands 4 to 6 on as 1 to 3 in system mode; the default data source is a user one.
-    const bool system = request == 4 || request == 5 || request == 6;
+    namespace codes = AccessDSNCodeUnit;
+    const bool add = codes::IsAddRequest(request);
+    const bool configure = codes::IsConfigureRequest(request);
+    if (!add && !configure && !codes::IsRemoveRequest(request)) return {};
+    // unixODBC hands the system requests on as the user ones in system mode; the default data
+    // source is a user one.
+    const bool system = codes::IsSystemRequest(request);
     const platform::RootKey root =
         system ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser;
     const std::string missing = "there is no " + std::string(system ? "system" : "user") + " DSN '" +

@@ -4,8 +4,6 @@
 #include "DryRunPrediction.h"
 #include "DsnTarget.h"
 #include "OdbcKeys.h"
-#include "ReportingInstaller.h"
-#include "ReportingRegistry.h"
 #include "Reports.h"
 #include "SelectedKeysInstaller.h"
 #include "StreamMessages.h"
@@ -22,6 +20,7 @@
 namespace dunmere::cli {
 
 using namespace AccessDSNCreateUnit;
+namespace dsn = AccessDSNCodeUnit;
 
 namespace {
 
@@ -58,11 +57,13 @@ constexpr const char* kDriverKind = "32-bit ";
 constexpr const char* kDriverKind = "";
 #endif
 
+#ifdef _WIN32
 // The component always addresses the Access driver (its database type is fixed).
 std::string DriverOf(const TAccessDSNCreator& /*creator*/) {
     std::string fileType;
-    return AccessDSNCodeUnit::GetDSNTypeString(GetDSNDatabaseFromEnumType(DB_ACCESS), fileType);
+    return dsn::GetDSNTypeString(GetDSNDatabaseFromEnumType(DB_ACCESS), fileType);
 }
+#endif
 
 // The driver library the registration names; empty where there is none. Only for advice: a
 // registry that cannot be read now leaves the installer's own words alone.
@@ -75,60 +76,61 @@ std::string RegisteredDriverPath(const std::string& driver) {
     }
 }
 
-// The DSN services send nothing for a name they refuse (checked before this) and for a driver
-// path that its field would cut: find out which.
-std::string WhyNoRequest(const TAccessDSNCreator& creator) {
-    const std::string driver = DriverOf(creator);
-    const std::string path =
-        ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver").value_or(std::string());
-    constexpr std::size_t kCapacity =
-        decltype(AccessDSNCodeUnit::TODBCDriverInfo::Driver)::capacity;
-    if (path.size() > kCapacity)
-        return "the registered Driver path of the " + std::string(kDriverKind) + "driver '" +
-               driver + "' in " + StorePlace(platform::RootKey::LocalMachine, DriverKey(driver)) +
-               " is " + std::to_string(path.size()) + " characters long, more than the " +
-               std::to_string(kCapacity) + " a DSN's Driver can hold; no request was sent";
-    return "no request was sent";
+// Why the DSN services sent nothing: a name they refuse (checked before this) or a driver
+// path that its field would cut.
+std::string WhyNoRequest(const dsn::DsnOutcome& outcome) {
+    if (outcome.withheld != dsn::Withheld::DriverPath || !outcome.registration)
+        return "no request was sent";
+    const std::string& driver = outcome.driver;
+    constexpr std::size_t kCapacity = decltype(dsn::TODBCDriverInfo::Driver)::capacity;
+    return "the registered Driver path of the " + std::string(kDriverKind) + "driver '" + driver +
+           "' in " + StorePlace(platform::RootKey::LocalMachine, DriverKey(driver)) + " is " +
+           std::to_string(outcome.registration->driverPath.size()) +
+           " characters long, more than the " + std::to_string(kCapacity) +
+           " a DSN's Driver can hold; no request was sent";
 }
 
 // A system DSN lives under the machine's root (on Windows) or in root's file (with unixODBC),
 // which only an elevated program may change: the likeliest reason when such a request fails.
 void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io& io) {
+    const int32_t request = GetDSNActionFromEnumType(action);
+    if (!dsn::IsSystemRequest(request)) return;
 #ifdef _WIN32
-    if (action == ADD_SYS_DSN || action == CONFIG_SYS_DSN || action == REMOVE_SYS_DSN) {
-        if (!platform::win32::IsElevated())
-            io.err
-                << head
-                << "system DSNs are changed only from an elevated prompt (Run as administrator)\n";
-    }
+    if (!platform::win32::IsElevated())
+        io.err << head
+               << "system DSNs are changed only from an elevated prompt (Run as administrator)\n";
 #else
     // unixODBC's system file is root's: the likeliest reason is that this user may not write it.
-    const int32_t request = action == ADD_SYS_DSN      ? 4
-                            : action == CONFIG_SYS_DSN ? 5
-                            : action == REMOVE_SYS_DSN ? 6
-                                                       : 0;
-    if (request == 0) return;
     if (const std::string fault = DsnFileWriteFault(request); !fault.empty())
         io.err << head << fault << '\n';
 #endif
 }
 
-#ifdef _WIN32
-// The request code an add, configure or remove action sends; 0 for the default data source.
-int32_t ChangeRequest(TDSNExecuteAction action) {
-    switch (action) {
-        case ADD_DSN:
-            return 1;
-        case ADD_SYS_DSN:
-            return 4;
-        case CONFIG_DSN: return 2;
-        case REMOVE_DSN: return 3;
-        case CONFIG_SYS_DSN: return 5;
-        case REMOVE_SYS_DSN: return 6;
-        default: return 0;
+// The installer refused: its own messages, then where the driver's registration was looked
+// for, since the installer knows a driver only by it.
+void SayWhyTheInstallerRefused(const dsn::DsnOutcome& outcome, const std::string& head, Io& io) {
+    for (const platform::InstallerError& error : outcome.installerErrors)
+        io.err << head << "installer error " << error.code << ": " << OneLine(error.message)
+               << '\n';
+    const std::string& driver = outcome.driver;
+    // A remove reads no registration: the path is looked up for the advice alone.
+    const bool missed = outcome.registration && outcome.registration->keyMissed;
+    const std::string path =
+        outcome.registration ? outcome.registration->driverPath : RegisteredDriverPath(driver);
+    if (!missed && path.empty())
+        io.err << head << "the " << kDriverKind << "driver '" << driver
+               << "' is not registered (its key holds no Driver): " << kHowToRegister << '\n';
+    if (missed) {
+        const std::string& failure = outcome.registration->keyFailure;
+        const std::string entry = StoreEntry(platform::RootKey::LocalMachine, DriverKey(driver));
+        io.err << head << "the " << kDriverKind << "driver '" << driver << "' "
+               << (failure.empty()
+                       ? "is not registered (there is no " + entry + "): " + kHowToRegister
+                       : "could not be read: its " + entry + " could not be opened (" +
+                             OneLine(failure) + ")")
+               << '\n';
     }
 }
-#endif
 
 }  // namespace
 
@@ -144,7 +146,8 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
 #ifdef _WIN32
     // A Windows setup may answer a request for a DSN that is not there, or is another
     // driver's, in its own way: nothing is sent for one, nor an add over another driver's.
-    if (const int32_t request = ChangeRequest(creator.GetAction()); request != 0) {
+    if (const int32_t request = GetDSNActionFromEnumType(creator.GetAction());
+        request != 0 && request != dsn::ODBC_REMOVE_DEFAULT_DSN) {
         const std::string fault = TargetDsnFault(request, DriverOf(creator), creator.GetDSNNameOrAlias());
         if (!fault.empty()) {
             io.err << head << "could not " << subject << ": " << fault << '\n';
@@ -152,93 +155,70 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         }
     }
 #endif
+    // The component's notices go to the error stream, one line each, as the command's own.
+    StreamMessages messages(io.err);
+    const platform::Services& bound = platform::Current();
     std::optional<SelectedKeysInstaller> selected;
-    if (selectedKeys) selected.emplace(*platform::Current().installer, *selectedKeys);
-    ReportingInstaller installer(selected ? *selected : *platform::Current().installer);
-    ReportingRegistry registry(*platform::Current().registry);
-    bool succeeded = false;
-    try {
-        platform::ScopedOverride report(platform::Services{&installer, &registry});
-        succeeded = creator.Execute();
-    } catch (const platform::ERegistryException& error) {
+    if (selectedKeys) selected.emplace(*bound.installer, *selectedKeys);
+    const dsn::DsnOutcome outcome = creator.ExecuteWith(
+        {selected ? *selected : *bound.installer, *bound.registry, *bound.application, messages});
+
+    if (outcome.registryError) {
         // Before the installer was called nothing was sent; after it, the DSN is there and only
         // its workgroup file is missing.
-        if (!installer.LastAnswer())
+        if (!outcome.Sent())
             io.err << head << "could not " << subject
-                   << ": no request was sent to the ODBC installer: " << OneLine(error.what())
-                   << '\n';
+                   << ": no request was sent to the ODBC installer: "
+                   << OneLine(outcome.registryFault) << '\n';
         else
             io.err << head << "the ODBC installer did " << subject
-                   << ", but its workgroup file was not recorded: " << OneLine(error.what())
-                   << '\n';
+                   << ", but its workgroup file was not recorded: "
+                   << OneLine(outcome.registryFault) << '\n';
         SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
         return false;
     }
-    if (succeeded) {
+    if (outcome.Succeeded()) {
         std::string done = Done(creator.GetAction());
         if (replaces && done.starts_with("added ")) done.replace(0, 5, "replaced");
         io.out << head << done << named << "\n";
         return true;
     }
-    if (installer.LastAnswer() == std::optional<bool>(true)) {
+    if (outcome.answer == std::optional<bool>(true)) {
         // The installer did its part; only the workgroup step can have failed.
-        const bool system =
-            creator.GetAction() == ADD_SYS_DSN || creator.GetAction() == CONFIG_SYS_DSN;
-        const platform::RootKey root =
-            system ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser;
-        const std::string key = DataSourceKey(creator.GetDSNNameOrAlias());
-        const MissedKey* missed = registry.Missed(key);
+        const dsn::WorkgroupOutcome& step = outcome.workgroup;
+        const bool denied = step.result == dsn::WorkgroupOutcome::KeyNotOpened;
         io.err << head << "the ODBC installer did " << subject << ", but the DSN's key "
-               << PlaceName(root, key)
-               << (missed && !missed->failure.empty()
-                       ? " could not be opened (" + OneLine(missed->failure) + ")"
-                       : std::string(" was not found"))
+               << PlaceName(step.root, DataSourceKey(creator.GetDSNNameOrAlias()))
+               << (denied ? " could not be opened (" + OneLine(step.failure) + ")"
+                          : std::string(" was not found"))
                << " to record its workgroup file SystemDB=" << OneLine(creator.GetWorkGroupFile())
                << '\n';
-        if (missed && !missed->failure.empty())
-            SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
+        if (denied) SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
         return false;
     }
-    if (installer.LastAnswer()) {
-        for (const platform::InstallerError& error : installer.InstallerErrors())
-            io.err << head << "installer error " << error.code << ": " << OneLine(error.message)
-                   << '\n';
-        // The installer knows a driver only by its registration: say where it was looked for.
-        const std::string driver = DriverOf(creator);
-        const MissedKey* missed = registry.Missed(DriverKey(driver));
-        if (!missed && RegisteredDriverPath(driver).empty())
-            io.err << head << "the " << kDriverKind << "driver '" << driver
-                   << "' is not registered (its key holds no Driver): " << kHowToRegister << '\n';
-        if (missed)
-            io.err << head << "the " << kDriverKind << "driver '" << driver << "' "
-                   << (missed->failure.empty()
-                           ? "is not registered (there is no " +
-                                 StoreEntry(missed->root, missed->path) + "): " + kHowToRegister
-                           : "could not be read: its " + StoreEntry(missed->root, missed->path) +
-                                 " could not be opened (" + OneLine(missed->failure) + ")")
-                   << '\n';
+    if (outcome.Sent()) {
+        SayWhyTheInstallerRefused(outcome, head, io);
         io.err << head << "the ODBC installer refused to " << subject << '\n';
         SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
         return false;
     }
-    io.err << head << "could not " << subject << ": " << WhyNoRequest(creator) << '\n';
+    io.err << head << "could not " << subject << ": " << WhyNoRequest(outcome) << '\n';
     return false;
 }
 
 DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, RunDsnNames* names,
                            const std::vector<std::string>* selectedKeys) {
-    DryRunScope scope(creator.GetDSNNameOrAlias(), names);
+    DryRunServices dryRun(creator.GetDSNNameOrAlias(), names);
     std::optional<SelectedKeysInstaller> selected;
-    std::optional<platform::ScopedOverride> select;
-    if (selectedKeys) {
-        selected.emplace(*platform::Current().installer, *selectedKeys);
-        select.emplace(platform::Services{&*selected});
-    }
-    const bool result = creator.Execute();
-    DryRunReport report = scope.Report(result);
+    if (selectedKeys) selected.emplace(dryRun.installer, *selectedKeys);
+    const dsn::DsnOutcome outcome =
+        creator.ExecuteWith(dryRun.Services(selected ? &*selected : nullptr));
+    // The registry's error reaches the command as the real run's would.
+    if (outcome.registryError) std::rethrow_exception(outcome.registryError);
+    DryRunReport report = dryRun.Report(outcome.Succeeded());
     report.component = creator.GetName();
     // The reason the real run would give, so that a dry run does not fail without one.
-    if (!result && report.requests.empty()) report.failure = WhyNoRequest(creator);
+    if (!report.result && !outcome.Sent()) report.failure = WhyNoRequest(outcome);
     return report;
 }
 

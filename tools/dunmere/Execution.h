@@ -11,19 +11,19 @@
 
 namespace dunmere::cli {
 
-// Runs Execute on the platform in force; on success one line on the output stream, on
-// refusal the installer's own messages and one line saying what was refused on the error
-// stream. where, when not empty, heads every line. replaces: an add whose name a DSN holds
-// already, told as "replaced". selectedKeys, when given: a configure request carries only
-// these keys (SelectedKeysInstaller.h).
+// Runs Execute on the services in force, its notices on the error stream; on success one
+// line on the output stream, on refusal the installer's own messages and one line saying what
+// was refused on the error stream, as the outcome tells it. where, when not empty, heads every
+// line. replaces: an add whose name a DSN holds already, told as "replaced". selectedKeys, when
+// given: a configure request carries only these keys (SelectedKeysInstaller.h).
 bool ExecuteForReal(AccessDSNCreateUnit::TAccessDSNCreator& creator, const std::string& where,
                     Io& io, bool replaces = false,
                     const std::vector<std::string>* selectedKeys = nullptr);
 
 class RunDsnNames;
 
-// Runs Execute under the dry-run binding and returns what it would have done; names, in a
-// dry run of a form, tells what its earlier components would have done.
+// Runs Execute on the dry run's services (DryRunPlatform.h) and returns what it would have
+// done; names, in a dry run of a form, tells what its earlier components would have done.
 DryRunReport ExecuteDryRun(AccessDSNCreateUnit::TAccessDSNCreator& creator,
                            RunDsnNames* names = nullptr,
                            const std::vector<std::string>* selectedKeys = nullptr);

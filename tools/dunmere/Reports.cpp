@@ -1,5 +1,6 @@
 #include "Reports.h"
 
+#include <dsn/RequestCodes.h>
 #include <platform/TextEncoding.h>
 
 #include <algorithm>
@@ -42,7 +43,10 @@ std::string RequestName(int32_t request) {
                                          "ODBC_REMOVE_DSN",     "ODBC_ADD_SYS_DSN",
                                          "ODBC_CONFIG_SYS_DSN", "ODBC_REMOVE_SYS_DSN",
                                          "ODBC_REMOVE_DEFAULT_DSN"};
-    return request >= 1 && request <= 7 ? kNames[request - 1] : "";
+    using namespace AccessDSNCodeUnit;
+    return request >= ODBC_ADD_DSN && request <= ODBC_REMOVE_DEFAULT_DSN
+               ? kNames[request - ODBC_ADD_DSN]
+               : "";
 }
 
 std::string RootName(platform::RootKey root) {

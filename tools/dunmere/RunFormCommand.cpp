@@ -6,9 +6,6 @@
 #include "Preconditions.h"
 #include "RunDsnNames.h"
 #include "RunProgress.h"
-#include "StreamMessages.h"
-
-#include <platform/Binding.h>
 
 #include <platform/TextEncoding.h>
 #include <platform/vcl/FormFiles.h>
@@ -111,9 +108,8 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
 
     RunProgress shown(given, creators.size(), progress);
     Io& io = shown.Streams();
-    // The component's notices clear the progress line too.
-    StreamMessages messages(io.err);
-    platform::ScopedOverride notices(platform::Services{nullptr, nullptr, nullptr, &messages});
+    // The component's notices go to these streams too (ExecuteForReal), and so clear the
+    // progress line.
     std::vector<bool> outcomes;
     bool anyFailed = false;
     RunDsnNames known;

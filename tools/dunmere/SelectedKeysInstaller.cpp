@@ -2,6 +2,8 @@
 
 #include "OdbcKeys.h"
 
+#include <dsn/RequestCodes.h>
+
 #include <algorithm>
 
 namespace dunmere::cli {
@@ -24,7 +26,7 @@ std::string SelectPairs(const std::string& attributes, const std::vector<std::st
 
 bool SelectedKeysInstaller::SQLConfigDataSource(int32_t request, const std::string& driver,
                                                 const std::string& attributes) {
-    const bool configure = request == 2 || request == 5;
+    const bool configure = AccessDSNCodeUnit::IsConfigureRequest(request);
     return inner_.SQLConfigDataSource(request, driver,
                                       configure ? SelectPairs(attributes, keys_) : attributes);
 }

@@ -17,7 +17,7 @@ public:
     SelectedKeysInstaller(platform::IOdbcInstaller& inner, std::vector<std::string> keys)
         : inner_(inner), keys_(std::move(keys)) {}
 
-    // Configure requests (2 and 5) go out with the selected pairs; others unchanged.
+    // Configure requests go out with the selected pairs; others unchanged.
     bool SQLConfigDataSource(int32_t request, const std::string& driver,
                              const std::string& attributes) override;
     std::vector<platform::InstallerError> InstallerErrors() override {
