@@ -4,6 +4,7 @@
 #include "TextRules.h"
 
 #include <platform/Binding.h>
+#include <platform/OdbcKeyPaths.h>
 
 namespace AccessDSNCodeUnit {
 
@@ -17,7 +18,7 @@ DriverRegistration ReadDriverRegistration(const std::string& DriverName) {
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetRootKey(platform::RootKey::LocalMachine);
     // A driver that is not registered is no error: every read then gives empty text.
-    registry->OpenKeyReadOnly("\\Software\\ODBC\\ODBCINST.INI\\" + DriverName + "\\");
+    registry->OpenKeyReadOnly(platform::DriverKeyPath(DriverName));
     registration.Driver = registry->ReadString("Driver");
     registration.DriverODBCVer = registry->ReadString("DriverODBCVer");
     registration.DSN = registry->ReadString("DSN");

@@ -1,6 +1,7 @@
 #include <dsn/AccessDSNCodeUnit.h>
 
 #include <platform/Binding.h>
+#include <platform/OdbcKeyPaths.h>
 
 namespace AccessDSNCodeUnit {
 
@@ -16,7 +17,7 @@ bool RegisterWorkgroupFile(platform::RootKey root, const std::string& DSNName,
     std::unique_ptr<platform::TRegistry> registry = platform::Current().registry->Create();
     registry->SetLazyWrite(false);
     registry->SetRootKey(root);
-    if (!registry->OpenKey("\\Software\\ODBC\\ODBC.INI\\" + DSNName + "\\", false)) return false;
+    if (!registry->OpenKey(platform::DataSourceKeyPath(DSNName), false)) return false;
     registry->WriteString("SystemDB", MDWFile);
     registry->CloseKey();
     // The host's window handlers may run here, after the value is committed.

@@ -4,6 +4,8 @@
 #include "WideText.h"
 #include "Win32Error.h"
 
+#include <platform/OdbcKeyPaths.h>
+#include <platform/OdbcNames.h>
 #include <platform/Registry.h>
 
 #include <windows.h>
@@ -15,7 +17,10 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr const wchar_t* kIndexKey = L"Software\\ODBC\\ODBC.INI\\ODBC Data Sources";
+// The index of the data sources' names, beside their keys.
+std::wstring IndexKey() {
+    return AnsiToWide(std::string(kDataSourcesKey) + "\\" + std::string(kDataSourceIndex));
+}
 
 // UTF-16 as UTF-8, for a name the code page cannot hold.
 std::string Utf8(std::wstring_view wide) {
@@ -36,7 +41,7 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
     std::vector<DataSourceEntry> entries;
     HKEY opened = nullptr;
     // No index yet means no data source of that kind.
-    if (RegOpenKeyExW(root, kIndexKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, IndexKey().c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return entries;
     RegistryKey key(opened);
 

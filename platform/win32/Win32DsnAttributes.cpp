@@ -2,6 +2,7 @@
 // machine's root: each string value is one attribute.
 
 #include <platform/DsnAttributes.h>
+#include <platform/OdbcKeyPaths.h>
 #include <platform/Registry.h>
 #include <platform/TextEncoding.h>
 
@@ -26,7 +27,8 @@ public:
         // of "ソ" or "表" is 0x5C and no backslash.
         if (name.empty() || HoldsCharacterOf(name, "\\", false)) return std::nullopt;
         const HKEY root = scope == DsnScope::System ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-        const std::wstring path = L"Software\\ODBC\\ODBC.INI\\" + win32::AnsiToWide(name);
+        const std::wstring path =
+            win32::AnsiToWide(std::string(kDataSourcesKey) + "\\" + name);
         HKEY opened = nullptr;
         if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
             return std::nullopt;

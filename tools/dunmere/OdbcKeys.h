@@ -3,6 +3,7 @@
 // registry backend maps them to unixODBC's files), and what a user whose driver has no
 // registration is told to do.
 
+#include <platform/OdbcKeyPaths.h>
 #include <platform/OdbcNames.h>
 #include <platform/Registry.h>
 #include <platform/TextEncoding.h>
@@ -13,12 +14,8 @@
 
 namespace dunmere::cli {
 
-inline std::string DataSourceKey(const std::string& dsn) {
-    return "\\Software\\ODBC\\ODBC.INI\\" + dsn + "\\";
-}
-inline std::string DriverKey(const std::string& driver) {
-    return "\\Software\\ODBC\\ODBCINST.INI\\" + driver + "\\";
-}
+inline std::string DataSourceKey(const std::string& dsn) { return platform::DataSourceKeyPath(dsn); }
+inline std::string DriverKey(const std::string& driver) { return platform::DriverKeyPath(driver); }
 
 #ifdef _WIN32
 inline constexpr const char* kHowToRegister = "install the Microsoft Access ODBC driver";
