@@ -2,9 +2,11 @@
 // The registry accessor the DSN services use, shaped after the host's TRegistry:
 // one accessor holds at most one open key below a selected root.
 
+#include "OsError.h"
+
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -13,9 +15,12 @@ enum class RootKey { CurrentUser, LocalMachine };
 
 // Raised by a registry backend when the store refuses an operation. It is never
 // caught by the DSN services: it reaches their caller after every handle is released.
-class ERegistryException : public std::runtime_error {
+// code() is the system's error where a call failed (the errno of unixODBC's file, the
+// Win32 error of the registry), empty where the backend itself refused.
+class ERegistryException : public OsError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ERegistryException(const std::string& message, std::error_code code = {})
+        : OsError(message, code) {}
 };
 
 class TRegistry {

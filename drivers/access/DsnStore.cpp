@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -121,7 +120,7 @@ bool CarryOut(const DsnRequest& request, RequestError& error) {
             }
             return true;
         });
-    } catch (const std::invalid_argument& e) {
+    } catch (const ini::IniChangeRefused& e) {
         return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
                     "DSN \"" + request.dsn + "\" in " + file + ": " + e.what());
     } catch (const ini::IniStoreError& e) {

@@ -6,7 +6,6 @@
 #include <platform/OdbcKeyPaths.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace platform::unixodbc {
 
@@ -36,7 +35,7 @@ std::optional<IniDocument> Read(IniStore store) {
     try {
         return ReadIniFile(PathOf(store));
     } catch (const IniStoreError& e) {
-        throw ERegistryException(e.what());
+        throw ERegistryException(e.what(), e.code());
     }
 }
 
@@ -128,12 +127,13 @@ void IniRegistry::WriteString(const std::string& name, const std::string& value)
                                                               : IniDocument::Placement::KeepIndent);
             return true;
         });
-    } catch (const std::invalid_argument& e) {
+    } catch (const IniChangeRefused& e) {
         throw ERegistryException("Failed to set data for '" + ShownText(name) + "' in [" +
                                  key_->section + "] of " + path + ": " + e.what());
     } catch (const IniStoreError& e) {
         throw ERegistryException("Failed to set data for '" + ShownText(name) + "' in [" +
-                                 key_->section + "]: " + e.what());
+                                     key_->section + "]: " + e.what(),
+                                 e.code());
     }
 }
 

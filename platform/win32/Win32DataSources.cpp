@@ -49,8 +49,9 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
     LONG rc = RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, &maxName, &maxData, nullptr, nullptr);
     if (rc != ERROR_SUCCESS)
-        throw ERegistryException("Failed to read the ODBC data source index: " +
-                                 ErrorText(static_cast<uint32_t>(rc)));
+        throw ERegistryException(
+            "Failed to read the ODBC data source index: " + ErrorText(static_cast<uint32_t>(rc)),
+            ErrorCode(rc));
     std::wstring name(maxName + 1, L'\0');
     std::wstring data(maxData / sizeof(wchar_t) + 1, L'\0');
     for (DWORD index = 0;;) {
@@ -68,7 +69,8 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
         }
         if (rc != ERROR_SUCCESS)
             throw ERegistryException("Failed to read the ODBC data source index: " +
-                                     ErrorText(static_cast<uint32_t>(rc)));
+                                         ErrorText(static_cast<uint32_t>(rc)),
+                                     ErrorCode(rc));
         std::wstring_view driver;
         if (type == REG_SZ || type == REG_EXPAND_SZ) {
             driver = std::wstring_view(data.data(), dataBytes / sizeof(wchar_t));

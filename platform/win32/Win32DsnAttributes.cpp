@@ -56,7 +56,8 @@ public:
             }
             if (rc != ERROR_SUCCESS)
                 throw ERegistryException("Failed to read the data source '" + name +
-                                         "': " + win32::ErrorText(static_cast<uint32_t>(rc)));
+                                             "': " + win32::ErrorText(static_cast<uint32_t>(rc)),
+                                         win32::ErrorCode(rc));
             ++index;
             // The installer stores attributes as strings; anything else is no attribute.
             if (type != REG_SZ && type != REG_EXPAND_SZ) continue;

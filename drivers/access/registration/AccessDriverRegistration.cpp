@@ -200,7 +200,7 @@ bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
             if (!HoldsKept(drivers)) drivers.SetValue(kAccessDriverName, "Driver", paths.driver);
             return true;
         });
-    } catch (const std::invalid_argument& e) {
+    } catch (const ini::IniChangeRefused& e) {
         return Fail(error, "could not register the driver \"" + std::string(kAccessDriverName) +
                                "\" in " + file + ": " + e.what());
     } catch (const ini::IniStoreError& e) {
