@@ -2,7 +2,7 @@
 // The registry accessor the DSN services use, shaped after the host's TRegistry:
 // one accessor holds at most one open key below a selected root.
 
-#include "OsError.h"
+#include <platform/OsError.h>
 
 #include <memory>
 #include <string>
