@@ -27,8 +27,7 @@ public:
         // of "ソ" or "表" is 0x5C and no backslash.
         if (name.empty() || HoldsCharacterOf(name, "\\", false)) return std::nullopt;
         const HKEY root = scope == DsnScope::System ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-        const std::wstring path =
-            win32::AnsiToWide(std::string(kDataSourcesKey) + "\\" + name);
+        const std::wstring path = win32::AnsiToWide(std::string(kDataSourcesKey) + "\\" + name);
         HKEY opened = nullptr;
         if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
             return std::nullopt;

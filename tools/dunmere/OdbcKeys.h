@@ -14,7 +14,9 @@
 
 namespace dunmere::cli {
 
-inline std::string DataSourceKey(const std::string& dsn) { return platform::DataSourceKeyPath(dsn); }
+inline std::string DataSourceKey(const std::string& dsn) {
+    return platform::DataSourceKeyPath(dsn);
+}
 inline std::string DriverKey(const std::string& driver) { return platform::DriverKeyPath(driver); }
 
 #ifdef _WIN32
