@@ -166,19 +166,14 @@ std::vector<std::string> IniDocument::Sections() const {
 std::optional<std::size_t> IniDocument::FindSection(std::string_view section,
                                                     std::size_t from) const {
     if (!Readable()) return std::nullopt;
-    auto folded = [](std::string_view name) {
-        std::string lower(name);
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return lower;
-    };
     if (from <= firstSection_) {
         if (!indexed_) {
             for (std::size_t i = pieces_.size(); i-- > firstSection_;)
-                if (pieces_[i].kind == Kind::Section) sectionIndex_[folded(Name(pieces_[i]))] = i;
+                if (pieces_[i].kind == Kind::Section)
+                    sectionIndex_[IniNameKey(Name(pieces_[i]))] = i;
             indexed_ = true;
         }
-        auto found = sectionIndex_.find(folded(section));
+        auto found = sectionIndex_.find(IniNameKey(section));
         if (found == sectionIndex_.end()) return std::nullopt;
         return found->second;
     }
