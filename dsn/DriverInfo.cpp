@@ -4,6 +4,7 @@
 #include "TextRules.h"
 
 #include <platform/Binding.h>
+#include <platform/OdbcKeyPaths.h>
 
 namespace AccessDSNCodeUnit {
 
@@ -19,7 +20,7 @@ DriverRegistration ReadDriverRegistration(platform::IRegistryFactory& registryFa
     registry->SetRootKey(platform::RootKey::LocalMachine);
     // A driver that is not registered is no error: every read then gives empty text.
     registration.keyMissed =
-        !registry->OpenKeyReadOnly("\\Software\\ODBC\\ODBCINST.INI\\" + DriverName + "\\");
+        !registry->OpenKeyReadOnly(platform::DriverKeyPath(DriverName));
     if (registration.keyMissed) registration.keyFailure = registry->OpenFailure();
     registration.Driver = registry->ReadString("Driver");
     registration.DriverODBCVer = registry->ReadString("DriverODBCVer");

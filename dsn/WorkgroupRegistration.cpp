@@ -1,5 +1,7 @@
 #include <dsn/AccessDSNCodeUnit.h>
 
+#include <platform/OdbcKeyPaths.h>
+
 namespace AccessDSNCodeUnit {
 
 namespace {
@@ -19,7 +21,7 @@ WorkgroupOutcome RegisterWorkgroupFile(const DsnServices& services, platform::Ro
     std::unique_ptr<platform::TRegistry> registry = services.registry.Create();
     registry->SetLazyWrite(false);
     registry->SetRootKey(root);
-    if (!registry->OpenKey("\\Software\\ODBC\\ODBC.INI\\" + DSNName + "\\", false)) {
+    if (!registry->OpenKey(platform::DataSourceKeyPath(DSNName), false)) {
         outcome.failure = registry->OpenFailure();
         outcome.result = outcome.failure.empty() ? WorkgroupOutcome::KeyNotFound
                                                  : WorkgroupOutcome::KeyNotOpened;

@@ -1,12 +1,15 @@
 #pragma once
 // Whether a stored DSN belongs to a driver, for every request that would change or replace
-// it: the command's own checks, its dry runs and the Access setup library. A DSN's Driver
+// it: the command's own checks, its dry runs and the Access setup library, which all refuse
+// another driver's DSN with the same words (ForeignDsnFault). A DSN's Driver
 // names its driver by description (as unixODBC's installer writes it) or by the driver's
 // library (as Windows' installer writes it); a DSN with no Driver names no other driver, and
 // is taken to be the driver's.
 
 #include "OdbcNames.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -24,6 +27,27 @@ inline bool DsnBelongsToDriver(std::string_view dsnDriver, std::string_view desc
 #else
     return dsnDriver == library;
 #endif
+}
+
+// The other driver that a stored DSN belongs to, or nothing when it is driver's or there is
+// no DSN. dsnDriver: the DSN's Driver value, nothing when there is no DSN; library: gives the
+// Driver of driver's registration (empty where it has none), asked only when the DSN names
+// another description.
+template <class Library>
+std::optional<std::string> OtherDriverOf(const std::optional<std::string>& dsnDriver,
+                                         std::string_view driver, Library library) {
+    if (!dsnDriver) return std::nullopt;
+    std::string registered;
+    if (!dsnDriver->empty() && !SameOdbcName(*dsnDriver, driver)) registered = library();
+    if (DsnBelongsToDriver(*dsnDriver, driver, registered)) return std::nullopt;
+    return dsnDriver;
+}
+
+// Why a request leaves another driver's DSN alone; each text as the caller shows it.
+inline std::string ForeignDsnFault(std::string_view dsn, std::string_view owner,
+                                   std::string_view driver) {
+    return "the DSN '" + std::string(dsn) + "' belongs to the driver \"" + std::string(owner) +
+           "\", not to \"" + std::string(driver) + "\": it is left as it is";
 }
 
 }  // namespace platform

@@ -1,26 +1,37 @@
 #pragma once
-// Names the ODBC stores keep for themselves. The list of a scope's DSN names is kept under
-// "ODBC Data Sources": a key beside the DSNs' keys in the registry, a section beside their
-// sections in unixODBC's files. A DSN of that name would overwrite the list, or be removed
-// with it, and no program would list it as a DSN.
+// How the ODBC installers compare names, and the names their stores keep for themselves.
+// The list of a scope's DSN names is kept under "ODBC Data Sources": a key beside the DSNs'
+// keys in the registry, a section beside their sections in unixODBC's files. A DSN of that
+// name would overwrite the list, or be removed with it, and no program would list it as a DSN.
+
+#include "TextEncoding.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform {
 
 inline constexpr std::string_view kDataSourceIndex = "ODBC Data Sources";
 
-// DSN and driver names compare without regard to ASCII case, as the installers compare them.
-inline bool SameOdbcName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+// DSN, driver and key names compare without regard to ASCII case, as the installers compare
+// them. Only single-byte characters fold: under code page 932 the trail byte of a double-byte
+// character may be an ASCII letter ("ア" is 0x83 0x41), and folding it would make another
+// character. Where texts are UTF-8 no byte of a longer character is ASCII, and this is the
+// byte-wise comparison of unixODBC's files (SameIniName).
+inline std::string OdbcNameKey(std::string_view name) {
+    std::string key(name);
+    for (std::size_t at = 0; at < key.size();) {
+        const std::size_t length = CharacterLength(std::string_view(key).substr(at));
+        if (length == 1 && key[at] >= 'A' && key[at] <= 'Z')
+            key[at] = static_cast<char>(key[at] - 'A' + 'a');
+        at += length;
     }
-    return true;
+    return key;
+}
+
+inline bool SameOdbcName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && OdbcNameKey(a) == OdbcNameKey(b);
 }
 
 // Whether name, without the blanks around it and without regard to ASCII case, is the index.

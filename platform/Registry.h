@@ -2,9 +2,11 @@
 // The registry accessor the DSN services use, shaped after the host's TRegistry:
 // one accessor holds at most one open key below a selected root.
 
+#include <platform/OsError.h>
+
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -13,10 +15,13 @@ enum class RootKey { CurrentUser, LocalMachine };
 
 // Raised by a registry backend when the store refuses an operation. The DSN services release
 // every handle and stop there: their outcome keeps it (dsn/DsnOutcome.h), and their bool
-// functions throw it on to their caller.
-class ERegistryException : public std::runtime_error {
+// functions throw it on to their caller. code() is the system's error where a call failed
+// (the errno of unixODBC's file, the Win32 error of the registry), empty where the backend
+// itself refused.
+class ERegistryException : public OsError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ERegistryException(const std::string& message, std::error_code code = {})
+        : OsError(message, code) {}
 };
 
 class TRegistry {

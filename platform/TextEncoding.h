@@ -41,7 +41,14 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8);
 // The number of bytes of the character that text begins with: 2 for a lead byte of a
 // double-byte code page that has its trail byte after it, otherwise 1 (0 for empty text). A
 // trail byte may equal "\", "[" or "{" and is no character of its own.
+#ifdef _WIN32
 std::size_t CharacterLength(std::string_view text);
+#else
+// UTF-8: no byte of a sequence of several bytes is below 0x80, so each byte can be looked at
+// on its own for the single-byte characters. Inline, so that the Access setup library, which
+// links none of the command's libraries, compares names by the same rule (OdbcNames.h).
+inline std::size_t CharacterLength(std::string_view text) { return text.empty() ? 0 : 1; }
+#endif
 
 // The offset of the last character of text that is one of the single-byte characters in
 // set, stepping over double-byte characters whole; npos when there is none.

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -55,14 +54,11 @@ std::vector<ini::IniEntry> NewSection(const DsnRequest& request) {
 // The other driver a DSN of the file belongs to (DsnOwnership.h), or nothing when it is the
 // request's driver's or is not there.
 std::optional<std::string> ForeignDriver(const ini::IniDocument& file, const DsnRequest& request) {
-    std::optional<std::string> driver = file.Value(request.dsn, "Driver");
-    if (!driver) return std::nullopt;
-    std::string library;
-    if (!driver->empty() && !ini::SameIniName(*driver, request.driver))
-        if (std::optional<ini::IniDocument> drivers = ini::ReadIniFile(ini::DriverFile()))
-            library = drivers->Value(request.driver, "Driver").value_or(std::string());
-    if (platform::DsnBelongsToDriver(*driver, request.driver, library)) return std::nullopt;
-    return driver;
+    return platform::OtherDriverOf(file.Value(request.dsn, "Driver"), request.driver, [&] {
+        std::optional<ini::IniDocument> drivers = ini::ReadIniFile(ini::DriverFile());
+        return drivers ? drivers->Value(request.driver, "Driver").value_or(std::string())
+                       : std::string();
+    });
 }
 
 // The driver manager reads the system file in two ways when it opens a DSN: a line both are
@@ -104,9 +100,8 @@ bool CarryOut(const DsnRequest& request, RequestError& error) {
                 if (std::optional<std::string> other = ForeignDriver(document, request)) {
                     refused = true;
                     Fail(error, ODBC_ERROR_INVALID_NAME,
-                         "DSN \"" + request.dsn + "\" belongs to the driver \"" +
-                             ini::ShownText(*other) + "\", not to \"" + request.driver +
-                             "\": it is left as it is");
+                         platform::ForeignDsnFault(request.dsn, ini::ShownText(*other),
+                                                   request.driver));
                     return false;
                 }
             }
@@ -125,7 +120,7 @@ bool CarryOut(const DsnRequest& request, RequestError& error) {
             }
             return true;
         });
-    } catch (const std::invalid_argument& e) {
+    } catch (const ini::IniChangeRefused& e) {
         return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
                     "DSN \"" + request.dsn + "\" in " + file + ": " + e.what());
     } catch (const ini::IniStoreError& e) {

@@ -21,12 +21,12 @@ bool FitsOneRead(std::string_view raw) {
 }
 
 [[noreturn]] void Refuse(const std::string& what, std::string_view name, const std::string& fault) {
-    throw std::invalid_argument(what + " \"" + ShownText(name) + "\" " + fault);
+    throw IniChangeRefused(what + " \"" + ShownText(name) + "\" " + fault);
 }
 
 [[noreturn]] void RefuseLine(std::string_view content) {
-    throw std::invalid_argument("the line \"" + ShownText(content) + "\" is longer than the " +
-                                std::to_string(kMaxIniLine) + " characters unixODBC reads of a line");
+    throw IniChangeRefused("the line \"" + ShownText(content) + "\" is longer than the " +
+                           std::to_string(kMaxIniLine) + " characters unixODBC reads of a line");
 }
 
 }  // namespace
@@ -166,19 +166,14 @@ std::vector<std::string> IniDocument::Sections() const {
 std::optional<std::size_t> IniDocument::FindSection(std::string_view section,
                                                     std::size_t from) const {
     if (!Readable()) return std::nullopt;
-    auto folded = [](std::string_view name) {
-        std::string lower(name);
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return lower;
-    };
     if (from <= firstSection_) {
         if (!indexed_) {
             for (std::size_t i = pieces_.size(); i-- > firstSection_;)
-                if (pieces_[i].kind == Kind::Section) sectionIndex_[folded(Name(pieces_[i]))] = i;
+                if (pieces_[i].kind == Kind::Section)
+                    sectionIndex_[IniNameKey(Name(pieces_[i]))] = i;
             indexed_ = true;
         }
-        auto found = sectionIndex_.find(folded(section));
+        auto found = sectionIndex_.find(IniNameKey(section));
         if (found == sectionIndex_.end()) return std::nullopt;
         return found->second;
     }
@@ -351,13 +346,12 @@ void IniDocument::UnindentHeader(std::size_t header) {
 
 void IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value,
                            Placement placement) {
-    if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
+    if (!Readable()) throw IniChangeRefused("unixODBC cannot read the file");
     if (std::string fault = KeyFault(key); !fault.empty()) Refuse("the key", key, fault);
     if (std::string fault = ValueFault(value); !fault.empty())
         Refuse("the value of " + std::string(key), value, fault);
     std::optional<std::size_t> header = FindSection(section);
-    if (!header)
-        throw std::invalid_argument("there is no section [" + ShownText(section) + "]");
+    if (!header) throw IniChangeRefused("there is no section [" + ShownText(section) + "]");
 
     // The new line, and where it goes: in the place of the key's first line, keeping
     // what stands around the value, or after the section's last key.
@@ -385,8 +379,8 @@ void IniDocument::SetValue(std::string_view section, std::string_view key, std::
     std::string alone = "[";
     alone.append(section).append("]\n").append(line);
     if (!ReadsBackAs(alone, section, {{std::string(key), std::string(value)}}))
-        throw std::invalid_argument("the value of " + std::string(key) +
-                                    " would not read back as written");
+        throw IniChangeRefused("the value of " + std::string(key) +
+                               " would not read back as written");
     if (found) {
         const Piece piece = pieces_[*found];
         Splice(piece.begin, piece.size, line);
@@ -400,7 +394,7 @@ void IniDocument::SetValue(std::string_view section, std::string_view key, std::
 }
 
 bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
-    if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
+    if (!Readable()) throw IniChangeRefused("unixODBC cannot read the file");
     std::optional<std::size_t> header = FindSection(section);
     if (!header) return false;
     std::optional<std::size_t> found = FindKey(*header, key);
@@ -409,14 +403,14 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
     // Only a line of its own goes: the rest of a line read in pieces would join the next.
     if ((piece.begin > 0 && text_[piece.begin - 1] != '\n') ||
         (!EndsLine(Raw(piece)) && piece.End() != text_.size()))
-        throw std::invalid_argument("the key \"" + ShownText(key) +
-                                    "\" stands on a line unixODBC reads in pieces");
+        throw IniChangeRefused("the key \"" + ShownText(key) +
+                               "\" stands on a line unixODBC reads in pieces");
     Splice(piece.begin, piece.size, {});
     return true;
 }
 
 void IniDocument::ReplaceSection(std::string_view section, const std::vector<IniEntry>& entries) {
-    if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
+    if (!Readable()) throw IniChangeRefused("unixODBC cannot read the file");
     if (std::string fault = SectionNameFault(section); !fault.empty())
         Refuse("the section name", section, fault);
     std::string header = "[";
@@ -430,8 +424,8 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ini
     }
 
     if (!ReadsBackAs(lines, section, entries))
-        throw std::invalid_argument("the section [" + ShownText(section) +
-                                    "] would not read back as written");
+        throw IniChangeRefused("the section [" + ShownText(section) +
+                               "] would not read back as written");
     if (std::optional<std::size_t> header = FindSection(section)) {
         std::size_t begin = pieces_[*header].begin;
         Splice(begin, EndOf(LastOwnPiece(*header)) - begin, lines);
@@ -473,7 +467,7 @@ void IniDocument::KeepFirstHeaderReadable() {
 }
 
 bool IniDocument::RemoveSection(std::string_view section) {
-    if (!Readable()) throw std::invalid_argument("unixODBC cannot read the file");
+    if (!Readable()) throw IniChangeRefused("unixODBC cannot read the file");
     std::string before = text_;
     const bool changedBefore = changed_;
     bool removed = false;
@@ -500,8 +494,8 @@ bool IniDocument::RemoveSection(std::string_view section) {
         text_ = std::move(before);
         Parse();
         changed_ = changedBefore;
-        throw std::invalid_argument("removing [" + ShownText(section) +
-                                    "] would leave a file unixODBC cannot read");
+        throw IniChangeRefused("removing [" + ShownText(section) +
+                               "] would leave a file unixODBC cannot read");
     }
     return removed;
 }

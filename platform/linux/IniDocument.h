@@ -17,12 +17,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace platform::unixodbc {
+
+// A change the document refuses, as unixODBC would not read it back as given, or one it
+// cannot make (a section that is not there, a file unixODBC cannot read); the message says
+// why. Nothing is changed.
+class IniChangeRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct IniEntry {
     std::string key;
@@ -61,7 +70,7 @@ public:
 
     // Changes. Names and values must be ones unixODBC reads back as given (IniText.h)
     // and lines may not grow past kMaxIniLine: a change that breaks either throws
-    // std::invalid_argument and changes nothing.
+    // IniChangeRefused and changes nothing.
     //
     // Where a changed line begins. A system DSN file is read in two ways (AppendedEntries):
     // a line that both are to find begins at column 0.

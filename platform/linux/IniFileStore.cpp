@@ -416,7 +416,9 @@ bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument
                     return true;
                 } catch (const IniStoreError& e) {
                     // A file mounted on its own (a container's bind mount) cannot be replaced.
-                    if (!old.existed || (e.Error() != EBUSY && e.Error() != EXDEV)) throw;
+                    if (!old.existed || (e.code() != std::errc::device_or_resource_busy &&
+                                         e.code() != std::errc::cross_device_link))
+                        throw;
                     inPlace = "it is a mount point";
                 }
             }
@@ -457,7 +459,7 @@ IniWritePlan PlanIniWrite(const std::string& path) {
     } catch (const IniStoreError& e) {
         plan.route = IniWritePlan::Refused;
         plan.why = e.what();
-        plan.error = e.Error();
+        plan.error = e.code().value();
         return plan;
     }
     const std::string folder = FolderOf(target);

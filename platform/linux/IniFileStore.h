@@ -47,8 +47,8 @@ struct IniUpdateOptions {
 
 // One locked, atomic rewrite. change gets the file's contents (empty when the file does
 // not exist yet) and returns whether to write them back; it may be called again, on the
-// file as it is then, when another program changed the file meanwhile. A
-// std::invalid_argument from it is passed on as it is, with nothing written. Returns
+// file as it is then, when another program changed the file meanwhile. What it throws (the
+// document's IniChangeRefused among them) is passed on as it is, with nothing written. Returns
 // whether the file was rewritten. A file that unixODBC cannot read is refused before
 // change is called.
 bool UpdateIniFile(const std::string& path, const std::function<bool(IniDocument&)>& change,

@@ -153,12 +153,14 @@ IniLock::IniLock(std::string path, const std::string& file, const IniLockWait& w
                 } else {
                     // A dead writer's, or one that its maker has not locked yet (it will find
                     // the name gone and make another). Held, so that no one else takes it now.
-                    if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+                    if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
+                        const int error = errno;  // before the message's own calls
                         throw IniStoreError(
                             "could not lock " + file + ": " + path_ + " is " + WhatItIs(st) +
-                                ", which this user may not remove (" + std::strerror(errno) +
+                                ", which this user may not remove (" + std::strerror(error) +
                                 "): remove it, then try again",
-                            errno);
+                            error);
+                    }
                     continue;
                 }
             } else if (!other && errno != EACCES && errno != ENOENT && errno != ELOOP) {
@@ -172,11 +174,13 @@ IniLock::IniLock(std::string path, const std::string& file, const IniLockWait& w
             }
         }
         if (found == Found::Removed) {
-            if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+            if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
+                const int error = errno;  // before the message's own calls
                 throw IniStoreError("could not lock " + file + ": " + path_ + " is " +
                                         WhatItIs(st) + ", which this user may not remove (" +
-                                        std::strerror(errno) + "): remove it, then try again",
-                                    errno);
+                                        std::strerror(error) + "): remove it, then try again",
+                                    error);
+            }
             continue;
         }
         WaitOnce(start, said, file, path_, st, holder, wait);

@@ -3,27 +3,16 @@
 #include "IniFileStore.h"
 #include "UnixOdbcFiles.h"
 
+#include <platform/OdbcKeyPaths.h>
+
 #include <algorithm>
-#include <stdexcept>
-#include <vector>
 
 namespace platform::unixodbc {
 
 namespace {
 
-std::vector<std::string> SplitPath(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = path.find('\\', start);
-        parts.emplace_back(path.substr(start, end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return parts;
-}
-
-// A name that unixODBC could not keep as a section header of its own.
+// Whether unixODBC could keep name as a section header of its own: not empty, and without a
+// control character or a bracket.
 bool UsableSectionName(const std::string& name) {
     if (name.empty()) return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
@@ -46,7 +35,7 @@ std::optional<IniDocument> Read(IniStore store) {
     try {
         return ReadIniFile(PathOf(store));
     } catch (const IniStoreError& e) {
-        throw ERegistryException(e.what());
+        throw ERegistryException(e.what(), e.code());
     }
 }
 
@@ -61,15 +50,17 @@ std::optional<IniKey> ResolveRegistryPath(RootKey root, const std::string& path)
     std::string_view rest = path;
     if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
     if (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
-    std::vector<std::string> parts = SplitPath(rest);
-    if (parts.size() != 4 || !SameIniName(parts[0], "Software") ||
-        !SameIniName(parts[1], "ODBC") || !UsableSectionName(parts[3]))
-        return std::nullopt;
-    if (SameIniName(parts[2], "ODBCINST.INI") && root == RootKey::LocalMachine)
-        return IniKey{IniStore::Drivers, parts[3]};
-    if (SameIniName(parts[2], "ODBC.INI"))
+    // A key's name is what follows the last backslash; the rest is the key it lies in.
+    const std::size_t last = rest.rfind('\\');
+    if (last == std::string_view::npos) return std::nullopt;
+    const std::string_view parent = rest.substr(0, last);
+    const std::string section(rest.substr(last + 1));
+    if (!UsableSectionName(section)) return std::nullopt;
+    if (SameIniName(parent, kDriversKey) && root == RootKey::LocalMachine)
+        return IniKey{IniStore::Drivers, section};
+    if (SameIniName(parent, kDataSourcesKey))
         return IniKey{root == RootKey::LocalMachine ? IniStore::SystemDsns : IniStore::UserDsns,
-                      parts[3]};
+                      section};
     return std::nullopt;
 }
 
@@ -136,12 +127,13 @@ void IniRegistry::WriteString(const std::string& name, const std::string& value)
                                                               : IniDocument::Placement::KeepIndent);
             return true;
         });
-    } catch (const std::invalid_argument& e) {
+    } catch (const IniChangeRefused& e) {
         throw ERegistryException("Failed to set data for '" + ShownText(name) + "' in [" +
                                  key_->section + "] of " + path + ": " + e.what());
     } catch (const IniStoreError& e) {
         throw ERegistryException("Failed to set data for '" + ShownText(name) + "' in [" +
-                                 key_->section + "]: " + e.what());
+                                     key_->section + "]: " + e.what(),
+                                 e.code());
     }
 }
 

@@ -1,21 +1,19 @@
 #pragma once
-// A failure of the INI file store: a message that names the file, and the errno of the
-// system call that failed (0 when no call failed), which callers may act on.
+// A failure of the INI file store: a message that names the file, and in code() the errno of
+// the system call that failed (empty when no call failed), which callers may act on.
+
+#include <platform/OsError.h>
 
 #include <cstring>
-#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace platform::unixodbc {
 
-class IniStoreError : public std::runtime_error {
+class IniStoreError : public OsError {
 public:
     explicit IniStoreError(const std::string& message, int error = 0)
-        : std::runtime_error(message), error_(error) {}
-    int Error() const { return error_; }
-
-private:
-    int error_;
+        : OsError(message, std::error_code(error, std::generic_category())) {}
 };
 
 // "could not <what> <path>: <the system's reason>"

@@ -14,16 +14,24 @@ namespace platform::unixodbc {
 inline constexpr std::size_t kMaxIniLine = 999;
 
 // unixODBC compares section and key names without regard to ASCII case (strcasecmp in
-// the C locale, whatever locale the program set). Inline, as these run for every line read.
+// the C locale, whatever locale the program set), byte by byte. Inline, as these run for
+// every line read.
+inline char FoldIniByte(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 inline bool SameIniName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldIniByte(a[i]) != FoldIniByte(b[i])) return false;
     return true;
+}
+
+// The name as SameIniName compares it: names that compare the same have the same key.
+inline std::string IniNameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = FoldIniByte(c);
+    return key;
 }
 
 // unixODBC drops surrounding white space (isspace in the C locale) from every line,

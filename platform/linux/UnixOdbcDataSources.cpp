@@ -4,6 +4,8 @@
 #include "UnixOdbcConfigMode.h"
 #include "UnixOdbcFiles.h"
 
+#include <platform/OdbcNames.h>
+
 #include <stdexcept>
 
 namespace platform::unixodbc {
@@ -17,7 +19,7 @@ std::vector<DataSourceEntry> ListIn(const std::string& file) {
     for (std::string& section : document->Sections()) {
         // A file written in the Windows layout keeps its index of names in this section;
         // it is no data source itself.
-        if (SameIniName(section, "ODBC Data Sources")) continue;
+        if (SameIniName(section, kDataSourceIndex)) continue;
         std::string driver = document->Value(section, "Driver").value_or(std::string());
         entries.push_back({std::move(section), std::move(driver), {}});
     }

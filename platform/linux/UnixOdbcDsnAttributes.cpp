@@ -2,6 +2,7 @@
 // store as unixODBC reads it.
 
 #include <platform/DsnAttributes.h>
+#include <platform/OdbcNames.h>
 
 #include "IniFileStore.h"
 #include "UnixOdbcFiles.h"
@@ -24,7 +25,7 @@ public:
         std::optional<IniDocument> document = ReadIniFile(file);
         if (!document) return std::nullopt;
         // The index section of the Windows layout is no data source.
-        if (SameIniName(name, "ODBC Data Sources") || !document->HasSection(name)) return std::nullopt;
+        if (SameIniName(name, kDataSourceIndex) || !document->HasSection(name)) return std::nullopt;
         // Each key as unixODBC reads it: a key given twice reads as its first value.
         std::vector<DsnAttribute> attributes;
         for (std::string& key : document->Keys(name)) {
@@ -39,7 +40,7 @@ public:
         using namespace unixodbc;
         if (scope == DsnScope::User || !AppendsSystemFile()) return Attributes(scope, name);
         std::optional<IniDocument> document = ReadIniFile(SystemDsnFile());
-        if (!document || SameIniName(name, "ODBC Data Sources")) return std::nullopt;
+        if (!document || SameIniName(name, kDataSourceIndex)) return std::nullopt;
         std::optional<std::vector<IniEntry>> entries = document->AppendedEntries(name);
         if (!entries) return std::nullopt;
         std::vector<DsnAttribute> attributes;

@@ -62,10 +62,6 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
     return std::string(utf8);
 }
 
-// No byte of a UTF-8 sequence of several bytes is below 0x80, so each byte can be looked at
-// on its own for the single-byte characters.
-std::size_t CharacterLength(std::string_view text) { return text.empty() ? 0 : 1; }
-
 std::filesystem::path AnsiToPath(std::string_view ansi) {
     return std::filesystem::path(std::string(ansi));
 }

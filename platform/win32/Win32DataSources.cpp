@@ -4,6 +4,8 @@
 #include "WideText.h"
 #include "Win32Error.h"
 
+#include <platform/OdbcKeyPaths.h>
+#include <platform/OdbcNames.h>
 #include <platform/Registry.h>
 
 #include <windows.h>
@@ -15,7 +17,10 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr const wchar_t* kIndexKey = L"Software\\ODBC\\ODBC.INI\\ODBC Data Sources";
+// The index of the data sources' names, beside their keys.
+std::wstring IndexKey() {
+    return AnsiToWide(std::string(kDataSourcesKey) + "\\" + std::string(kDataSourceIndex));
+}
 
 // UTF-16 as UTF-8, for a name the code page cannot hold.
 std::string Utf8(std::wstring_view wide) {
@@ -36,7 +41,7 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
     std::vector<DataSourceEntry> entries;
     HKEY opened = nullptr;
     // No index yet means no data source of that kind.
-    if (RegOpenKeyExW(root, kIndexKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, IndexKey().c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return entries;
     RegistryKey key(opened);
 
@@ -44,8 +49,9 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
     LONG rc = RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, &maxName, &maxData, nullptr, nullptr);
     if (rc != ERROR_SUCCESS)
-        throw ERegistryException("Failed to read the ODBC data source index: " +
-                                 ErrorText(static_cast<uint32_t>(rc)));
+        throw ERegistryException(
+            "Failed to read the ODBC data source index: " + ErrorText(static_cast<uint32_t>(rc)),
+            ErrorCode(rc));
     std::wstring name(maxName + 1, L'\0');
     std::wstring data(maxData / sizeof(wchar_t) + 1, L'\0');
     for (DWORD index = 0;;) {
@@ -63,7 +69,8 @@ std::vector<DataSourceEntry> ListIn(HKEY root) {
         }
         if (rc != ERROR_SUCCESS)
             throw ERegistryException("Failed to read the ODBC data source index: " +
-                                     ErrorText(static_cast<uint32_t>(rc)));
+                                         ErrorText(static_cast<uint32_t>(rc)),
+                                     ErrorCode(rc));
         std::wstring_view driver;
         if (type == REG_SZ || type == REG_EXPAND_SZ) {
             driver = std::wstring_view(data.data(), dataBytes / sizeof(wchar_t));

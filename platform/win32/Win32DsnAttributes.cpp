@@ -2,6 +2,7 @@
 // machine's root: each string value is one attribute.
 
 #include <platform/DsnAttributes.h>
+#include <platform/OdbcKeyPaths.h>
 #include <platform/Registry.h>
 #include <platform/TextEncoding.h>
 
@@ -26,7 +27,7 @@ public:
         // of "ソ" or "表" is 0x5C and no backslash.
         if (name.empty() || HoldsCharacterOf(name, "\\", false)) return std::nullopt;
         const HKEY root = scope == DsnScope::System ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-        const std::wstring path = L"Software\\ODBC\\ODBC.INI\\" + win32::AnsiToWide(name);
+        const std::wstring path = win32::AnsiToWide(std::string(kDataSourcesKey) + "\\" + name);
         HKEY opened = nullptr;
         if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
             return std::nullopt;
@@ -54,7 +55,8 @@ public:
             }
             if (rc != ERROR_SUCCESS)
                 throw ERegistryException("Failed to read the data source '" + name +
-                                         "': " + win32::ErrorText(static_cast<uint32_t>(rc)));
+                                             "': " + win32::ErrorText(static_cast<uint32_t>(rc)),
+                                         win32::ErrorCode(rc));
             ++index;
             // The installer stores attributes as strings; anything else is no attribute.
             if (type != REG_SZ && type != REG_EXPAND_SZ) continue;

@@ -96,8 +96,9 @@ std::string Win32Registry::ReadString(const std::string& name) {
         }
         if (rc != ERROR_SUCCESS)
             throw ERegistryException("Failed to read value '" + name + "' of " +
-                                     Place(root_, keyPath_) + ": " +
-                                     ErrorText(static_cast<uint32_t>(rc)));
+                                         Place(root_, keyPath_) + ": " +
+                                         ErrorText(static_cast<uint32_t>(rc)),
+                                     ErrorCode(rc));
         if (type != REG_SZ && type != REG_EXPAND_SZ)
             throw ERegistryException("Invalid data type for '" + name + "' in " +
                                      Place(root_, keyPath_) + ": " + TypeName(type) +
@@ -121,7 +122,8 @@ void Win32Registry::WriteString(const std::string& name, const std::string& valu
                              static_cast<DWORD>(value.size() + 1));
     if (rc != ERROR_SUCCESS)
         throw ERegistryException("Failed to set data for '" + name + "' in " + where + ": " +
-                                 ErrorText(static_cast<uint32_t>(rc)));
+                                     ErrorText(static_cast<uint32_t>(rc)),
+                                 ErrorCode(rc));
 }
 
 std::vector<std::string> Win32Registry::GetValueNames() {
@@ -136,7 +138,8 @@ std::vector<std::string> Win32Registry::GetValueNames() {
         if (rc == ERROR_NO_MORE_ITEMS) return names;
         if (rc != ERROR_SUCCESS)
             throw ERegistryException("Failed to list the values of " + Place(root_, keyPath_) +
-                                     ": " + ErrorText(static_cast<uint32_t>(rc)));
+                                         ": " + ErrorText(static_cast<uint32_t>(rc)),
+                                     ErrorCode(rc));
         names.emplace_back(name.data(), size);
     }
 }

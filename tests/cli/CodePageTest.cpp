@@ -9,6 +9,8 @@
 
 #include <dsn/AccessDSNCodeUnit.h>
 #include <component/AccessDSNCreateUnit.h>
+#include <platform/DsnOwnership.h>
+#include <platform/OdbcNames.h>
 #include <platform/vcl/FormStreaming.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TextForm.h>
@@ -156,6 +158,21 @@ TEST(CodePage, NameRuleAndFolderStepOverDoubleByteCharacters) {
     EXPECT_EQ(platform::vcl::ExtractFilePath(Ansi("C:/ソフト/表.mdb").value()),
               Ansi("C:/ソフト/").value());
     EXPECT_EQ(platform::vcl::ExtractFilePath(Ansi("表.mdb").value()), "");
+}
+
+// Names compare as the installers compare them: without regard to the case of a single-byte
+// letter. Under 932 "\x83\x41" and "\x83\x61" are two katakana whose trail bytes are "A"
+// and "a"; under 1252 they are "ƒA" and "ƒa", one name. The rule that tells another driver's
+// DSN compares so too.
+TEST(CodePage, NamesFoldOnlyTheirSingleByteLetters) {
+    const bool doubleByte = GetACP() == 932;
+    EXPECT_EQ(platform::SameOdbcName("\x83\x41", "\x83\x61"), !doubleByte);
+    EXPECT_TRUE(platform::SameOdbcName("\x83\x41 Driver", "\x83\x41 DRIVER"));
+    EXPECT_FALSE(platform::SameOdbcName("\x83\x41", "\x83\x41 "));
+    EXPECT_EQ(platform::OtherDriverOf(std::string("\x83\x61 Driver"), "\x83\x41 Driver",
+                                      [] { return std::string(); })
+                  .has_value(),
+              doubleByte);
 }
 
 // Form files carry such names as character codes; they come in as this code page's bytes.

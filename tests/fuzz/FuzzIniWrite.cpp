@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 1: after.ReplaceSection(section, {{key, value}, {"Driver", "X"}}); break;
             case 2: after.RemoveSection(section); break;
         }
-    } catch (const std::invalid_argument&) {
+    } catch (const platform::unixodbc::IniChangeRefused&) {
         if (after.Text() != file) Finding("a refused change altered the text");
         return 0;
     }

@@ -88,7 +88,7 @@ bool AddSection(const fs::path& file, const std::string& name, std::string& erro
             },
             options);
     } catch (const ini::IniStoreError& e) {
-        error = e.what() + std::string(" [errno ") + std::to_string(e.Error()) + "]";
+        error = e.what() + std::string(" [errno ") + std::to_string(e.code().value()) + "]";
         return false;
     }
 }

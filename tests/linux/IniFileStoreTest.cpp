@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -166,12 +167,14 @@ TEST_F(IniFileIdentity, WhatADeadWriterLeftInTheLockFileIsDropped) {
     ExpectNoLeftovers(file);
 }
 
-// Each failure names the file and the system's reason; the file stays byte for byte.
+// Each failure names the file and the system's reason, and gives the store's caller that
+// reason's errno; the file stays byte for byte.
 struct FailureCase {
     const char* name;
     std::function<void(const UnixOdbcSandbox&)> arrange;  // in the test's own process
     std::function<void()> inChild;                         // in the writer's process
     const char* messageHolds;
+    int error;  // the errno the store reports; 0 where no system call failed
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -195,6 +198,32 @@ TEST_P(IniFileFailure, LeavesTheFileAsItWasAndSaysWhy) {
     EXPECT_FALSE(fs::exists(IniLockFileOf(real.string())));
 }
 
+// The store's own caller: the errno comes as a code, not only in the message's text.
+TEST_P(IniFileFailure, GivesTheSystemsErrorAsACode) {
+    fs::path file = Sandbox().UserDsnFile();
+    WriteFile(file, DsnFileOf(12));
+    GetParam().arrange(Sandbox());
+
+    ChildResult result = InChild([&](std::string& text) {
+        GetParam().inChild();
+        try {
+            platform::unixodbc::UpdateIniFile(file.string(), [](platform::unixodbc::IniDocument&
+                                                                    d) {
+                d.ReplaceSection("Fresh", {{"Driver", kAccessDriver}, {"DBQ", "/data/fresh.mdb"}});
+                return true;
+            });
+            text = "the change was written";
+            return false;
+        } catch (const platform::unixodbc::IniStoreError& e) {
+            text = std::to_string(e.code().value()) + " " + e.what();
+            return true;
+        }
+    });
+
+    ASSERT_TRUE(result.yes) << result.text;
+    EXPECT_EQ(std::stoi(result.text), GetParam().error) << result.text;
+}
+
 // The setup library runs in the writer: as a user who may not write the folder (root may
 // write anything, so a root run becomes nobody for the request).
 void BecomeAUserWhoCannotWriteTheFolder() {
@@ -213,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                         rlimit limit{1024, 1024};  // less than the file of 12 DSNs
                         setrlimit(RLIMIT_FSIZE, &limit);
                     },
-                    "File too large"},
+                    "File too large", EFBIG},
         FailureCase{"ReadOnlyFolder",
                     [](const UnixOdbcSandbox& sandbox) {
                         // Readable by all, writable by its owner only.
@@ -228,13 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
                             chmod(sandbox.UserDsnFile().c_str(), 0444);
                         }
                     },
-                    BecomeAUserWhoCannotWriteTheFolder, "Permission denied"},
+                    BecomeAUserWhoCannotWriteTheFolder, "Permission denied", EACCES},
         FailureCase{"DanglingLink",
                     [](const UnixOdbcSandbox& sandbox) {
                         fs::remove(sandbox.UserDsnFile());
                         fs::create_symlink(sandbox.Dir() / "gone" / "odbc.ini", sandbox.UserDsnFile());
                     },
-                    [] {}, "which does not exist"},
+                    [] {}, "which does not exist", ENOENT},
         FailureCase{"FileOverTheSizeLimit",
                     [](const UnixOdbcSandbox& sandbox) {
                         std::ofstream out(sandbox.UserDsnFile(), std::ios::binary | std::ios::app);
@@ -243,12 +272,12 @@ INSTANTIATE_TEST_SUITE_P(
                              n += comment.size())
                             out << comment;
                     },
-                    [] {}, "larger than"},
+                    [] {}, "larger than", EFBIG},
         FailureCase{"FileUnixOdbcCannotRead",
                     [](const UnixOdbcSandbox& sandbox) {
                         WriteFile(sandbox.UserDsnFile(), "Driver=stray\n" + DsnFileOf(3));
                     },
-                    [] {}, "line 1"}),
+                    [] {}, "line 1", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // kill -9 at random moments while a process adds DSNs: every DSN that was there before

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 using namespace std::string_literals;
 using platform::ERegistryException;
 
@@ -94,15 +96,28 @@ TEST_F(Win32RegistryTest, AFailedOpenKeepsTheOpenKey) {
     EXPECT_EQ(registry_.ReadString("Name"), "kept");
 }
 
+// The registry's own refusal keeps its Win32 error as the exception's code; one the accessor
+// makes itself (a NUL in the text) has none.
 TEST_F(Win32RegistryTest, AReadOnlyKeyRefusesWrites) {
     ASSERT_TRUE(registry_.OpenKeyReadOnly(Absolute()));
-    EXPECT_THROW(registry_.WriteString("Name", "x"), ERegistryException);
+    try {
+        registry_.WriteString("Name", "x");
+        ADD_FAILURE() << "no ERegistryException";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.code(), std::error_code(ERROR_ACCESS_DENIED, std::system_category()))
+            << e.what();
+    }
     EXPECT_EQ(StringValue(RootKey::CurrentUser, scratch_.Path(), "Name"), std::nullopt);
 }
 
 TEST_F(Win32RegistryTest, ATextWithANulIsRefusedAndNothingWritten) {
     ASSERT_TRUE(registry_.OpenKey(Absolute(), false));
-    EXPECT_THROW(registry_.WriteString("SystemDB", "C:\\a.mdw\0C:\\b.mdw"s), ERegistryException);
+    try {
+        registry_.WriteString("SystemDB", "C:\\a.mdw\0C:\\b.mdw"s);
+        ADD_FAILURE() << "no ERegistryException";
+    } catch (const ERegistryException& e) {
+        EXPECT_FALSE(e.code()) << e.code().value();
+    }
     EXPECT_EQ(StringValue(RootKey::CurrentUser, scratch_.Path(), "SystemDB"), std::nullopt);
 }
 

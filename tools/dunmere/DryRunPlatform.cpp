@@ -14,10 +14,10 @@ namespace {
 
 // Whether path names the data source's key under ODBC.INI, as the workgroup step opens it.
 bool IsDataSourceKey(std::string_view path, const std::string& dataSourceName) {
-    constexpr std::string_view kPrefix = "\\Software\\ODBC\\ODBC.INI\\";
-    if (path.size() < kPrefix.size() || !SameOdbcName(path.substr(0, kPrefix.size()), kPrefix))
+    const std::string prefix = "\\" + std::string(platform::kDataSourcesKey) + "\\";
+    if (path.size() < prefix.size() || !SameOdbcName(path.substr(0, prefix.size()), prefix))
         return false;
-    path.remove_prefix(kPrefix.size());
+    path.remove_prefix(prefix.size());
     if (platform::EndsWithCharacter(path, '\\')) path.remove_suffix(1);
     return !dataSourceName.empty() && SameOdbcName(path, dataSourceName);
 }

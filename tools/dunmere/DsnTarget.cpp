@@ -44,13 +44,12 @@ std::string TargetDsnFault(int32_t request, const std::string& driver, const std
     if (names != nullptr && !names->Has(system, dsn)) return absent;
     std::optional<std::string> owner = ReadRegistryValue(root, DataSourceKey(dsn), "Driver");
     if (!owner) return absent;
-    std::string library;
-    if (!owner->empty() && !SameOdbcName(*owner, driver))
-        library = ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver")
-                      .value_or(std::string());
-    if (platform::DsnBelongsToDriver(*owner, driver, library)) return {};
-    return "the DSN '" + OneLine(dsn) + "' belongs to the driver \"" + ShownLine(*owner) +
-           "\", not to \"" + driver + "\": it is left as it is";
+    const std::optional<std::string> other = platform::OtherDriverOf(owner, driver, [&] {
+        return ReadRegistryValue(platform::RootKey::LocalMachine, DriverKey(driver), "Driver")
+            .value_or(std::string());
+    });
+    if (!other) return {};
+    return platform::ForeignDsnFault(OneLine(dsn), ShownLine(*other), driver);
 }
 
 }  // namespace dunmere::cli

@@ -3,6 +3,7 @@
 // registry backend maps them to unixODBC's files), and what a user whose driver has no
 // registration is told to do.
 
+#include <platform/OdbcKeyPaths.h>
 #include <platform/OdbcNames.h>
 #include <platform/Registry.h>
 #include <platform/TextEncoding.h>
@@ -14,11 +15,9 @@
 namespace dunmere::cli {
 
 inline std::string DataSourceKey(const std::string& dsn) {
-    return "\\Software\\ODBC\\ODBC.INI\\" + dsn + "\\";
+    return platform::DataSourceKeyPath(dsn);
 }
-inline std::string DriverKey(const std::string& driver) {
-    return "\\Software\\ODBC\\ODBCINST.INI\\" + driver + "\\";
-}
+inline std::string DriverKey(const std::string& driver) { return platform::DriverKeyPath(driver); }
 
 #ifdef _WIN32
 inline constexpr const char* kHowToRegister = "install the Microsoft Access ODBC driver";
@@ -26,23 +25,9 @@ inline constexpr const char* kHowToRegister = "install the Microsoft Access ODBC
 inline constexpr const char* kHowToRegister = "register it with 'dunmere driver install' (as root)";
 #endif
 
-// DSN and driver names compare without regard to ASCII case, as the installers compare them.
-// Only single-byte characters fold: under code page 932 the trail byte of a double-byte
-// character may be an ASCII letter ("ア" is 0x83 0x41), and folding it would make another one.
-inline std::string OdbcNameKey(std::string_view name) {
-    std::string key(name);
-    for (std::size_t at = 0; at < key.size();) {
-        const std::size_t length = platform::CharacterLength(std::string_view(key).substr(at));
-        if (length == 1 && key[at] >= 'A' && key[at] <= 'Z')
-            key[at] = static_cast<char>(key[at] - 'A' + 'a');
-        at += length;
-    }
-    return key;
-}
-
-inline bool SameOdbcName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && OdbcNameKey(a) == OdbcNameKey(b);
-}
+// The installers' comparison of names (platform/OdbcNames.h).
+using platform::OdbcNameKey;
+using platform::SameOdbcName;
 
 // Where a key of the installer lives on this system, for messages: on Linux the section of
 // unixODBC's file that stands for it ("[Northwind] of /home/ann/.odbc.ini"), elsewhere the

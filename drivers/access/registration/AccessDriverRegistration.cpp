@@ -200,7 +200,7 @@ bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
             if (!HoldsKept(drivers)) drivers.SetValue(kAccessDriverName, "Driver", paths.driver);
             return true;
         });
-    } catch (const std::invalid_argument& e) {
+    } catch (const ini::IniChangeRefused& e) {
         return Fail(error, "could not register the driver \"" + std::string(kAccessDriverName) +
                                "\" in " + file + ": " + e.what());
     } catch (const ini::IniStoreError& e) {
@@ -213,6 +213,11 @@ bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
 RemoveOutcome RemoveAccessDriver(std::string& error) {
     std::string file = ini::DriverFile();
     RemoveOutcome outcome = RemoveOutcome::NotRegistered;
+    auto failed = [&](const std::exception& e) {
+        Fail(error,
+             "could not remove the driver \"" + std::string(kAccessDriverName) + "\": " + e.what());
+        return RemoveOutcome::Failed;
+    };
     try {
         // Nothing registered, and no file to make: a missing file is left missing.
         std::optional<ini::IniDocument> drivers = ini::ReadIniFile(file);
@@ -235,10 +240,10 @@ RemoveOutcome RemoveAccessDriver(std::string& error) {
             outcome = RemoveOutcome::CountedDown;
             return true;
         });
-    } catch (const std::exception& e) {
-        Fail(error,
-             "could not remove the driver \"" + std::string(kAccessDriverName) + "\": " + e.what());
-        return RemoveOutcome::Failed;
+    } catch (const ini::IniChangeRefused& e) {
+        return failed(e);
+    } catch (const ini::IniStoreError& e) {
+        return failed(e);
     }
     return outcome;
 }

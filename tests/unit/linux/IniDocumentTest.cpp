@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::unixodbc::IniChangeRefused;
 using platform::unixodbc::IniDocument;
 using platform::unixodbc::IniEntry;
 
@@ -339,12 +340,12 @@ TEST(IniDocumentChangeRefused, LeavesTheTextAsItWas) {
     };
     for (const auto& [label, change] : refused) {
         IniDocument document(before);
-        EXPECT_THROW(change(document), std::invalid_argument) << label;
+        EXPECT_THROW(change(document), IniChangeRefused) << label;
         EXPECT_EQ(document.Text(), before) << label;
     }
     IniDocument unreadable("k=v\n[A]\nk=v\n");
-    EXPECT_THROW(unreadable.SetValue("A", "k", "1"), std::invalid_argument);
-    EXPECT_THROW(unreadable.ReplaceSection("B", {}), std::invalid_argument);
+    EXPECT_THROW(unreadable.SetValue("A", "k", "1"), IniChangeRefused);
+    EXPECT_THROW(unreadable.ReplaceSection("B", {}), IniChangeRefused);
 }
 
 }  // namespace

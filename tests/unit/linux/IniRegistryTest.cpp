@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <system_error>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -221,6 +224,48 @@ TEST_F(IniRegistry, AKeyRemovedWhileOpenIsNotWrittenBackToLife) {
 
 // unixODBC rewrites a whole file for every write and locks nothing: without the lock,
 // writers in several processes at once lose each other's values.
+// A failure of the files reaches the registry's caller with the system's errno as its code.
+struct StoreFailureCase {
+    const char* name;
+    std::function<void(const fs::path& userFile)> arrange;  // while the key is open
+    int error;
+};
+void PrintTo(const StoreFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class IniRegistryStoreFailures : public IniRegistry,
+                                 public ::testing::WithParamInterface<StoreFailureCase> {};
+
+TEST_P(IniRegistryStoreFailures, KeepTheSystemsErrorAsTheCode) {
+    auto registry = Accessor(RootKey::CurrentUser);
+    ASSERT_TRUE(registry->OpenKey("\\Software\\ODBC\\ODBC.INI\\UserSales\\", false));
+    GetParam().arrange(dir_ / "user.ini");
+    try {
+        registry->WriteString("DBQ", "/data/sales.mdb");
+        ADD_FAILURE() << "the write went through";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.code().value(), GetParam().error) << e.what();
+        EXPECT_EQ(e.code().category(), std::generic_category()) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, IniRegistryStoreFailures,
+                         ::testing::Values(StoreFailureCase{"LinkToAFileThatIsGone",
+                                                            [](const fs::path& file) {
+                                                                fs::remove(file);
+                                                                fs::create_symlink(
+                                                                    file.parent_path() / "gone" /
+                                                                        "user.ini",
+                                                                    file);
+                                                            },
+                                                            ENOENT},
+                                           StoreFailureCase{"FolderInThePlaceOfTheFile",
+                                                            [](const fs::path& file) {
+                                                                fs::remove(file);
+                                                                fs::create_directory(file);
+                                                            },
+                                                            EISDIR}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(IniRegistry, WritersInSeveralProcessesAtOnceAllLand) {
     constexpr int kWriters = 8;
     constexpr int kValuesEach = 15;
