@@ -12,13 +12,13 @@ for preset in linux linux-asan; do
   echo "=== ${preset}"
   cmake --preset "${preset}" >/dev/null
   cmake --build --preset "${preset}" -j "${jobs}"
-  ctest --preset "${preset}" -j "${jobs}" || status=1
+  tools/ci/checked-ctest.sh --preset "${preset}" -j "${jobs}" || status=1
 done
 
 # The Linux end-to-end suites again, against the unixODBC that newer distributions ship.
 echo "=== linux on unixODBC 2.3.14"
 if scripts/build-unixodbc.sh; then
-  ctest --preset linux-unixodbc-2.3.14 -j "${jobs}" || status=1
+  tools/ci/checked-ctest.sh --preset linux-unixodbc-2.3.14 -j "${jobs}" || status=1
 else
   status=1
 fi
