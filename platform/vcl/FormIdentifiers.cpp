@@ -92,7 +92,9 @@ std::string ShownName(std::string_view utf8) {
         if (c >= 0xA0) own = codepage::CharactersToSystemText(std::u32string_view(&c, 1));
         shown += own ? *own
                      : (c < 0x80 ? std::string(1, static_cast<char>(c))
-                                 : "<" + DescribeCharacter(c) + ">");
+                                 // Not "<" + ...: GCC 12 at -O3 takes that for an
+                                 // overlapping copy (-Wrestrict).
+                                 : std::string("<").append(DescribeCharacter(c)).append(">"));
         i += next->Length;
     }
     return shown;

@@ -8,28 +8,9 @@
 #include <cstdio>
 #include <optional>
 
-#ifndef _WIN32
-#include <platform/linux/IniRegistry.h>
-#include <platform/linux/UnixOdbcFiles.h>
-#endif
-
 namespace dunmere::cli {
 
 namespace {
-
-// Where a registry write lands: on Linux the section of the INI file that stands for the key.
-std::string WritePlace(const RegistryWrite& write) {
-#ifndef _WIN32
-    namespace ini = platform::unixodbc;
-    if (std::optional<ini::IniKey> key = ini::ResolveRegistryPath(write.root, write.key)) {
-        const std::string file = key->store == ini::IniStore::Drivers      ? ini::DriverFile()
-                                 : key->store == ini::IniStore::SystemDsns ? ini::SystemDsnFile()
-                                                                           : ini::UserDsnFile();
-        return "[" + OneLine(key->section) + "] of " + OneLine(file);
-    }
-#endif
-    return OneLine(PlaceName(write.root, write.key));
-}
 
 // A name the code page cannot hold cannot be written in it: its characters by their code
 // points ("U+30BD U+30D5 U+30C8"), so that it is not mistaken for another name.
