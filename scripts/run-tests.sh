@@ -7,10 +7,12 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --win32
 
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+# A compiler warning stops the build (cmake/Warnings.cmake).
+strict=-DDUNMERE_WARNINGS_AS_ERRORS=ON
 status=0
 for preset in linux linux-asan; do
   echo "=== ${preset}"
-  cmake --preset "${preset}" >/dev/null
+  cmake --preset "${preset}" "${strict}" >/dev/null
   cmake --build --preset "${preset}" -j "${jobs}"
   tools/ci/checked-ctest.sh --preset "${preset}" -j "${jobs}" || status=1
 done
@@ -24,7 +26,7 @@ else
 fi
 
 echo "=== win32"
-cmake --preset win32 >/dev/null
+cmake --preset win32 "${strict}" >/dev/null
 cmake --build --preset win32 -j "${jobs}"
 tools/ci/run-win32-tests.sh --xvfb || status=1
 
