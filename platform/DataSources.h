@@ -13,7 +13,7 @@ struct DataSourceEntry {
     // The driver the data source names: its description as the installer registered it.
     std::string driver;
     // The name in UTF-8, only where the code page cannot hold it (Windows).
-    std::string unheldName;
+    std::string unheldName = {};
 };
 
 class IDataSourceList {

@@ -3,7 +3,6 @@
 add_library(dunmere_dsn_probe STATIC
   ${CMAKE_CURRENT_LIST_DIR}/odbc/DriverManagerProbe.cpp)
 target_include_directories(dunmere_dsn_probe PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_options(dunmere_dsn_probe PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic>)
 if(DUNMERE_PLATFORM STREQUAL "linux")
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(ODBC REQUIRED IMPORTED_TARGET odbc)

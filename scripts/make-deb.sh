@@ -5,18 +5,35 @@
 # dh_strip strips them. Depends comes from the shared-library dependencies (dpkg-shlibdeps)
 # plus odbc-mdbtools, whose driver the package registers. The version and the maintainer
 # come from packaging/debian/changelog, whose version must be the project's.
-#   scripts/make-deb.sh [BUILD_DIR]      prints the package's path
-# DUNMERE_DIST_DIR chooses another folder than dist/ for the package; CMAKE_BUILD_PARALLEL_LEVEL
-# the number of build jobs (default: the processors, at most 8).
+#   scripts/make-deb.sh [BUILD_DIR]          builds BUILD_DIR (default build/deb) for the package
+#   scripts/make-deb.sh --built BUILD_DIR    packages a tree already built for /usr, such as the
+#                                            linux preset's, building nothing
+# Either prints the package's path. DUNMERE_DIST_DIR chooses another folder than dist/ for the
+# package; CMAKE_BUILD_PARALLEL_LEVEL the number of build jobs (default: the processors, at most 8).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+built=0
+if [[ "${1:-}" == "--built" ]]; then
+  built=1
+  shift
+  [[ -n "${1:-}" ]] || { echo "make-deb.sh: --built needs the build folder" >&2; exit 2; }
+fi
 build=${1:-"${root}/build/deb"}
 # Absolute: the steps below change folder.
 mkdir -p "${build}" && build=$(cd "${build}" && pwd)
 
-cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=Release -DDUNMERE_BUILD_TESTS=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "${build}" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" >/dev/null
+if (( built )); then
+  # The package's files are laid out where the tree was configured to install them.
+  prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "${build}/CMakeCache.txt" 2>/dev/null || true)
+  if [[ "${prefix}" != /usr ]]; then
+    echo "make-deb.sh: ${build} is no build configured for /usr (CMAKE_INSTALL_PREFIX: ${prefix:-none})" >&2
+    exit 1
+  fi
+else
+  cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=Release -DDUNMERE_BUILD_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+  cmake --build "${build}" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" >/dev/null
+fi
 
 debian="${root}/packaging/debian"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "${build}/CMakeCache.txt")

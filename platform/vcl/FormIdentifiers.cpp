@@ -90,12 +90,11 @@ std::string ShownName(std::string_view utf8) {
         const char32_t c = next->Character;
         std::optional<std::string> own;
         if (c >= 0xA0) own = codepage::CharactersToSystemText(std::u32string_view(&c, 1));
-        if (own)
-            shown += *own;
-        else if (c < 0x80)
-            shown += static_cast<char>(c);
-        else
-            shown.append("<").append(DescribeCharacter(c)).append(">");
+        shown += own ? *own
+                     : (c < 0x80 ? std::string(1, static_cast<char>(c))
+                                 // Not "<" + ...: GCC 12 at -O3 takes that for an
+                                 // overlapping copy (-Wrestrict).
+                                 : std::string("<").append(DescribeCharacter(c)).append(">"));
         i += next->Length;
     }
     return shown;

@@ -124,7 +124,10 @@ std::size_t Lexer::NamePartLength(std::size_t pos) const {
 // the code page, would be), and why it cannot stand here.
 std::string Lexer::InvalidCharacter() const {
     const auto b = static_cast<unsigned char>(text_[pos_]);
-    const std::string byte = std::string("#").append(std::to_string(b));
+    // Appended rather than "#" + ...: GCC 12 at -O3 takes that for an overlapping copy
+    // (-Wrestrict).
+    std::string byte = "#";
+    byte += std::to_string(b);
     if (b < 0x80) return "invalid character " + byte;
     const std::optional<Utf8Character> asUtf8 = FirstUtf8Character(text_.substr(pos_));
     if (utf8_) {

@@ -45,12 +45,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "the DSN name 'Sales;Orders' is refused"},
         BadInputCase{"BackslashInName", {"remove", "--name", "Sales\\Orders"}, "", "is refused"},
         // The installer's list of DSN names, in any case and with blanks around it.
-        BadInputCase{"IndexOfDsnNamesToAdd", {"add", "--name", "ODBC Data Sources", "--database", "/d/s.mdb"}, "",
+        BadInputCase{"IndexOfDsnNamesToAdd",
+                     {"add", "--name", "ODBC Data Sources", "--database", "/d/s.mdb"},
+                     "",
                      "lists the DSN names"},
-        BadInputCase{"IndexOfDsnNamesToRemove", {"remove", "--name", " odbc data sources "}, "",
+        BadInputCase{"IndexOfDsnNamesToRemove",
+                     {"remove", "--name", " odbc data sources "},
+                     "",
                      "lists the DSN names"},
-        BadInputCase{"IndexOfDsnNamesToShow", {"show", "ODBC DATA SOURCES"}, "", "lists the DSN names"},
-        BadInputCase{"IndexOfDsnNamesToExport", {"export", "Odbc Data Sources", "x.dfm"}, "", "lists the DSN names"},
+        BadInputCase{
+            "IndexOfDsnNamesToShow", {"show", "ODBC DATA SOURCES"}, "", "lists the DSN names"},
+        BadInputCase{"IndexOfDsnNamesToExport",
+                     {"export", "Odbc Data Sources", "x.dfm"},
+                     "",
+                     "lists the DSN names"},
         BadInputCase{"BracketInNameOfConfig",
                      {"config", "--name", "[Sales]", "--database", "/d/s.mdb"},
                      "",
@@ -78,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{
             "NameWithRemoveDefault", {"remove", "--default", "--name", "Sales"}, "", "--name"},
         BadInputCase{"NameOverThirtyTwoCharacters",
-                     {"add", "--name", std::string(33, 'n'), "--database", "/d/s.mdb"}, "",
+                     {"add", "--name", std::string(33, 'n'), "--database", "/d/s.mdb"},
+                     "",
                      "is 33 bytes long: a DSN name takes at most 32 bytes"},
         BadInputCase{"PasswordOnTheCommandLine",
                      {"add", "--name", "Sales", "--database", "/d/s.mdb", "--password", "s3cret"},
@@ -133,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "/nonexistent/dunmere/setup.dfm"},
         BadInputCase{"RunWithoutFile", {"run"}, "", "FILE"},
         BadInputCase{
-            "SaveDefaultWithoutRemove", {"save", "x.dfm", "--default"}, "", "--action remove"}));
+            "SaveDefaultWithoutRemove", {"save", "x.dfm", "--default"}, "", "--action remove"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Form files the command must refuse as a whole, before the first component runs.
 struct BadFormCase {
@@ -171,11 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, BadFormFile,
     ::testing::Values(
         BadFormCase{"ObjectWithoutEnd",
-                    "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Sales'\n", "line"},
+                    "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Sales'\n",
+                    "line"},
         BadFormCase{"WrongValueType",
-                    "object AccessDSNCreator1: TAccessDSNCreator\n  optThreads = 'many'\nend\n", "line 2"},
+                    "object AccessDSNCreator1: TAccessDSNCreator\n  optThreads = 'many'\nend\n",
+                    "line 2"},
         BadFormCase{"UnknownEnumerator",
-                    "object AccessDSNCreator1: TAccessDSNCreator\n  Action = ADD_EVERYTHING\nend\n", "line 2"},
+                    "object AccessDSNCreator1: TAccessDSNCreator\n  Action = ADD_EVERYTHING\nend\n",
+                    "line 2"},
         BadFormCase{"TruncatedBinary", "TPF0\x11TAccessDSNCreator", "offset"},
         BadFormCase{"NoCreatorInIt", "object Form1: TForm1\n  Caption = 'Setup'\nend\n",
                     "holds no TAccessDSNCreator"},
@@ -197,20 +210,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "object Form1: TForm1\n"
                     "  object AccessDSNCreator1: TAccessDSNCreator\n  end\n"
                     "  object AccessDSNCreator1: TAccessDSNCreator\n  end\nend\n",
-                    "line 4, column 3: a component named AccessDSNCreator1 already exists (line 2, column 3)"},
+                    "line 4, column 3: a component named AccessDSNCreator1 already exists (line 2, "
+                    "column 3)"},
         BadFormCase{"ValueMissingBeforeEnd",
                     "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias =\nend\n",
                     "line 2, column 19: expected a value for 'DSNNameOrAlias' but found 'end'"},
         BadFormCase{"DeeplyNestedObjects", DeepObjects(20000), "nested too deeply"},
-        BadFormCase{"NameBeyondAsciiWithoutTheMark",
-                    "object Creador\xC3\xB1: TAccessDSNCreator\nend\n",
-                    "line 1, column 15: invalid character #195 (with the byte after it, the UTF-8 of"},
-        BadFormCase{"BinaryDamagedByLineEndConversion",
-                    std::string("\xFF\x0D\x0A\x00TACCESSDSNCREATOR\x00\x30\x10\x05\x00\x00\x00TPF0\x00", 33),
-                    "offset 1: a binary form file damaged by a conversion of line ends"},
-        BadFormCase{"AddWithoutDatabase",
-                    "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Sales'\nend\n",
-                    "AccessDSNCreator1: adding a DSN needs the database file"}));
+        BadFormCase{
+            "NameBeyondAsciiWithoutTheMark", "object Creador\xC3\xB1: TAccessDSNCreator\nend\n",
+            "line 1, column 15: invalid character #195 (with the byte after it, the UTF-8 of"},
+        BadFormCase{
+            "BinaryDamagedByLineEndConversion",
+            std::string("\xFF\x0D\x0A\x00TACCESSDSNCREATOR\x00\x30\x10\x05\x00\x00\x00TPF0\x00",
+                        33),
+            "offset 1: a binary form file damaged by a conversion of line ends"},
+        BadFormCase{
+            "AddWithoutDatabase",
+            "object AccessDSNCreator1: TAccessDSNCreator\n  DSNNameOrAlias = 'Sales'\nend\n",
+            "AccessDSNCreator1: adding a DSN needs the database file"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CliOnDoubles, RunOfAFileThatCannotBeReadGivesThePathAndTheReason) {
     ScratchFolder folder;
@@ -282,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
             "JoinedValue", {"add", "--name", "Sales", "--database", kUnheld}, "--database"},
         UnheldArgumentCase{"PositionalFile", {"run", kUnheld}, "argument 2"},
         // The first one the code page cannot hold is named, even with a sound command after it.
-        UnheldArgumentCase{"BeforeTheCommand", {kUnheld, "add", "--name", "Sales"}, "argument 1"}));
+        UnheldArgumentCase{"BeforeTheCommand", {kUnheld, "add", "--name", "Sales"}, "argument 1"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 #ifdef DUNMERE_DRIVER_COMMAND
 // A mistyped option's value may be a secret: the error names the option, not the words after it.

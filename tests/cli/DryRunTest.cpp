@@ -182,7 +182,9 @@ TEST_P(DryRunRefusals, SayWhyWithTheRealRunsStatus) {
 
     EXPECT_EQ(result.status, c.status) << result.out << result.err;
     EXPECT_THAT(result.out + result.err, HasSubstr(c.words));
-    if (c.status == 1) EXPECT_THAT(result.out, HasSubstr("would fail: "));
+    if (c.status == 1) {
+        EXPECT_THAT(result.out, HasSubstr("would fail: "));
+    }
     EXPECT_TRUE(fake_.installer.calls.empty());
     EXPECT_FALSE(AnyRegistryWrite());
 }

@@ -61,7 +61,9 @@ TEST_P(DsnsOthersWrote, ChangeOnlyWhatIsAskedAndStillOpen) {
     ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
     const std::string database = sandbox_.CopyTestData("nwind.mdb").string();
     WriteFile(sandbox_.UserDsnFile(), Replaced(c.userFile, "{db}", database));
-    if (c.opens) ASSERT_TRUE(IsqlCountsCustomers(c.opens)) << "the DSN did not open before";
+    if (c.opens) {
+        ASSERT_TRUE(IsqlCountsCustomers(c.opens)) << "the DSN did not open before";
+    }
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments)
         arguments.push_back(Replaced(argument, "{db}", database));
@@ -79,7 +81,9 @@ TEST_P(DsnsOthersWrote, ChangeOnlyWhatIsAskedAndStillOpen) {
                   Replaced(c.after, "{db}", database));
         EXPECT_EQ(linuxtest::FileBytes(sandbox_.DriverFile()), before.drivers);
     }
-    if (c.opens) EXPECT_TRUE(IsqlCountsCustomers(c.opens)) << "the DSN no longer opens";
+    if (c.opens) {
+        EXPECT_TRUE(IsqlCountsCustomers(c.opens)) << "the DSN no longer opens";
+    }
 }
 
 const std::string kHand = std::string("[Hand]\nDriver=") + kAccessDriver + "\nDatabase={db}\n";

@@ -41,7 +41,7 @@ struct FileCase {
     int status;
     const char* messageHolds;
     // Empty: the files must be byte-identical afterwards.
-    std::function<void(const linuxtest::UnixOdbcSandbox&)> check;
+    std::function<void(const linuxtest::UnixOdbcSandbox&)> check = {};
 };
 
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
@@ -158,7 +158,9 @@ protected:
 TEST_P(DryAndRealRuns, AgreeAndTheDryRunChangesNothing) {
     const PairedCase& c = GetParam();
     ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
-    if (c.unregisterDriver) ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "remove"}).status, 0);
+    if (c.unregisterDriver) {
+        ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "remove"}).status, 0);
+    }
     if (c.dropSetup) {
         std::ifstream in(sandbox_.DriverFile(), std::ios::binary);
         std::string kept;
@@ -192,7 +194,9 @@ TEST_P(DryAndRealRuns, AgreeAndTheDryRunChangesNothing) {
     ProcessResult real = run(arguments);
     EXPECT_EQ(real.status, dry.status) << real.out << real.err;
     EXPECT_THAT(real.out + real.err, HasSubstr(replace(c.realHolds)));
-    if (c.status != 0) EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
+    if (c.status != 0) {
+        EXPECT_EQ(linuxtest::Snapshot(sandbox_), before);
+    }
     if (c.check) c.check(sandbox_, database);
 }
 

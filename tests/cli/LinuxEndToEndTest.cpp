@@ -458,7 +458,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DriverInstallWithARelativeLibrary",
                     {"driver", "install", "--driver", "libmdbodbc.so"},
                     "",
-                    "libmdbodbc.so"}));
+                    "libmdbodbc.so"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // The installer refuses: exit status 1, with the installer's own message.
 TEST_F(DunmereOnUnixOdbc, InstallerRefusalExitsOneWithTheInstallersMessage) {

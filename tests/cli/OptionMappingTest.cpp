@@ -28,6 +28,7 @@ TEST_F(CliOnDoubles, OptionsNotGivenKeepTheValuesAfterConstruction) {
 }
 
 struct OptionCase {
+    const char* label;
     std::vector<std::string> options;
     std::vector<std::string> expectedPairs;  // each among the attributes
 };
@@ -51,24 +52,31 @@ TEST_P(OptionMapping, ReachesTheInstallerAsItsProperty) {
 INSTANTIATE_TEST_SUITE_P(
     EveryOption, OptionMapping,
     ::testing::Values(
-        OptionCase{{"--name", "Sales 2024"}, {"DSN=Sales 2024"}},
-        OptionCase{{"--description", "Sales, by region"}, {"Description=Sales, by region"}},
-        OptionCase{{"--dir", kDatabaseDir},
+        OptionCase{"Name", {"--name", "Sales 2024"}, {"DSN=Sales 2024"}},
+        OptionCase{
+            "Description", {"--description", "Sales, by region"}, {"Description=Sales, by region"}},
+        OptionCase{"Dir",
+                   {"--dir", kDatabaseDir},
                    {std::string("DefaultDir=") + kDatabaseDir, std::string("DBQ=") + kDatabase}},
-        OptionCase{{"--user", "clerk"}, {"UID=clerk"}}, OptionCase{{"--user", ""}, {"UID="}},
-        OptionCase{{"--extended-ansi-sql", "-1"}, {"ExtendedAnsiSQL=-1"}},
-        OptionCase{{"--implicit-commit-sync", "Yes"}, {"ImplicitCommitSync=Yes"}},
-        OptionCase{{"--max-buffer-size", "4096"}, {"MaxBufferSize=4096"}},
-        OptionCase{{"--max-buffer-size", "0"}, {"MaxBufferSize=0"}},
-        OptionCase{{"--max-buffer-size", "-1024"}, {"MaxBufferSize=-1024"}},
-        OptionCase{{"--max-scan-rows", "16"}, {"MaxScanRows=16"}},
-        OptionCase{{"--page-timeout", "600"}, {"PageTimeout=600"}},
-        OptionCase{{"--read-only"}, {"ReadOnly=1", "Exclusive=0"}},
-        OptionCase{{"--exclusive"}, {"Exclusive=1", "ReadOnly=0"}},
-        OptionCase{{"--safe-transactions", "1"}, {"SafeTransactions=1"}},
-        OptionCase{{"--threads", "8"}, {"Threads=8"}},
-        OptionCase{{"--user-commit-sync", "no"}, {"UserCommitSync=No"}},
-        OptionCase{{"--user-commit-sync", "YES"}, {"UserCommitSync=Yes"}}));
+        OptionCase{"User", {"--user", "clerk"}, {"UID=clerk"}},
+        OptionCase{"EmptyUser", {"--user", ""}, {"UID="}},
+        OptionCase{"ExtendedAnsiSql", {"--extended-ansi-sql", "-1"}, {"ExtendedAnsiSQL=-1"}},
+        OptionCase{
+            "ImplicitCommitSync", {"--implicit-commit-sync", "Yes"}, {"ImplicitCommitSync=Yes"}},
+        OptionCase{"MaxBufferSize", {"--max-buffer-size", "4096"}, {"MaxBufferSize=4096"}},
+        OptionCase{"ZeroMaxBufferSize", {"--max-buffer-size", "0"}, {"MaxBufferSize=0"}},
+        OptionCase{
+            "NegativeMaxBufferSize", {"--max-buffer-size", "-1024"}, {"MaxBufferSize=-1024"}},
+        OptionCase{"MaxScanRows", {"--max-scan-rows", "16"}, {"MaxScanRows=16"}},
+        OptionCase{"PageTimeout", {"--page-timeout", "600"}, {"PageTimeout=600"}},
+        OptionCase{"ReadOnly", {"--read-only"}, {"ReadOnly=1", "Exclusive=0"}},
+        OptionCase{"Exclusive", {"--exclusive"}, {"Exclusive=1", "ReadOnly=0"}},
+        OptionCase{"SafeTransactions", {"--safe-transactions", "1"}, {"SafeTransactions=1"}},
+        OptionCase{"Threads", {"--threads", "8"}, {"Threads=8"}},
+        OptionCase{"UserCommitSyncNo", {"--user-commit-sync", "no"}, {"UserCommitSync=No"}},
+        OptionCase{
+            "UserCommitSyncInCapitals", {"--user-commit-sync", "YES"}, {"UserCommitSync=Yes"}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CliOnDoubles, TheWorkgroupFileBecomesTheUserDsnsSystemDB) {
     InstallerCreatesKeys();
@@ -95,6 +103,7 @@ TEST_F(CliOnDoubles, TheWorkgroupFileOfASystemDsnGoesUnderTheMachine) {
 }
 
 struct ActionCase {
+    const char* label;
     std::vector<std::string> arguments;
     int32_t request;
 };
@@ -119,13 +128,16 @@ TEST_P(ActionMapping, CommandAndFlagsPickTheRequest) {
 INSTANTIATE_TEST_SUITE_P(
     EveryAction, ActionMapping,
     ::testing::Values(
-        ActionCase{{"add", "--name", "Sales", "--database", "/d/s.mdb"}, 1},
-        ActionCase{{"config", "--name", "Sales", "--database", "/d/s.mdb"}, 2},
-        ActionCase{{"remove", "--name", "Sales"}, 3},
-        ActionCase{{"add", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 4},
-        ActionCase{{"config", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 5},
-        ActionCase{{"remove", "--system", "--name", "Sales"}, 6},
-        ActionCase{{"remove", "--default"}, 7}));
+        ActionCase{"Add", {"add", "--name", "Sales", "--database", "/d/s.mdb"}, 1},
+        ActionCase{"Config", {"config", "--name", "Sales", "--database", "/d/s.mdb"}, 2},
+        ActionCase{"Remove", {"remove", "--name", "Sales"}, 3},
+        ActionCase{
+            "SystemAdd", {"add", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 4},
+        ActionCase{
+            "SystemConfig", {"config", "--system", "--name", "Sales", "--database", "/d/s.mdb"}, 5},
+        ActionCase{"SystemRemove", {"remove", "--system", "--name", "Sales"}, 6},
+        ActionCase{"RemoveDefault", {"remove", "--default"}, 7}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CliOnDoubles, RemoveSendsOnlyTheName) {
     StoreDsn(platform::DsnScope::User, "Sales");
@@ -137,6 +149,7 @@ TEST_F(CliOnDoubles, RemoveSendsOnlyTheName) {
 }
 
 struct PasswordCase {
+    const char* label;
     const char* input;
     const char* expectedPair;
 };
@@ -155,13 +168,18 @@ TEST_P(PasswordFromStdin, ReadsOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, PasswordFromStdin,
     ::testing::Values(
-        PasswordCase{"s3cret\n", "PWD=s3cret"}, PasswordCase{"s3cret\r\n", "PWD=s3cret"},
-        PasswordCase{"s3cret", "PWD=s3cret"},
-        PasswordCase{"first line\nsecond line\n", "PWD=first line"}, PasswordCase{"\n", "PWD="},
+        PasswordCase{"LineFeed", "s3cret\n", "PWD=s3cret"},
+        PasswordCase{"CarriageReturnLineFeed", "s3cret\r\n", "PWD=s3cret"},
+        PasswordCase{"NoLineEnd", "s3cret", "PWD=s3cret"},
+        PasswordCase{"FirstOfTwoLines", "first line\nsecond line\n", "PWD=first line"},
+        PasswordCase{"EmptyLine", "\n", "PWD="},
         // Blanks belong to the password ("echo secret |" under cmd sends one);
         // only the line end goes, and a CR only as part of CR LF.
-        PasswordCase{"secret \r\n", "PWD=secret "}, PasswordCase{" s3cret\t\n", "PWD= s3cret\t"},
-        PasswordCase{"s3cret\r\r\n", "PWD=s3cret\r"}, PasswordCase{"s3cret\r", "PWD=s3cret\r"}));
+        PasswordCase{"BlankBeforeTheLineEnd", "secret \r\n", "PWD=secret "},
+        PasswordCase{"BlanksAroundIt", " s3cret\t\n", "PWD= s3cret\t"},
+        PasswordCase{"CarriageReturnBeforeTheLineEnd", "s3cret\r\r\n", "PWD=s3cret\r"},
+        PasswordCase{"CarriageReturnAtTheEnd", "s3cret\r", "PWD=s3cret\r"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CliOnDoubles, WithoutPasswordStdinThePasswordIsEmptyWhateverTheInputHolds) {
     CliResult result = Run({"add", "--name", "Sales", "--database", "/d/s.mdb"}, "s3cret\n");

@@ -273,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MissingFormFile", {"run", "C:\\nowhere\\setup.dfm"}, "setup.dfm"},
         RefusedCase{"UnknownOption",
                     {"add", "--name", kDsn, "--database", "C:\\d.mdb", "--quiet"},
-                    "--quiet"}));
+                    "--quiet"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DunmereOnWine, InstallerRefusalExitsOneWithTheInstallersMessage) {
     const auto before = OdbcKeys();
@@ -436,6 +437,7 @@ TEST(DunmereProgram, CarriesAnAsInvokerManifestWithTheSupportedSystems) {
 }
 
 struct PathCase {
+    const char* label;
     const char* database;
     const char* folder;
 };
@@ -464,12 +466,15 @@ TEST_P(WorkingFolder, TakesEverySeparatorWindowsTakes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, WorkingFolder,
-    ::testing::Values(PathCase{"C:/Data/nwind.mdb", "C:/Data/"},
-                      PathCase{"C:\\Data/sub/nwind.mdb", "C:\\Data/sub/"},
-                      PathCase{"C:\\Data\\nwind.mdb", "C:\\Data\\"},
-                      PathCase{"\\\\server\\share\\nwind.mdb", "\\\\server\\share\\"},
-                      PathCase{"//server/share/nwind.mdb", "//server/share/"},
-                      PathCase{"C:nwind.mdb", nullptr}, PathCase{"nwind.mdb", nullptr}));
+    ::testing::Values(
+        PathCase{"DriveWithSlashes", "C:/Data/nwind.mdb", "C:/Data/"},
+        PathCase{"MixedSeparators", "C:\\Data/sub/nwind.mdb", "C:\\Data/sub/"},
+        PathCase{"DriveWithBackslashes", "C:\\Data\\nwind.mdb", "C:\\Data\\"},
+        PathCase{"ServerShare", "\\\\server\\share\\nwind.mdb", "\\\\server\\share\\"},
+        PathCase{"ServerShareWithSlashes", "//server/share/nwind.mdb", "//server/share/"},
+        PathCase{"DriveRelative", "C:nwind.mdb", nullptr},
+        PathCase{"Relative", "nwind.mdb", nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // The error lines, without the warning that the database file (not in the prefix) is missing.
 std::vector<std::string> Complaints(const std::string& err) {

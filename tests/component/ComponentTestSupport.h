@@ -23,6 +23,23 @@ inline void PrintTo(TDatabaseType type, std::ostream* os) { *os << static_cast<i
 
 namespace component_tests {
 
+// Test names of the enumerators, as the source spells them; ordinals beyond the enumeration
+// by their number.
+inline std::string EnumeratorName(AccessDSNCreateUnit::TDSNExecuteAction action) {
+    static const char* const kNames[] = {"ADD_DSN",           "CONFIG_DSN",     "REMOVE_DSN",
+                                         "ADD_SYS_DSN",       "CONFIG_SYS_DSN", "REMOVE_SYS_DSN",
+                                         "REMOVE_DEFAULT_DSN"};
+    const int ordinal = static_cast<int>(action);
+    return ordinal < 7 ? kNames[ordinal] : "Ordinal" + std::to_string(ordinal);
+}
+
+inline std::string EnumeratorName(AccessDSNCreateUnit::TDatabaseType type) {
+    static const char* const kNames[] = {"DB_ACCESS",  "DB_EXCEL", "DB_TEXT",
+                                         "DB_PARADOX", "DB_DBASE", "DB_FOXPRO"};
+    const int ordinal = static_cast<int>(type);
+    return ordinal < 6 ? kNames[ordinal] : "Ordinal" + std::to_string(ordinal);
+}
+
 inline const std::string kAccessDriver = "Microsoft Access Driver (*.mdb)";
 inline const std::string kAccessDriverKey = "Software\\ODBC\\ODBCINST.INI\\" + kAccessDriver;
 inline const std::string kAccessDriverLibrary = "odbcjt32.dll";

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{ADD_SYS_DSN, 4}, ActionCase{CONFIG_SYS_DSN, 5},
                       ActionCase{REMOVE_SYS_DSN, 6}, ActionCase{REMOVE_DEFAULT_DSN, 7},
                       ActionCase{static_cast<TDSNExecuteAction>(7), 0},
-                      ActionCase{static_cast<TDSNExecuteAction>(255), 0}));
+                      ActionCase{static_cast<TDSNExecuteAction>(255), 0}),
+    [](const auto& info) { return component_tests::EnumeratorName(info.param.action); });
 
 struct DatabaseCase {
     TDatabaseType type;
@@ -50,13 +51,15 @@ TEST_P(DatabaseMapping, GivesTheDriverNumber) {
     EXPECT_EQ(GetDSNDatabaseFromEnumType(GetParam().type), GetParam().driverNumber);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOrdinalAndBeyond, DatabaseMapping,
-    ::testing::Values(DatabaseCase{DB_ACCESS, 1}, DatabaseCase{DB_EXCEL, 2},
-                      DatabaseCase{DB_TEXT, 3}, DatabaseCase{DB_PARADOX, 4},
-                      DatabaseCase{DB_DBASE, 5}, DatabaseCase{DB_FOXPRO, 6},
-                      DatabaseCase{static_cast<TDatabaseType>(6), 0},
-                      DatabaseCase{static_cast<TDatabaseType>(255), 0}));
+INSTANTIATE_TEST_SUITE_P(EveryOrdinalAndBeyond, DatabaseMapping,
+                         ::testing::Values(DatabaseCase{DB_ACCESS, 1}, DatabaseCase{DB_EXCEL, 2},
+                                           DatabaseCase{DB_TEXT, 3}, DatabaseCase{DB_PARADOX, 4},
+                                           DatabaseCase{DB_DBASE, 5}, DatabaseCase{DB_FOXPRO, 6},
+                                           DatabaseCase{static_cast<TDatabaseType>(6), 0},
+                                           DatabaseCase{static_cast<TDatabaseType>(255), 0}),
+                         [](const auto& info) {
+                             return component_tests::EnumeratorName(info.param.type);
+                         });
 
 TEST(BooleanTexts, YesNoAndOneZero) {
     EXPECT_EQ(GetYNStringFromBoolean(true), "Yes");

@@ -30,9 +30,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IntCase{0, "0"}, IntCase{7, "7"}, IntCase{-1, "-1"}, IntCase{2048, "2048"},
                       IntCase{-1024, "-1024"}, IntCase{1000000, "1000000"},
                       IntCase{std::numeric_limits<int32_t>::max(), "2147483647"},
-                      IntCase{std::numeric_limits<int32_t>::min(), "-2147483648"}));
+                      IntCase{std::numeric_limits<int32_t>::min(), "-2147483648"}),
+    [](const auto& info) {
+        const int64_t value = info.param.value;
+        return std::string(value < 0 ? "Minus" : "Plus") +
+               std::to_string(value < 0 ? -value : value);
+    });
 
 struct PathCase {
+    const char* label;
     const char* fileName;
     const char* directory;
 
@@ -48,27 +54,32 @@ TEST_P(ExtractFilePathCases, KeepsTheTextUpToTheLastDelimiter) {
 #ifdef _WIN32
 INSTANTIATE_TEST_SUITE_P(
     WindowsDelimiters, ExtractFilePathCases,
-    ::testing::Values(PathCase{"C:\\Data\\Sales\\orders.mdb", "C:\\Data\\Sales\\"},
-                      PathCase{"C:orders.mdb", "C:"},
-                      PathCase{"\\\\server\\share\\orders.mdb", "\\\\server\\share\\"},
-                      PathCase{"C:\\Data\\", "C:\\Data\\"},
-                      // The last of either delimiter wins.
-                      PathCase{"C:\\a:b", "C:\\a:"}, PathCase{"orders.mdb", ""}, PathCase{"", ""},
-                      // Windows takes "/" for a separator too, alone or mixed with "\".
-                      PathCase{"data/orders.mdb", "data/"},
-                      PathCase{"C:/Data/nwind.mdb", "C:/Data/"},
-                      PathCase{"C:\\Data/sub/nwind.mdb", "C:\\Data/sub/"},
-                      PathCase{"//server/share/nwind.mdb", "//server/share/"}));
+    ::testing::Values(
+        PathCase{"DriveAndFolders", "C:\\Data\\Sales\\orders.mdb", "C:\\Data\\Sales\\"},
+        PathCase{"DriveWithoutFolder", "C:orders.mdb", "C:"},
+        PathCase{"ServerShare", "\\\\server\\share\\orders.mdb", "\\\\server\\share\\"},
+        PathCase{"FolderAlone", "C:\\Data\\", "C:\\Data\\"},
+        // The last of either delimiter wins.
+        PathCase{"ColonAfterTheLastBackslash", "C:\\a:b", "C:\\a:"},
+        PathCase{"NoFolder", "orders.mdb", ""}, PathCase{"Empty", "", ""},
+        // Windows takes "/" for a separator too, alone or mixed with "\".
+        PathCase{"RelativeWithSlash", "data/orders.mdb", "data/"},
+        PathCase{"DriveWithSlashes", "C:/Data/nwind.mdb", "C:/Data/"},
+        PathCase{"MixedSlashes", "C:\\Data/sub/nwind.mdb", "C:\\Data/sub/"},
+        PathCase{"ServerShareWithSlashes", "//server/share/nwind.mdb", "//server/share/"}),
+    [](const auto& info) { return std::string(info.param.label); });
 #else
 INSTANTIATE_TEST_SUITE_P(
     PosixDelimiter, ExtractFilePathCases,
-    ::testing::Values(PathCase{"/srv/data/orders.mdb", "/srv/data/"},
-                      PathCase{"/orders.mdb", "/"}, PathCase{"data/orders.mdb", "data/"},
-                      PathCase{"/srv/data/", "/srv/data/"}, PathCase{"orders.mdb", ""},
-                      PathCase{"", ""},
+    ::testing::Values(PathCase{"AbsoluteFolders", "/srv/data/orders.mdb", "/srv/data/"},
+                      PathCase{"RootFolder", "/orders.mdb", "/"},
+                      PathCase{"RelativeFolder", "data/orders.mdb", "data/"},
+                      PathCase{"FolderAlone", "/srv/data/", "/srv/data/"},
+                      PathCase{"NoFolder", "orders.mdb", ""}, PathCase{"Empty", "", ""},
                       // "\" and ":" are ordinary file-name characters on this platform.
-                      PathCase{"C:\\Data\\orders.mdb", ""},
-                      PathCase{"/srv/a:b\\c.mdb", "/srv/"}));
+                      PathCase{"BackslashesAndColon", "C:\\Data\\orders.mdb", ""},
+                      PathCase{"SlashBeforeBackslashAndColon", "/srv/a:b\\c.mdb", "/srv/"}),
+    [](const auto& info) { return std::string(info.param.label); });
 #endif
 
 }  // namespace

@@ -36,7 +36,10 @@ TEST_P(WorkingDirOnEveryAction, IsDerivedFromTheDatabaseFilesFolder) {
 
 INSTANTIATE_TEST_SUITE_P(EveryAction, WorkingDirOnEveryAction,
                          ::testing::Values(ADD_DSN, CONFIG_DSN, REMOVE_DSN, ADD_SYS_DSN,
-                                           CONFIG_SYS_DSN, REMOVE_SYS_DSN, REMOVE_DEFAULT_DSN));
+                                           CONFIG_SYS_DSN, REMOVE_SYS_DSN, REMOVE_DEFAULT_DSN),
+                         [](const auto& info) {
+                             return component_tests::EnumeratorName(info.param);
+                         });
 
 TEST_F(WorkingDir, ASetWorkingDirIsSentUnchanged) {
     creator.SetDatabaseFile(kSalesDatabase);

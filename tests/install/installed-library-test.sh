@@ -10,8 +10,10 @@ source "${source}/tests/linux/unixodbc-under-test.sh"
 
 cmake --install "${build}" --prefix "${prefix}" >/dev/null
 
-libdir=$(ls -d "${prefix}"/lib*/pkgconfig | head -n 1)
-libdir=${libdir%/pkgconfig}
+# lib/, lib64/ or Debian's lib/<multiarch>/, as the tree was configured.
+pcfile=$(find "${prefix}" -path '*/pkgconfig/dunmere.pc' | head -n 1)
+[[ -n "${pcfile}" ]] || { echo "the install holds no pkgconfig/dunmere.pc" >&2; exit 1; }
+libdir=$(dirname "$(dirname "${pcfile}")")
 export PKG_CONFIG_PATH="${libdir}/pkgconfig"
 # The .pc file names the prefix of the build; point it at the scratch prefix.
 pcflags=(--define-variable=prefix="${prefix}")

@@ -78,7 +78,9 @@ TEST_F(IniFileIdentity, ModeAndOwnerStay) {
     WriteFile(file, DsnFileOf(2));
     ASSERT_EQ(chmod(file.c_str(), 0600), 0);
     bool root = geteuid() == 0;
-    if (root) ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    if (root) {
+        ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    }
 
     ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
 

@@ -20,7 +20,11 @@ TEST_P(NativeInstallerTest, RefusesCodesTheInstallerCannotTakeWithoutWriting) {
 }
 
 // Each would be an add (1) or a system add (4) once cut to 16 bits.
-INSTANTIATE_TEST_SUITE_P(OutOfRange, NativeInstallerTest, ::testing::Values(65537, 65540, -65535));
+INSTANTIATE_TEST_SUITE_P(OutOfRange, NativeInstallerTest, ::testing::Values(65537, 65540, -65535),
+                         [](const auto& info) {
+                             return std::string(info.param < 0 ? "CodeMinus" : "Code") +
+                                    std::to_string(info.param < 0 ? -info.param : info.param);
+                         });
 
 TEST_F(UnixOdbcSandboxTest, TheNativeInstallerAddsAndReportsWhatItRefused) {
     AccessDsn dsn{.name = "Northwind", .database = Sandbox().CopyTestData("nwind.mdb").string()};

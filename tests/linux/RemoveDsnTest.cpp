@@ -24,8 +24,12 @@ class RemoveDsnTest : public UnixOdbcSandboxTest, public ::testing::WithParamInt
 TEST_P(RemoveDsnTest, RemovesFromTheFileOfItsModeOrFails) {
     const RemoveCase& c = GetParam();
     AccessDsn target{.name = "Target", .database = "/data/t.mdb"};
-    if (c.inUser) ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, AddList(target)));
-    if (c.inSystem) ASSERT_TRUE(ConfigDataSource(ODBC_ADD_SYS_DSN, kAccessDriver, AddList(target)));
+    if (c.inUser) {
+        ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, AddList(target)));
+    }
+    if (c.inSystem) {
+        ASSERT_TRUE(ConfigDataSource(ODBC_ADD_SYS_DSN, kAccessDriver, AddList(target)));
+    }
     // A neighbour that must stay.
     ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver,
                                  AddList({.name = "Neighbour", .database = "/data/n.mdb"})));

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# package-test.sh SOURCE_DIR BUILD_DIR NWIND_MDB
+# package-test.sh SOURCE_DIR NWIND_MDB MAKE-DEB-ARGUMENTS...
 # Builds the Debian package, checks it with lintian (no error), its control fields, file list
 # and maintainer scripts, then installs, upgrades and removes it with dpkg and purges it with
 # apt-get in a throwaway root (no chroot: the maintainer scripts see DPKG_ROOT) against a
 # unixODBC of the test's own.
 set -euo pipefail
-source=$1 build=$2 nwind=$3
+source=$1 nwind=$2
+shift 2  # the rest for make-deb.sh: the build folder, after --built where it is built already
 work=$(mktemp -d "${TMPDIR:-/tmp}/dunmere-package-XXXXXX")
 trap 'rm -rf "${work}"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
 source "${source}/tests/linux/unixodbc-under-test.sh"
 
 # Built as on Debian, against its unixODBC, whichever unixODBC the run then installs it beside.
-package=$(env -u LD_LIBRARY_PATH DUNMERE_DIST_DIR="${work}/dist" "${source}/scripts/make-deb.sh" "${build}" | tail -n 1)
+package=$(env -u LD_LIBRARY_PATH DUNMERE_DIST_DIR="${work}/dist" "${source}/scripts/make-deb.sh" "$@" | tail -n 1)
 [[ -f "${package}" ]] || fail "make-deb.sh wrote no package"
 [[ $(basename "${package}") =~ ^dunmere_[0-9.]+_$(dpkg --print-architecture)\.deb$ ]] || fail "badly named: ${package}"
 

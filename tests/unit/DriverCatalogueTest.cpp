@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 using AccessDSNCodeUnit::GetDSNTypeString;
@@ -29,8 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CatalogueCase{4, "Microsoft Paradox Driver (*.db)", "Paradox 5.X"},
                       CatalogueCase{5, "Microsoft dBase Driver (*.dbf)", "dBase 5.0"},
                       CatalogueCase{6, "Microsoft Visual FoxPro Driver (*.dbf)", "FoxPro Tables"},
-                      CatalogueCase{0, "", ""}, CatalogueCase{7, "", ""},
-                      CatalogueCase{-1, "", ""}, CatalogueCase{INT32_MIN, "", ""},
-                      CatalogueCase{INT32_MAX, "", ""}));
+                      CatalogueCase{0, "", ""}, CatalogueCase{7, "", ""}, CatalogueCase{-1, "", ""},
+                      CatalogueCase{INT32_MIN, "", ""}, CatalogueCase{INT32_MAX, "", ""}),
+    [](const auto& info) {
+        const int64_t number = info.param.number;
+        return std::string(number < 0 ? "NumberMinus" : "Number") +
+               std::to_string(number < 0 ? -number : number);
+    });
 
 }  // namespace

@@ -79,21 +79,32 @@ TEST_F(DriverInfo, AnEmptyNameOpensThePathWithTwoClosingBackslashes) {
     EXPECT_EQ(opens[0].path, "\\Software\\ODBC\\ODBCINST.INI\\\\");
 }
 
-class DriverInfoRefusedName : public ::testing::TestWithParam<std::string> {};
+struct RefusedDriverName {
+    const char* label;
+    std::string name;
+};
+
+class DriverInfoRefusedName : public ::testing::TestWithParam<RefusedDriverName> {};
 
 TEST_P(DriverInfoRefusedName, GivesEmptyFieldsWithoutTouchingTheRegistry) {
     FakePlatform fake;
     fake.registry.SetValue(RootKey::LocalMachine, "Software\\ODBC\\ODBCINST.INI\\Other", "Driver", "x");
 
-    auto info = GetODBCInfo(GetParam());
+    auto info = GetODBCInfo(GetParam().name);
 
     EXPECT_TRUE(info.Driver.empty());
     EXPECT_EQ(fake.registry.AccessorsCreated(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackslashOrControl, DriverInfoRefusedName,
-                         ::testing::Values("..\\Other", "Microsoft\\Access", std::string("a\0b", 3),
-                                           "line\nbreak", "tab\there", "del\x7f"));
+                         ::testing::Values(RefusedDriverName{"BackslashUpTheTree", "..\\Other"},
+                                           RefusedDriverName{"BackslashInside",
+                                                             "Microsoft\\Access"},
+                                           RefusedDriverName{"Nul", std::string("a\0b", 3)},
+                                           RefusedDriverName{"LineFeed", "line\nbreak"},
+                                           RefusedDriverName{"Tab", "tab\there"},
+                                           RefusedDriverName{"Delete", "del\x7f"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DriverInfo, ARegistryErrorPassesOnAndReleasesTheAccessor) {
     fake.registry.FailReadsWith("value of a non-text type");

@@ -192,7 +192,12 @@ TEST_P(RemoveRequests, SendTheirCodeWithTheDriverAndTheSinglePair) {
 INSTANTIATE_TEST_SUITE_P(EveryCode, RemoveRequests,
                          ::testing::Values(RemoveCase{1, 3}, RemoveCase{2, 3}, RemoveCase{3, 3},
                                            RemoveCase{4, 3}, RemoveCase{5, 3}, RemoveCase{6, 6},
-                                           RemoveCase{7, 7}, RemoveCase{0, 3}, RemoveCase{-6, 3}));
+                                           RemoveCase{7, 7}, RemoveCase{0, 3}, RemoveCase{-6, 3}),
+                         [](const auto& info) {
+                             const int32_t request = info.param.request;
+                             return std::string(request < 0 ? "CodeMinus" : "Code") +
+                                    std::to_string(request < 0 ? -request : request);
+                         });
 
 TEST_F(InstallerRequests, RemoveWithDriverNumberZeroSendsAnEmptyDriver) {
     fake.installer.answer = false;
@@ -201,10 +206,16 @@ TEST_F(InstallerRequests, RemoveWithDriverNumberZeroSendsAnEmptyDriver) {
 }
 
 // Names that would step into another registry key or INI section, or break ODBC's rule.
-class RefusedDsnName : public InstallerRequests, public ::testing::WithParamInterface<std::string> {};
+struct RefusedName {
+    const char* label;
+    std::string name;
+};
+
+class RefusedDsnName : public InstallerRequests,
+                       public ::testing::WithParamInterface<RefusedName> {};
 
 TEST_P(RefusedDsnName, IsRefusedByEveryFunctionWithNothingCalled) {
-    const std::string& name = GetParam();
+    const std::string& name = GetParam().name;
     EXPECT_FALSE(CreateDSN(1, 1, name, "", "C:\\a.mdb", "", "C:\\a.mdw", "", "", ""));
     EXPECT_FALSE(ConfigureDSN(5, 1, name, "", "C:\\a.mdb", "", "C:\\a.mdw", "", "", ""));
     EXPECT_FALSE(RemoveDSN(3, 1, name));
@@ -216,9 +227,21 @@ TEST_P(RefusedDsnName, IsRefusedByEveryFunctionWithNothingCalled) {
 
 INSTANTIATE_TEST_SUITE_P(
     ReservedAndControlCharacters, RefusedDsnName,
-    ::testing::Values("a[b", "a]b", "a{b", "a}b", "a(b", "a)b", "a,b", "a;b", "a?b", "a*b", "a=b",
-                      "a!b", "a@b", "..\\..\\Other", "a\nb", "a\rb", "a\tb", std::string("a\0b", 3),
-                      "a\x7f" "b", "a\x01"));
+    ::testing::Values(RefusedName{"OpeningBracket", "a[b"}, RefusedName{"ClosingBracket", "a]b"},
+                      RefusedName{"OpeningBrace", "a{b"}, RefusedName{"ClosingBrace", "a}b"},
+                      RefusedName{"OpeningParenthesis", "a(b"},
+                      RefusedName{"ClosingParenthesis", "a)b"}, RefusedName{"Comma", "a,b"},
+                      RefusedName{"Semicolon", "a;b"}, RefusedName{"QuestionMark", "a?b"},
+                      RefusedName{"Asterisk", "a*b"}, RefusedName{"EqualsSign", "a=b"},
+                      RefusedName{"ExclamationMark", "a!b"}, RefusedName{"AtSign", "a@b"},
+                      RefusedName{"BackslashesUpTheTree", "..\\..\\Other"},
+                      RefusedName{"LineFeed", "a\nb"}, RefusedName{"CarriageReturn", "a\rb"},
+                      RefusedName{"Tab", "a\tb"}, RefusedName{"Nul", std::string("a\0b", 3)},
+                      RefusedName{"Delete",
+                                  "a\x7f"
+                                  "b"},
+                      RefusedName{"ControlAtTheEnd", "a\x01"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(InstallerRequests, NamesWithBlanksDotsAndOtherPunctuationPass) {
     for (const std::string name : {"My Sales DSN", "sales.2024", "A-B_C", "NewDSN", "  "}) {
@@ -243,8 +266,12 @@ TEST_P(SmuggledPair, ANulInAnyTextButTheExtraAttributesIsRefused) {
     EXPECT_EQ(fake.registry.AccessorsCreated(), 0);
 }
 
-// Description, DatabaseFile, DefaultDir, WorkGroupFile, UserID, Password.
-INSTANTIATE_TEST_SUITE_P(EachText, SmuggledPair, ::testing::Range(0, 6));
+// The texts by their place in the calls.
+const char* const kTextNames[] = {"Description",   "DatabaseFile", "DefaultDir",
+                                  "WorkGroupFile", "UserID",       "Password"};
+
+INSTANTIATE_TEST_SUITE_P(EachText, SmuggledPair, ::testing::Range(0, 6),
+                         [](const auto& info) { return std::string(kTextNames[info.param]); });
 
 TEST_F(InstallerRequests, ARegistryErrorBeforeTheInstallerPassesOnWithTheInstallerUncalled) {
     fake.registry.FailReadsWith("access denied");

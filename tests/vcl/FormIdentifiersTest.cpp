@@ -86,7 +86,9 @@ TEST(FormIdentifiersTest, TheLetterAndDigitTablesAreSortedAndHoldWhatTheyShould)
         ASSERT_GT(count, 0u);
         for (std::size_t i = 0; i < count; ++i) {
             EXPECT_LE(ranges[i].First, ranges[i].Last) << i;
-            if (i > 0) EXPECT_GT(ranges[i].First, ranges[i - 1].Last + 1) << i;
+            if (i > 0) {
+                EXPECT_GT(ranges[i].First, ranges[i - 1].Last + 1) << i;
+            }
         }
     }
     for (char32_t letter : {U'A', U'z', U'\u00F1', U'\u0414', U'\u6771', U'\uAC00', U'\u01C5',

@@ -51,11 +51,16 @@ TEST(DriverInfo, TheAccessDriverAsTheTestsRegisterIt) {
     EXPECT_EQ(info.FileExtns.View(), "*.mdb");
 }
 
-class UnregisteredDriver : public ::testing::TestWithParam<std::string> {};
+struct DriverName {
+    const char* label;
+    std::string name;
+};
+
+class UnregisteredDriver : public ::testing::TestWithParam<DriverName> {};
 
 TEST_P(UnregisteredDriver, GivesFiveEmptyFieldsAndCreatesNoKey) {
     Snapshot before = TakeSnapshot(RootKey::LocalMachine, kOdbcInstIni);
-    AD::TODBCDriverInfo info = AD::GetODBCInfo(GetParam());
+    AD::TODBCDriverInfo info = AD::GetODBCInfo(GetParam().name);
     EXPECT_TRUE(info.Driver.empty());
     EXPECT_TRUE(info.DriverODBCVer.empty());
     EXPECT_TRUE(info.DSN.empty());
@@ -65,8 +70,11 @@ TEST_P(UnregisteredDriver, GivesFiveEmptyFieldsAndCreatesNoKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnregisteredDriver,
-                         ::testing::Values("Dunmere No Such Driver", "",
-                                           "Microsoft Text Driver (*.txt, *.csv)"));
+                         ::testing::Values(DriverName{"NoSuchDriver", "Dunmere No Such Driver"},
+                                           DriverName{"EmptyName", ""},
+                                           DriverName{"KnownDriverNotInThePrefix",
+                                                      "Microsoft Text Driver (*.txt, *.csv)"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // An error of the registry layer passes through the DSN services to their caller.
 class NonStringDriverValue : public DsnFixture {

@@ -5,7 +5,7 @@
 # the tree's own Wine prefix (DIR/wineprefix, made here when missing) with one
 # persistent wineserver for the whole run, which is stopped afterwards. --xvfb (or
 # DUNMERE_XVFB=1) runs the tests on a virtual X display, for tests that show windows.
-# The exit status is CTest's.
+# The exit status is CTest's, or 1 where a test did not run (tools/ci/checked-ctest.sh).
 set -u
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -67,5 +67,7 @@ trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null' EXIT
 
 # Wine itself now and then dies at a program's exit when the machine is busy (seen: a test
 # that had printed PASSED, then "Segmentation fault wine"): a failed test runs once more, and
-# both runs stay in the log.
-ctest --test-dir "$build" --output-on-failure -j8 --repeat until-pass:2 "${ctestArgs[@]}"
+# both runs stay in the log. A test that CTest listed but that did not run fails the run too
+# (checked-ctest.sh).
+"$root/tools/ci/checked-ctest.sh" --test-dir "$build" --output-on-failure -j8 --repeat until-pass:2 \
+    "${ctestArgs[@]}"

@@ -38,7 +38,11 @@ std::string ByteArray(const std::string& name, const std::string& bytes) {
     std::string out = "const unsigned char " + name + "[] = {";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i % 16 == 0) out += "\n   ";
-        out += " " + std::to_string(static_cast<unsigned char>(bytes[i])) + ",";
+        // Appended piece by piece: GCC 12 at -O3 takes " " + ... for an overlapping copy
+        // (-Wrestrict).
+        out += ' ';
+        out += std::to_string(static_cast<unsigned char>(bytes[i]));
+        out += ',';
     }
     return out + "\n};\n";
 }

@@ -4,7 +4,8 @@ namespace platform::designer::testing {
 
 void RecordingDesigner::RegisterComponents(const std::string& page,
                                            const std::vector<const TComponentClass*>& classes) {
-    RegistrationCall call{RegistrationCall::Kind::RegisterComponents};
+    RegistrationCall call{};
+    call.kind = RegistrationCall::Kind::RegisterComponents;
     call.page = page;
     call.classes = classes;
     calls.push_back(std::move(call));
@@ -15,7 +16,8 @@ void RecordingDesigner::RegisterPropertyEditor(PTypeInfo propertyType,
                                                const TComponentClass* componentClass,
                                                const std::string& propertyName,
                                                const TPropertyEditorClass& editorClass) {
-    RegistrationCall call{RegistrationCall::Kind::RegisterPropertyEditor};
+    RegistrationCall call{};
+    call.kind = RegistrationCall::Kind::RegisterPropertyEditor;
     call.propertyType = propertyType;
     call.componentClass = componentClass;
     call.propertyName = propertyName;

@@ -52,9 +52,11 @@ TEST(DUNMERE_TEST_SUITE, RunsEachRegisterOfThePackage) {
     EXPECT_EQ(designer.calls[0].propertyName, "About");
     EXPECT_EQ(designer.calls[1].propertyName, "DatabaseFile");
     EXPECT_EQ(designer.calls[2].propertyName, "WorkGroupFile");
-    if (four)  // every registration twice, with the same arguments
-        for (int i = 0; i < 4; ++i)
+    if (four) {  // every registration twice, with the same arguments
+        for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(Describe(designer.calls[i + 4]), Describe(designer.calls[i])) << i;
+        }
+    }
     // The designer finds the component on its page, with the module's class.
     EXPECT_EQ(designer.registry.ComponentsOnPage("TAVIX").size(), four ? 2u : 1u);
 }

@@ -188,8 +188,9 @@ TEST_P(PackageModule, EntersTheModuleListAndLeavesIt) {
 TEST_P(PackageModule, StartsItsRuntimeUnitsThroughTheRuntime) {
     HMODULE runtime = ::LoadLibraryA((Runtime() + ".dll").c_str());
     ASSERT_NE(runtime, nullptr);
+    // Through void (*)(), the cast GCC knows as one between any function types.
     auto users = reinterpret_cast<std::int32_t (*)(const char*)>(
-        ::GetProcAddress(runtime, "RuntimeUnitUsers"));
+        reinterpret_cast<void (*)()>(::GetProcAddress(runtime, "RuntimeUnitUsers")));
     auto version =
         reinterpret_cast<std::int32_t (*)()>(::GetProcAddress(runtime, "RuntimeHostVersion"));
     ASSERT_NE(users, nullptr);

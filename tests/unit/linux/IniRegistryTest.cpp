@@ -71,6 +71,7 @@ protected:
 };
 
 struct PathCase {
+    const char* label;
     RootKey root;
     const char* path;
     bool exists;
@@ -89,20 +90,33 @@ TEST_P(IniRegistryPaths, MapOnlyTheOdbcKeysOntoTheirFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, IniRegistryPaths,
     ::testing::Values(
-        PathCase{RootKey::LocalMachine, "\\Software\\ODBC\\ODBCINST.INI\\Access\\", true},
-        PathCase{RootKey::LocalMachine, "\\software\\odbc\\odbcinst.ini\\access", true},
-        PathCase{RootKey::CurrentUser, "\\Software\\ODBC\\ODBCINST.INI\\Access\\", false},
-        PathCase{RootKey::LocalMachine, "\\Software\\ODBC\\ODBCINST.INI\\Missing\\", false},
-        PathCase{RootKey::LocalMachine, "\\Software\\ODBC\\ODBCINST.INI\\\\", false},
-        PathCase{RootKey::LocalMachine, "\\Software\\ODBC\\ODBC.INI\\SystemSales\\", true},
-        PathCase{RootKey::LocalMachine, "\\Software\\ODBC\\ODBC.INI\\UserSales\\", false},
-        PathCase{RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\UserSales\\", true},
-        PathCase{RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\SystemSales\\", false},
-        PathCase{RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\", false},
-        PathCase{RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\UserSales\\Deeper\\", false},
-        PathCase{RootKey::CurrentUser, "\\Software\\Other\\ODBC.INI\\UserSales\\", false},
-        PathCase{RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\[UserSales]\\", false},
-        PathCase{RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\User\nSales\\", false}));
+        PathCase{"DriverUnderLocalMachine", RootKey::LocalMachine,
+                 "\\Software\\ODBC\\ODBCINST.INI\\Access\\", true},
+        PathCase{"DriverInAnotherCase", RootKey::LocalMachine,
+                 "\\software\\odbc\\odbcinst.ini\\access", true},
+        PathCase{"DriverUnderCurrentUser", RootKey::CurrentUser,
+                 "\\Software\\ODBC\\ODBCINST.INI\\Access\\", false},
+        PathCase{"MissingDriver", RootKey::LocalMachine,
+                 "\\Software\\ODBC\\ODBCINST.INI\\Missing\\", false},
+        PathCase{"EmptyDriverName", RootKey::LocalMachine, "\\Software\\ODBC\\ODBCINST.INI\\\\",
+                 false},
+        PathCase{"SystemDsn", RootKey::LocalMachine, "\\Software\\ODBC\\ODBC.INI\\SystemSales\\",
+                 true},
+        PathCase{"UserDsnUnderLocalMachine", RootKey::LocalMachine,
+                 "\\Software\\ODBC\\ODBC.INI\\UserSales\\", false},
+        PathCase{"UserDsn", RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\UserSales\\", true},
+        PathCase{"SystemDsnUnderCurrentUser", RootKey::CurrentUser,
+                 "\\Software\\ODBC\\ODBC.INI\\SystemSales\\", false},
+        PathCase{"NoDsnName", RootKey::CurrentUser, "\\Software\\ODBC\\ODBC.INI\\", false},
+        PathCase{"KeyBelowADsn", RootKey::CurrentUser,
+                 "\\Software\\ODBC\\ODBC.INI\\UserSales\\Deeper\\", false},
+        PathCase{"KeyOutsideOdbc", RootKey::CurrentUser, "\\Software\\Other\\ODBC.INI\\UserSales\\",
+                 false},
+        PathCase{"BracketedDsnName", RootKey::CurrentUser,
+                 "\\Software\\ODBC\\ODBC.INI\\[UserSales]\\", false},
+        PathCase{"LineBreakInDsnName", RootKey::CurrentUser,
+                 "\\Software\\ODBC\\ODBC.INI\\User\nSales\\", false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(IniRegistry, ReadingWhereThereAreNoFilesLeavesNone) {
     for (const char* name : {"odbc.ini", "user.ini", "odbcinst.ini"}) fs::remove(dir_ / name);
