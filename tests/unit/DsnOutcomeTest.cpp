@@ -86,7 +86,9 @@ TEST_P(Outcome, TellsWhatTheRequestDidOnTheServicesGivenAlone) {
     EXPECT_EQ(outcome.Succeeded(), c.succeeded);
     EXPECT_EQ(outcome.Changed(), c.changed);
     EXPECT_EQ(given.installer.calls.size(), c.installerCalls);
-    if (outcome.Sent()) EXPECT_EQ(outcome.driver, "Microsoft Access Driver (*.mdb)");
+    if (outcome.Sent()) {
+        EXPECT_EQ(outcome.driver, "Microsoft Access Driver (*.mdb)");
+    }
     EXPECT_EQ(given.registry.AccessorsAlive(), 0);
     // Nothing of the process's own services is used.
     EXPECT_TRUE(bound.installer.calls.empty());
