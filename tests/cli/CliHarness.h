@@ -2,7 +2,7 @@
 // The dunmere command run in-process on the recording doubles: the installer, a registry in
 // memory that holds the Access driver's registration, the data source list and the messages.
 
-#include <Cli.h>
+#include <cli/Cli.h>
 
 #include <platform/testing/FakePlatform.h>
 #include <platform/testing/RecordingDataSources.h>

@@ -1,6 +1,6 @@
 // dunmere: the command-line program over the DSN creator component and its form files.
 
-#include "Cli.h"
+#include "cli/Cli.h"
 
 #include <platform/console/ConsoleStreams.h>
 

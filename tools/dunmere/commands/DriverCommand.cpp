@@ -1,0 +1,112 @@
+#include "commands/DriverCommand.h"
+
+#include "cli/CliErrors.h"
+
+#include <AccessDriverRegistration.h>
+
+#include <platform/Binding.h>
+#include <platform/DataSources.h>
+#include <platform/linux/UnixOdbcFiles.h>
+#include <platform/linux/IniText.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace dunmere::cli {
+
+namespace {
+
+// A bad path is the caller's error (exit 2), told apart from a registration that fails.
+void CheckLibrary(const std::string& path, const char* what) {
+    std::error_code ignored;
+    if (path.empty())
+        throw CliError(std::string("driver install: no ") + what +
+                       " library is known: give its path");
+    if (!std::filesystem::path(path).is_absolute() ||
+        !std::filesystem::is_regular_file(path, ignored))
+        throw CliError(std::string("driver install: the ") + what + " library '" + path +
+                       "' is not an absolute path to an existing file");
+}
+
+// The installer reports a driver file it may not write as a general error: say which file
+// it is, the system's reason, and how to go on.
+std::string WhyNotWritable(const char* command) {
+    const std::string file = platform::unixodbc::DriverFile();
+    std::string probe = file;
+    if (access(probe.c_str(), F_OK) != 0)
+        probe = std::filesystem::path(file).parent_path().string();
+    if (access(probe.c_str(), W_OK) == 0) return "";
+    const std::string reason = std::strerror(errno);
+    return "; " + file + ": " + reason +
+           ": the driver file is the system's, run 'sudo dunmere driver " + command + "'";
+}
+
+// The DSNs that name the driver: they outlive its registration. A list that cannot be read
+// leaves the count out rather than failing a removal that was done.
+void SayWhichDsnsStay(Io& io) {
+    std::size_t user = 0, system = 0;
+    try {
+        platform::IDataSourceList& list = *platform::Current().dataSources;
+        for (const platform::DataSourceEntry& entry : list.UserDataSources())
+            user +=
+                platform::unixodbc::SameIniName(entry.driver, drivers::access::kAccessDriverName);
+        for (const platform::DataSourceEntry& entry : list.SystemDataSources())
+            system +=
+                platform::unixodbc::SameIniName(entry.driver, drivers::access::kAccessDriverName);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (user + system == 0) return;
+    io.out << "dunmere: " << user + system << (user + system == 1 ? " DSN names" : " DSNs name")
+           << " the driver (" << user << " user, " << system
+           << " system): they stay, and open again once the driver is registered again\n";
+}
+
+}  // namespace
+
+int DriverInstallCommand(const DriverPaths& paths, Io& io) {
+    drivers::access::AccessDriverPaths chosen = drivers::access::DefaultAccessDriverPaths();
+    if (!paths.driver.empty()) chosen.driver = paths.driver;
+    if (!paths.setup.empty()) chosen.setup = paths.setup;
+    CheckLibrary(chosen.driver, "driver");
+    CheckLibrary(chosen.setup, "setup");
+    std::string error;
+    if (!drivers::access::InstallAccessDriver(chosen, error))
+        throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
+    io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
+           << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
+    return kSuccess;
+}
+
+int DriverRemoveCommand(Io& io) {
+    using drivers::access::RemoveOutcome;
+    std::string error;
+    const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
+    const std::string head =
+        std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
+    switch (outcome) {
+        case RemoveOutcome::Failed:
+            throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
+        case RemoveOutcome::NotRegistered:
+            io.out << head << "was not registered\n";
+            break;
+        case RemoveOutcome::NotOurs:
+            io.out << head << "is registered with another setup library than dunmere's: "
+                   << "its registration is left as it is\n";
+            break;
+        case RemoveOutcome::CountedDown:
+            io.out << head << "is no longer registered by dunmere: its registration stays for the "
+                   << "installers that counted it up too, as it was before dunmere's\n";
+            break;
+        case RemoveOutcome::Removed:
+            io.out << head << "is no longer registered\n";
+            SayWhichDsnsStay(io);
+            break;
+    }
+    return kSuccess;
+}
+
+}  // namespace dunmere::cli

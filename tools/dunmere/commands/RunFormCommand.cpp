@@ -1,0 +1,148 @@
+#include "commands/Commands.h"
+
+#include "cli/CliErrors.h"
+#include "execution/Execution.h"
+#include "output/Output.h"
+#include "execution/Preconditions.h"
+#include "commands/RunDsnNames.h"
+#include "output/RunProgress.h"
+
+#include <platform/TextEncoding.h>
+#include <framework/vcl/FormFiles.h>
+
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace dunmere::cli {
+
+using AccessDSNCreateUnit::TAccessDSNCreator;
+using platform::vcl::TComponent;
+
+namespace {
+
+// Depth first, each component before what it owns: the order of the file.
+void Collect(TComponent& component, std::vector<TAccessDSNCreator*>& creators) {
+    if (auto* creator = dynamic_cast<TAccessDSNCreator*>(&component)) creators.push_back(creator);
+    for (int i = 0; i < component.ComponentCount(); ++i)
+        Collect(*component.Components(i), creators);
+}
+
+// A component by its path through the frames that hold it, as the designer names a frame's
+// component (Frame2.AccessDSNCreator1): each frame owns its names, so the name alone may not
+// tell two apart.
+std::string Named(const TComponent& component) {
+    std::string path = component.GetName().empty() ? std::string("(unnamed)") : component.GetName();
+    for (const TComponent* owner = component.Owner(); owner != nullptr; owner = owner->Owner()) {
+        if (dynamic_cast<const platform::vcl::TFrameStandIn*>(owner) != nullptr &&
+            !owner->GetName().empty())
+            path = owner->GetName() + "." + path;
+    }
+    return path;
+}
+
+std::string Where(const std::string& file, const TAccessDSNCreator& creator) {
+    return file + ": " + Named(creator);
+}
+
+using Places = std::vector<std::pair<const TComponent*, platform::vcl::FormPlace>>;
+
+// The line of a text form where each component's object begins; none in a binary form.
+std::unordered_map<const TComponent*, std::size_t> LinesOf(const Places& places) {
+    std::unordered_map<const TComponent*, std::size_t> lines;
+    for (const auto& [loaded, place] : places) {
+        if (place.Unit == platform::vcl::FormPlace::TUnit::Line) lines.emplace(loaded, place.Value);
+    }
+    return lines;
+}
+
+// Which components were done, which failed (with their lines) and which were not run; a
+// dry run tells what would be done and what would fail.
+void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>& creators,
+                  const std::vector<bool>& outcomes, const Places& places, bool dryRun, Io& io) {
+    const std::unordered_map<const TComponent*, std::size_t> lines = LinesOf(places);
+    std::string done, failed, notRun;
+    auto add = [](std::string& list, const std::string& item) {
+        list += (list.empty() ? "" : ", ") + item;
+    };
+    for (std::size_t i = 0; i < creators.size(); ++i) {
+        if (i >= outcomes.size()) {
+            add(notRun, Named(*creators[i]));
+        } else if (outcomes[i]) {
+            add(done, Named(*creators[i]));
+        } else {
+            const auto line = lines.find(creators[i]);
+            add(failed,
+                Named(*creators[i]) +
+                    (line != lines.end() ? " (line " + std::to_string(line->second) + ")" : ""));
+        }
+    }
+    io.err << "dunmere: " << file << (dryRun ? ": would be done: " : ": done: ")
+           << (done.empty() ? "none" : done) << (dryRun ? "; would fail: " : "; failed: ") << failed
+           << "; not run: " << (notRun.empty() ? "none" : notRun) << '\n';
+}
+
+}  // namespace
+
+int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, bool progress,
+                   Io& given) {
+    AccessDSNCreateUnit::RegisterClasses();
+    // A form as the designer writes it holds controls of classes not known here: they are
+    // passed over, the components inside them still load.
+    std::vector<std::unique_ptr<TComponent>> roots;
+    Places places;
+    try {
+        roots = platform::vcl::LoadFormFile(file, {.Lenient = true, .Places = &places});
+    } catch (const platform::vcl::EFilerError& error) {
+        throw CliError(error.what());
+    }
+
+    std::vector<TAccessDSNCreator*> creators;
+    for (const std::unique_ptr<TComponent>& root : roots) Collect(*root, creators);
+    if (creators.empty()) throw CliError(file + ": the file holds no TAccessDSNCreator");
+    // Every component is checked before the first one runs, so that a bad one further down
+    // leaves nothing half done.
+    for (const TAccessDSNCreator* creator : creators)
+        CheckBeforeExecute(*creator, Where(file, *creator));
+
+    RunProgress shown(given, creators.size(), progress);
+    Io& io = shown.Streams();
+    // The component's notices go to these streams too (ExecuteForReal), and so clear the
+    // progress line.
+    std::vector<bool> outcomes;
+    bool anyFailed = false;
+    RunDsnNames known;
+    if (dryRun) {
+        std::vector<DryRunReport> reports;
+        for (TAccessDSNCreator* creator : creators) {
+            shown.Next(outcomes.size(), Named(*creator));
+            const bool replaces = known.Replaces(*creator);
+            reports.push_back(ExecuteDryRun(*creator, &known));
+            reports.back().component = Named(*creator);
+            reports.back().replaces = replaces;
+            if (reports.back().result) known.Done(*creator);
+            outcomes.push_back(reports.back().result);
+            anyFailed = anyFailed || !reports.back().result;
+            if (!reports.back().result && !keepGoing) break;
+        }
+        if (json)
+            WriteDryRunJson(io.out, reports, true);
+        else
+            WriteDryRunText(io.out, reports, true);
+    } else {
+        for (TAccessDSNCreator* creator : creators) {
+            shown.Next(outcomes.size(), Named(*creator));
+            outcomes.push_back(
+                ExecuteForReal(*creator, Where(file, *creator), io, known.Replaces(*creator)));
+            if (outcomes.back()) known.Done(*creator);
+            anyFailed = anyFailed || !outcomes.back();
+            if (!outcomes.back() && !keepGoing) break;
+        }
+    }
+    if (!anyFailed) return kSuccess;
+    WriteSummary(file, creators, outcomes, places, dryRun, io);
+    return kRefused;
+}
+
+}  // namespace dunmere::cli

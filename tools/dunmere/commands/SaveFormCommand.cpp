@@ -1,0 +1,56 @@
+#include "commands/Commands.h"
+
+#include "cli/CliErrors.h"
+#include "execution/Preconditions.h"
+
+#include "output/StreamMessages.h"
+
+#include <framework/vcl/FormCharacters.h>
+#include <framework/vcl/FormFiles.h>
+#include <framework/vcl/FormIdentifiers.h>
+
+namespace dunmere::cli {
+
+namespace {
+
+// A component's name is a name of form files (the DSN name has rules of its own).
+void CheckComponentName(const std::string& name) {
+    std::string why;
+    try {
+        why = platform::vcl::WhyNoName(platform::vcl::SystemTextToFormName(name),
+                                       platform::vcl::TNameRule::Unicode);
+    } catch (const platform::vcl::ECharacterError& error) {
+        why = error.what();
+    }
+    if (!why.empty()) {
+        throw CliError("--component: '" + OneLine(name) + "' is no component name: " + why +
+                       " (a name is letters and digits of any script and '_', and starts with "
+                       "a letter or '_')");
+    }
+}
+
+}  // namespace
+
+int SaveFormCommand(const std::string& file, const std::string& component,
+                    const CreatorOptions& options, AccessDSNCreateUnit::TDSNExecuteAction action,
+                    bool binary, Io& io) {
+    AccessDSNCreateUnit::RegisterClasses();
+    CheckComponentName(component);
+    AccessDSNCreateUnit::TAccessDSNCreator creator(nullptr);
+    creator.SetName(component);
+    creator.SetAction(action);
+    options.ApplyTo(creator);
+    // A file that could never run is not written.
+    CheckBeforeExecute(creator, "");
+    try {
+        platform::vcl::SaveFormFile(
+            file, creator,
+            binary ? platform::vcl::TFormFormat::Binary : platform::vcl::TFormFormat::Text);
+    } catch (const platform::vcl::EFilerError& error) {
+        throw CliError(error.what());
+    }
+    io.out << "dunmere: wrote " << file << '\n';
+    return kSuccess;
+}
+
+}  // namespace dunmere::cli
