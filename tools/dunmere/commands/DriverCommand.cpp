@@ -6,8 +6,8 @@
 
 #include <platform/Binding.h>
 #include <platform/DataSources.h>
+#include <platform/OdbcNames.h>
 #include <platform/linux/UnixOdbcFiles.h>
-#include <platform/linux/IniText.h>
 
 #include <unistd.h>
 
@@ -52,10 +52,10 @@ void SayWhichDsnsStay(Io& io) {
         platform::IDataSourceList& list = *platform::Current().dataSources;
         for (const platform::DataSourceEntry& entry : list.UserDataSources())
             user +=
-                platform::unixodbc::SameIniName(entry.driver, drivers::access::kAccessDriverName);
+                platform::SameOdbcName(entry.driver, drivers::access::kAccessDriverName);
         for (const platform::DataSourceEntry& entry : list.SystemDataSources())
             system +=
-                platform::unixodbc::SameIniName(entry.driver, drivers::access::kAccessDriverName);
+                platform::SameOdbcName(entry.driver, drivers::access::kAccessDriverName);
     } catch (const std::exception&) {
         return;
     }
