@@ -4,17 +4,12 @@
 // ANSI code page, so that it shows and reads right whatever the console's own (OEM) code page.
 // A pipe or a file keeps the ANSI bytes. Elsewhere nothing changes.
 
+#include <platform/Console.h>  // EUnrepresentableInput
+
 #include <iosfwd>
 #include <memory>
-#include <stdexcept>
 
 namespace platform::console {
-
-// Raised while reading a console when a line holds a character the ANSI code page cannot hold.
-class EUnrepresentableInput : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Puts the console buffers on std::cin, std::cout and std::cerr for its lifetime, for each
 // that is a console, and the previous ones back at its end (flushing what is pending).

@@ -1,5 +1,6 @@
 // dunmere: the command-line program over the DSN creator component and its form files.
 
+#include "CommandServices.h"
 #include "cli/Cli.h"
 
 #include <platform/console/ConsoleStreams.h>
@@ -33,7 +34,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         arguments.push_back(std::move(text));
     }
-    return dunmere::cli::RunCli(arguments, {std::cin, std::cout, std::cerr});
+    return dunmere::cli::RunCli(arguments, {std::cin, std::cout, std::cerr,
+                                            dunmere::cli::NativeCommandServices()});
 }
 #else
 int main(int argc, char** argv) {
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
 #endif
     platform::console::ConsoleStreams console;
     std::vector<std::optional<std::string>> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return dunmere::cli::RunCli(arguments, {std::cin, std::cout, std::cerr});
+    return dunmere::cli::RunCli(arguments, {std::cin, std::cout, std::cerr,
+                                            dunmere::cli::NativeCommandServices()});
 }
 #endif

@@ -5,7 +5,6 @@
 #include "output/StreamMessages.h"
 
 #include <platform/Binding.h>
-#include <platform/console/Terminal.h>
 #include <platform/TextEncoding.h>
 
 #include <algorithm>
@@ -216,7 +215,7 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
         if (line.run->parsed()) {
             // Progress is for a person at a terminal, not for a test's streams or a pipe.
             const bool progress = !line.runQuiet && &io.err == &std::cerr &&
-                                  platform::console::StandardErrorIsTerminal();
+                                  io.services.console.StandardErrorIsTerminal();
             return RunFormCommand(line.runFile, line.runDryRun, line.runJson, line.runKeepGoing,
                                   progress, io);
         }

@@ -3,8 +3,7 @@
 #include "cli/CliErrors.h"
 #include "commands/DsnCommands.h"
 
-#include <platform/console/ConsoleStreams.h>
-#include <platform/console/PasswordPrompt.h>
+#include <platform/Console.h>
 
 #include <iostream>
 #include <istream>
@@ -26,10 +25,11 @@ void AddSystem(CLI::App& command, DsnCommandLine& line) {
 
 // One line without its line end, LF or CR LF, and nothing else taken off: blanks belong to
 // the password. A line that never comes is an error, not an empty password.
-std::string ReadPasswordLine(std::istream& in) {
+std::string ReadPasswordLine(std::istream& in, const platform::IConsole& console) {
     // A person at a terminal is asked, and does not see what they type.
-    std::optional<platform::console::PasswordPrompt> prompt;
-    if (&in == &std::cin && platform::console::StandardInputIsTerminal()) prompt.emplace(std::cerr);
+    std::unique_ptr<platform::IPasswordPrompt> prompt;
+    if (&in == &std::cin && console.StandardInputIsTerminal())
+        prompt = console.PromptForPassword(std::cerr);
     std::string line;
     const std::ios::iostate previous = in.exceptions();
     try {
@@ -87,7 +87,7 @@ bool DsnCommandLine::Dispatch(Io& io, int& status) const {
         status = ExportCommand(name, file, scope, binary, io);
     else if (check && check->parsed()) {
         std::optional<std::string> password;
-        if (passwordStdin) password = ReadPasswordLine(io.in);
+        if (passwordStdin) password = ReadPasswordLine(io.in, io.services.console);
         status = CheckCommand(name, scope, json, password, io);
     } else
         return false;

@@ -27,6 +27,6 @@ struct DsnCommandLine {
 
 // One line of standard input, without its line end; a line that never comes is an error,
 // not an empty password.
-std::string ReadPasswordLine(std::istream& in);
+std::string ReadPasswordLine(std::istream& in, const platform::IConsole& console);
 
 }  // namespace dunmere::cli

@@ -34,7 +34,7 @@ RunProgress::RunProgress(Io io, std::size_t total, bool shown)
     errBuffer_ = std::make_unique<ClearingBuffer>(io.err.rdbuf(), *this);
     out_ = std::make_unique<std::ostream>(outBuffer_.get());
     err_ = std::make_unique<std::ostream>(errBuffer_.get());
-    streams_.emplace(Io{io.in, *out_, *err_});
+    streams_.emplace(Io{io.in, *out_, *err_, io.services});
 }
 
 RunProgress::~RunProgress() {

@@ -1,0 +1,15 @@
+#pragma once
+// The console of the process, over the terminal or Windows console it runs in.
+
+#include <platform/Console.h>
+
+namespace platform::console {
+
+class SystemConsole final : public IConsole {
+public:
+    bool StandardInputIsTerminal() const override;
+    bool StandardErrorIsTerminal() const override;
+    std::unique_ptr<IPasswordPrompt> PromptForPassword(std::ostream& prompt) const override;
+};
+
+}  // namespace platform::console

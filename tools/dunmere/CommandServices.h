@@ -1,0 +1,16 @@
+#pragma once
+// The operating system's services the command works on, handed to it with its streams (Io.h).
+// Only the composition root (main.cpp, NativeCommandServices.cpp) names their backends.
+
+#include <platform/Console.h>
+
+namespace dunmere::cli {
+
+struct CommandServices {
+    const platform::IConsole& console;
+};
+
+// The backends of the system this was built for, made once.
+const CommandServices& NativeCommandServices();
+
+}  // namespace dunmere::cli
