@@ -3,11 +3,13 @@
 // Only the composition root (main.cpp, NativeCommandServices.cpp) names their backends.
 
 #include <platform/Console.h>
+#include <platform/ProcessRights.h>
 
 namespace dunmere::cli {
 
 struct CommandServices {
     const platform::IConsole& console;
+    const platform::IProcessRights& rights;
 };
 
 // The backends of the system this was built for, made once.

@@ -4,11 +4,22 @@
 
 #include <platform/console/SystemConsole.h>
 
+#ifdef _WIN32
+#include <platform/win32/ProcessToken.h>
+#else
+#include <platform/linux/PosixProcessRights.h>
+#endif
+
 namespace dunmere::cli {
 
 const CommandServices& NativeCommandServices() {
     static const platform::console::SystemConsole console;
-    static const CommandServices services{console};
+#ifdef _WIN32
+    static const platform::win32::TokenProcessRights rights;
+#else
+    static const platform::unixodbc::PosixProcessRights rights;
+#endif
+    static const CommandServices services{console, rights};
     return services;
 }
 

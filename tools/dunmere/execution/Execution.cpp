@@ -10,9 +10,6 @@
 
 #include <dsn/AccessDSNCodeUnit.h>
 #include <platform/Binding.h>
-#ifdef _WIN32
-#include <platform/win32/ProcessToken.h>
-#endif
 
 #include <exception>
 #include <optional>
@@ -110,7 +107,7 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
     const int32_t request = GetDSNActionFromEnumType(action);
     if (!dsn::IsSystemRequest(request)) return;
 #ifdef _WIN32
-    if (!platform::win32::IsElevated())
+    if (!io.services.rights.MayChangeTheMachine())
         io.err << head
                << "system DSNs are changed only from an elevated prompt (Run as administrator)\n";
 #else
