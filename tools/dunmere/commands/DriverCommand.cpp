@@ -7,7 +7,6 @@
 #include <platform/Binding.h>
 #include <platform/DataSources.h>
 #include <platform/OdbcNames.h>
-#include <platform/linux/UnixOdbcFiles.h>
 
 #include <unistd.h>
 
@@ -33,8 +32,8 @@ void CheckLibrary(const std::string& path, const char* what) {
 
 // The installer reports a driver file it may not write as a general error: say which file
 // it is, the system's reason, and how to go on.
-std::string WhyNotWritable(const char* command) {
-    const std::string file = platform::unixodbc::DriverFile();
+std::string WhyNotWritable(const platform::IInstallerStore& store, const char* command) {
+    const std::string file = store.DriverFile();
     std::string probe = file;
     if (access(probe.c_str(), F_OK) != 0)
         probe = std::filesystem::path(file).parent_path().string();
@@ -75,7 +74,7 @@ int DriverInstallCommand(const DriverPaths& paths, Io& io) {
     CheckLibrary(chosen.setup, "setup");
     std::string error;
     if (!drivers::access::InstallAccessDriver(chosen, error))
-        throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
+        throw CliError("driver install: " + error + WhyNotWritable(io.services.store, "install"), kRefused);
     io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
            << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
     return kSuccess;
@@ -89,7 +88,7 @@ int DriverRemoveCommand(Io& io) {
         std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
     switch (outcome) {
         case RemoveOutcome::Failed:
-            throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
+            throw CliError("driver remove: " + error + WhyNotWritable(io.services.store, "remove"), kRefused);
         case RemoveOutcome::NotRegistered:
             io.out << head << "was not registered\n";
             break;
