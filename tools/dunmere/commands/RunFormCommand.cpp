@@ -118,7 +118,7 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
         for (TAccessDSNCreator* creator : creators) {
             shown.Next(outcomes.size(), Named(*creator));
             const bool replaces = known.Replaces(*creator);
-            reports.push_back(ExecuteDryRun(*creator, &known));
+            reports.push_back(ExecuteDryRun(*creator, io.services.store, &known));
             reports.back().component = Named(*creator);
             reports.back().replaces = replaces;
             if (reports.back().result) known.Done(*creator);
@@ -129,7 +129,7 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
         if (json)
             WriteDryRunJson(io.out, reports, true);
         else
-            WriteDryRunText(io.out, reports, true);
+            WriteDryRunText(io.out, reports, true, io.services.store);
     } else {
         for (TAccessDSNCreator* creator : creators) {
             shown.Next(outcomes.size(), Named(*creator));

@@ -159,12 +159,12 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
 
     if (settings.dryRun) {
         std::vector<DryRunReport> reports{
-            ExecuteDryRun(creator, nullptr, selectedKeys ? &*selectedKeys : nullptr)};
+            ExecuteDryRun(creator, io.services.store, nullptr, selectedKeys ? &*selectedKeys : nullptr)};
         reports.front().replaces = replaces;
         if (settings.json)
             WriteDryRunJson(io.out, reports, false);
         else
-            WriteDryRunText(io.out, reports, false);
+            WriteDryRunText(io.out, reports, false, io.services.store);
         return reports.front().result ? kSuccess : kRefused;
     }
     if (!ExecuteForReal(creator, "", io, replaces, selectedKeys ? &*selectedKeys : nullptr))

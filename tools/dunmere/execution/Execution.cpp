@@ -89,13 +89,13 @@ std::string RegisteredDriverPath(const std::string& driver) {
 
 // Why the DSN services sent nothing: a name they refuse (checked before this) or a driver
 // path that its field would cut.
-std::string WhyNoRequest(const dsn::DsnOutcome& outcome) {
+std::string WhyNoRequest(const dsn::DsnOutcome& outcome, const platform::IInstallerStore& store) {
     if (outcome.withheld != dsn::Withheld::DriverPath || !outcome.registration)
         return "no request was sent";
     const std::string& driver = outcome.driver;
     constexpr std::size_t kCapacity = decltype(dsn::TODBCDriverInfo::Driver)::capacity;
     return "the registered Driver path of the " + std::string(kDriverKind) + "driver '" + driver +
-           "' in " + StorePlace(platform::RootKey::LocalMachine, DriverKey(driver)) + " is " +
+           "' in " + StorePlace(store, platform::RootKey::LocalMachine, DriverKey(driver)) + " is " +
            std::to_string(outcome.registration->driverPath.size()) +
            " characters long, more than the " + std::to_string(kCapacity) +
            " a DSN's Driver can hold; no request was sent";
@@ -133,7 +133,7 @@ void SayWhyTheInstallerRefused(const dsn::DsnOutcome& outcome, const std::string
                << "' is not registered (its key holds no Driver): " << kHowToRegister << '\n';
     if (missed) {
         const std::string& failure = outcome.registration->keyFailure;
-        const std::string entry = StoreEntry(platform::RootKey::LocalMachine, DriverKey(driver));
+        const std::string entry = StoreEntry(io.services.store, platform::RootKey::LocalMachine, DriverKey(driver));
         io.err << head << "the " << kDriverKind << "driver '" << driver << "' "
                << (failure.empty()
                        ? "is not registered (there is no " + entry + "): " + kHowToRegister
@@ -214,12 +214,12 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
         return false;
     }
-    io.err << head << "could not " << subject << ": " << WhyNoRequest(outcome) << '\n';
+    io.err << head << "could not " << subject << ": " << WhyNoRequest(outcome, io.services.store) << '\n';
     return false;
 }
 
-DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, RunDsnNames* names,
-                           const std::vector<std::string>* selectedKeys) {
+DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, const platform::IInstallerStore& store,
+                           RunDsnNames* names, const std::vector<std::string>* selectedKeys) {
     DryRunServices dryRun(creator.GetDSNNameOrAlias(), names);
     std::optional<SelectedKeysInstaller> selected;
     if (selectedKeys) selected.emplace(dryRun.installer, *selectedKeys);
@@ -230,7 +230,7 @@ DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, RunDsnNames* names,
     DryRunReport report = dryRun.Report(outcome.Succeeded());
     report.component = creator.GetName();
     // The reason the real run would give, so that a dry run does not fail without one.
-    if (!report.result && !outcome.Sent()) report.failure = WhyNoRequest(outcome);
+    if (!report.result && !outcome.Sent()) report.failure = WhyNoRequest(outcome, store);
     return report;
 }
 

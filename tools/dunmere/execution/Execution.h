@@ -23,9 +23,10 @@ bool ExecuteForReal(AccessDSNCreateUnit::TAccessDSNCreator& creator, const std::
 class RunDsnNames;
 
 // Runs Execute on the dry run's services (dryrun/DryRunServices.h) and returns what it would have
-// done; names, in a dry run of a form, tells what its earlier components would have done.
+// done; names, in a dry run of a form, tells what its earlier components would have done. The
+// installer's store names the places and answers for the writes it would make.
 DryRunReport ExecuteDryRun(AccessDSNCreateUnit::TAccessDSNCreator& creator,
-                           RunDsnNames* names = nullptr,
+                           const platform::IInstallerStore& store, RunDsnNames* names = nullptr,
                            const std::vector<std::string>* selectedKeys = nullptr);
 
 }  // namespace dunmere::cli

@@ -5,40 +5,27 @@
 
 #include <platform/Binding.h>
 
-#ifndef _WIN32
-#include <platform/linux/IniRegistry.h>
-#include <platform/linux/UnixOdbcFiles.h>
-#endif
-
 #include <memory>
 
 namespace dunmere::cli {
 
-std::string StorePlace(platform::RootKey root, const std::string& key) {
-#ifndef _WIN32
-    namespace ini = platform::unixodbc;
-    if (std::optional<ini::IniKey> resolved = ini::ResolveRegistryPath(root, key)) {
-        const std::string file = resolved->store == ini::IniStore::Drivers ? ini::DriverFile()
-                                 : resolved->store == ini::IniStore::SystemDsns
-                                     ? ini::SystemDsnFile()
-                                     : ini::UserDsnFile();
+std::string StorePlace(const platform::IInstallerStore& store, platform::RootKey root,
+                       const std::string& key) {
+    if (std::optional<platform::StoreSection> resolved = store.SectionOf(root, key)) {
         // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) of a chain of operator+.
         std::string place = "[";
         place += OneLine(resolved->section);
         place += "] of ";
-        place += OneLine(file);
+        place += OneLine(resolved->file);
         return place;
     }
-#endif
     return OneLine(PlaceName(root, key));
 }
 
-std::string StoreEntry(platform::RootKey root, const std::string& key) {
-#ifndef _WIN32
-    if (platform::unixodbc::ResolveRegistryPath(root, key))
-        return "section " + StorePlace(root, key);
-#endif
-    return "key " + StorePlace(root, key);
+std::string StoreEntry(const platform::IInstallerStore& store, platform::RootKey root,
+                       const std::string& key) {
+    if (store.SectionOf(root, key)) return "section " + StorePlace(store, root, key);
+    return "key " + StorePlace(store, root, key);
 }
 
 std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,

@@ -3,6 +3,7 @@
 // registry backend maps them to unixODBC's files), and what a user whose driver has no
 // registration is told to do.
 
+#include <platform/InstallerStore.h>
 #include <platform/OdbcKeyPaths.h>
 #include <platform/OdbcNames.h>
 #include <platform/Registry.h>
@@ -32,9 +33,11 @@ using platform::SameOdbcName;
 // Where a key of the installer lives on this system, for messages: on Linux the section of
 // unixODBC's file that stands for it ("[Northwind] of /home/ann/.odbc.ini"), elsewhere the
 // key ("HKEY_CURRENT_USER\Software\ODBC\ODBC.INI\Northwind"). Control characters escaped.
-std::string StorePlace(platform::RootKey root, const std::string& key);
+std::string StorePlace(const platform::IInstallerStore& store, platform::RootKey root,
+                       const std::string& key);
 // The same with what it is: "section [...] of ..." on Linux, "key HKEY_..." elsewhere.
-std::string StoreEntry(platform::RootKey root, const std::string& key);
+std::string StoreEntry(const platform::IInstallerStore& store, platform::RootKey root,
+                       const std::string& key);
 
 // A value of a key of the registry in force, or nothing when the key is not there.
 std::optional<std::string> ReadRegistryValue(platform::RootKey root, const std::string& key,

@@ -5,13 +5,17 @@
 #include "dryrun/DryRunReport.h"
 #include "output/Reports.h"
 
+#include <platform/InstallerStore.h>
+
 #include <ostream>
 #include <vector>
 
 namespace dunmere::cli {
 
 // One report, or several (from a form file) each headed by its component's name.
-void WriteDryRunText(std::ostream& out, const std::vector<DryRunReport>& reports, bool named);
+// Where a registry write lands is named as the installer's store names it.
+void WriteDryRunText(std::ostream& out, const std::vector<DryRunReport>& reports, bool named,
+                     const platform::IInstallerStore& store);
 void WriteDryRunJson(std::ostream& out, const std::vector<DryRunReport>& reports, bool named);
 
 void WriteDriversText(std::ostream& out, const std::vector<DriverRow>& rows);

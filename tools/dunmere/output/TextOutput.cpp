@@ -30,7 +30,8 @@ std::string CodePoints(const std::string& utf8) {
     return text;
 }
 
-void WriteReport(std::ostream& out, const DryRunReport& report) {
+void WriteReport(std::ostream& out, const DryRunReport& report,
+                 const platform::IInstallerStore& store) {
     for (const InstallerRequest& request : report.requests) {
         out << "request: " << request.request;
         if (std::string name = RequestName(request.request); !name.empty()) out << ' ' << name;
@@ -40,7 +41,7 @@ void WriteReport(std::ostream& out, const DryRunReport& report) {
     }
     for (const RegistryWrite& write : report.registryWrites)
         out << "would write " << ShownLine(write.name) << '=' << ShownLine(write.value) << " in "
-            << StorePlace(write.root, write.key) << '\n';
+            << StorePlace(store, write.root, write.key) << '\n';
     for (const std::string& message : report.messages)
         out << "message: " << OneLine(message) << '\n';
     if (report.requests.empty()) out << "no request\n";
@@ -52,13 +53,14 @@ void WriteReport(std::ostream& out, const DryRunReport& report) {
 
 }  // namespace
 
-void WriteDryRunText(std::ostream& out, const std::vector<DryRunReport>& reports, bool named) {
+void WriteDryRunText(std::ostream& out, const std::vector<DryRunReport>& reports, bool named,
+                     const platform::IInstallerStore& store) {
     bool first = true;
     for (const DryRunReport& report : reports) {
         if (!first) out << '\n';
         first = false;
         if (named) out << "component: " << report.component << '\n';
-        WriteReport(out, report);
+        WriteReport(out, report, store);
     }
 }
 
