@@ -104,7 +104,7 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
     // Every component is checked before the first one runs, so that a bad one further down
     // leaves nothing half done.
     for (const TAccessDSNCreator* creator : creators)
-        CheckBeforeExecute(*creator, Where(file, *creator));
+        CheckBeforeExecute(*creator, given.services.store, Where(file, *creator));
 
     RunProgress shown(given, creators.size(), progress);
     Io& io = shown.Streams();

@@ -41,7 +41,7 @@ int SaveFormCommand(const std::string& file, const std::string& component,
     creator.SetAction(action);
     options.ApplyTo(creator);
     // A file that could never run is not written.
-    CheckBeforeExecute(creator, "");
+    CheckBeforeExecute(creator, io.services.store, "");
     try {
         platform::vcl::SaveFormFile(
             file, creator,

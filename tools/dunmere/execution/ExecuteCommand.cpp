@@ -135,7 +135,7 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     // The default data source is the driver's own: the request names it as the setup does.
     if (settings.action == REMOVE_DEFAULT_DSN) creator.SetDSNNameOrAlias("Default");
     if (settings.passwordStdin) creator.Password = ReadPasswordLine(io.in, io.services.console);
-    CheckBeforeExecute(creator, "", fromStore);
+    CheckBeforeExecute(creator, io.services.store, "", fromStore);
     // A config that leaves the database alone sends none: there is nothing to warn of.
     if (!fromStore || options.DatabaseGiven()) WarnOfMissingDatabase(creator, io);
 #ifndef _WIN32

@@ -9,11 +9,6 @@
 
 #include <algorithm>
 
-#ifndef _WIN32
-#include <platform/linux/IniText.h>
-#include <platform/linux/UnixOdbcConfigMode.h>
-#endif
-
 namespace dunmere::cli {
 
 using namespace AccessDSNCreateUnit;
@@ -36,8 +31,8 @@ std::string LengthUnit(const std::string& name) {
 
 }  // namespace
 
-void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& where,
-                        bool fromStore) {
+void CheckBeforeExecute(const TAccessDSNCreator& creator, const platform::IInstallerStore& store,
+                        const std::string& where, bool fromStore) {
     const std::string prefix = where.empty() ? std::string() : where + ": ";
     const std::string name = creator.GetDSNNameOrAlias();
     if (!AccessDSNCodeUnit::IsValidDSNName(name))
@@ -59,25 +54,25 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const std::string& whe
     const TDSNExecuteAction action = creator.GetAction();
     const bool system =
         action == ADD_SYS_DSN || action == CONFIG_SYS_DSN || action == REMOVE_SYS_DSN;
-    if (std::optional<std::string> move = platform::unixodbc::SearchVariableMove(system))
+    if (std::optional<std::string> move = store.ScopeMove(system))
         throw CliError(prefix + *move + ": unset ODBCSEARCH, or " +
                        (system ? "leave out --system" : "give --system"));
     // unixODBC trims a DSN name when it writes the section, not when it looks one up: the
     // name would be written as another DSN's (the registry of Windows keeps it as given).
-    if (platform::unixodbc::IniTrim(name) != name)
+    if (store.WrittenName(name) != name)
         throw CliError(prefix + "the DSN name '" + ShownLine(name) +
                        "' is refused: it begins or ends with a blank, which unixODBC drops");
     // The workgroup file becomes the DSN's SystemDB line: it must be read back as given.
     const std::string workgroup = creator.GetWorkGroupFile();
     if (!workgroup.empty()) {
-        std::string fault = platform::unixodbc::ValueFault(workgroup);
+        std::string fault = store.ValueFault(workgroup);
         if (fault.empty() &&
-            std::string("SystemDB=").size() + workgroup.size() > platform::unixodbc::kMaxIniLine)
+            std::string("SystemDB=").size() + workgroup.size() > store.MaxLine())
             fault = "is longer than a line of unixODBC's INI files takes (" +
-                    std::to_string(platform::unixodbc::kMaxIniLine) + " characters with SystemDB=)";
+                    std::to_string(store.MaxLine()) + " characters with SystemDB=)";
         if (!fault.empty())
             throw CliError(prefix + "the workgroup file '" +
-                           platform::unixodbc::ShownText(workgroup) + "' is refused: it " + fault +
+                           store.ShownText(workgroup) + "' is refused: it " + fault +
                            " (--workgroup)");
     }
 #endif

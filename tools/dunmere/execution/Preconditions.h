@@ -4,6 +4,7 @@
 // empty) and, to add or configure, a database file.
 
 #include <component/AccessDSNCreateUnit.h>
+#include <platform/InstallerStore.h>
 
 #include <cstddef>
 #include <string>
@@ -12,9 +13,11 @@ namespace dunmere::cli {
 
 // Throws CliError; where names the component in the message ("" for the options' own).
 // fromStore: a configure request that starts from the DSN's stored attributes, which keeps
-// its database file without one given.
+// its database file without one given. The installer's store says which names and values it
+// would not keep as given.
 void CheckBeforeExecute(const AccessDSNCreateUnit::TAccessDSNCreator& creator,
-                        const std::string& where, bool fromStore = false);
+                        const platform::IInstallerStore& store, const std::string& where,
+                        bool fromStore = false);
 
 // Why a DSN may not be named "ODBC Data Sources" (platform/OdbcNames.h).
 inline constexpr const char* kIndexNameFault =
