@@ -10,9 +10,6 @@
 
 #ifndef _WIN32
 #include <DsnRequest.h>
-#include <platform/linux/IniFileStore.h>
-#include <platform/linux/IniText.h>
-#include <platform/linux/UnixOdbcFiles.h>
 
 #include <unistd.h>
 #endif
@@ -57,8 +54,9 @@ std::string RegistrationFault(const std::string& driver) {
 #ifndef _WIN32
 // The setup library's own answer to a request it would be given: its request rules, then
 // whether the DSN it changes or removes is there and is the driver's.
-std::string SetupLibraryFault(int32_t request, const std::string& driver,
-                              const std::string& attributes, RunDsnNames* names) {
+std::string SetupLibraryFault(const platform::IInstallerStore& store, int32_t request,
+                              const std::string& driver, const std::string& attributes,
+                              RunDsnNames* names) {
     namespace access = drivers::access;
     // unixODBC hands 4 to 6 on as 1 to 3 in system mode; the rules are the same.
     access::DsnRequest parsed;
@@ -69,7 +67,7 @@ std::string SetupLibraryFault(int32_t request, const std::string& driver,
                ": Access driver setup: " + error.message;
     if (std::string fault = TargetDsnFault(request, driver, parsed.dsn, names); !fault.empty())
         return fault;
-    return DsnFileWriteFault(request);
+    return DsnFileWriteFault(store, request);
 }
 #endif
 
@@ -80,26 +78,23 @@ namespace {
 
 // The command's installer names each request's scope for the setup library, and a request
 // that ODBCSEARCH would move elsewhere is refused before this: the request's own file.
-std::string DsnFileOf(int32_t request) {
-    namespace ini = platform::unixodbc;
-    return AccessDSNCodeUnit::IsSystemRequest(request) ? ini::SystemDsnFile() : ini::UserDsnFile();
+std::string DsnFileOf(const platform::IInstallerStore& store, int32_t request) {
+    return store.DsnFile(AccessDSNCodeUnit::IsSystemRequest(request));
 }
 
 }  // namespace
 
-std::string DsnFileInPlaceNote(int32_t request) {
-    namespace ini = platform::unixodbc;
-    const std::string file = DsnFileOf(request);
-    ini::IniWritePlan plan = ini::PlanIniWrite(file);
-    if (plan.route != ini::IniWritePlan::InPlace) return {};
+std::string DsnFileInPlaceNote(const platform::IInstallerStore& store, int32_t request) {
+    const std::string file = DsnFileOf(store, request);
+    const platform::StoreWritePlan plan = store.PlanWrite(file);
+    if (plan.route != platform::StoreWritePlan::InPlace) return {};
     return file + " in place: " + plan.why;
 }
 
-std::string DsnFileWriteFault(int32_t request) {
-    namespace ini = platform::unixodbc;
+std::string DsnFileWriteFault(const platform::IInstallerStore& store, int32_t request) {
     const bool system = AccessDSNCodeUnit::IsSystemRequest(request);
-    ini::IniWritePlan plan = ini::PlanIniWrite(DsnFileOf(request));
-    if (plan.route != ini::IniWritePlan::Refused) return {};
+    const platform::StoreWritePlan plan = store.PlanWrite(DsnFileOf(store, request));
+    if (plan.route != platform::StoreWritePlan::Refused) return {};
     std::string fault = plan.why;
     if (system && ::geteuid() != 0 && (plan.error == EACCES || plan.error == EPERM))
         fault += std::string("; system DSNs are changed as root: run 'sudo dunmere ") +
@@ -111,11 +106,12 @@ std::string DsnFileWriteFault(int32_t request) {
 }
 #endif
 
-std::string PredictRefusal(int32_t request, const std::string& driver,
-                           const std::string& attributes, RunDsnNames* names) {
+std::string PredictRefusal(const platform::IInstallerStore& store, int32_t request,
+                           const std::string& driver, const std::string& attributes,
+                           RunDsnNames* names) {
     if (std::string fault = RegistrationFault(driver); !fault.empty()) return fault;
 #ifndef _WIN32
-    return SetupLibraryFault(request, driver, attributes, names);
+    return SetupLibraryFault(store, request, driver, attributes, names);
 #else
     // The real run asks the same before it sends a configure or remove request. The default
     // data source is the installer's own business, not the driver's.

@@ -2,6 +2,8 @@
 // What the ODBC installer and the driver's setup would answer to a request, told without
 // sending it: a dry run that answers true where the real run fails would be a lie.
 
+#include <platform/InstallerStore.h>
+
 #include <cstdint>
 #include <string>
 
@@ -10,17 +12,18 @@ namespace dunmere::cli {
 class RunDsnNames;
 
 // Why the request would be refused, or empty when nothing known refuses it. Reads the
-// registry in force and writes nothing.
+// registry in force and the installer's store, and writes nothing.
 // names: in a dry run of a form, what its earlier components would have added and removed.
-std::string PredictRefusal(int32_t request, const std::string& driver,
-                           const std::string& attributes, RunDsnNames* names = nullptr);
+std::string PredictRefusal(const platform::IInstallerStore& store, int32_t request,
+                           const std::string& driver, const std::string& attributes,
+                           RunDsnNames* names = nullptr);
 
 #ifndef _WIN32
 // Why this user could not write the DSN file that a request of that code goes to (with the
 // advice to run as root for the system file); empty when it could.
-std::string DsnFileWriteFault(int32_t request);
+std::string DsnFileWriteFault(const platform::IInstallerStore& store, int32_t request);
 // "FILE in place: why" when the request would rewrite its DSN file in place; empty otherwise.
-std::string DsnFileInPlaceNote(int32_t request);
+std::string DsnFileInPlaceNote(const platform::IInstallerStore& store, int32_t request);
 #endif
 
 }  // namespace dunmere::cli

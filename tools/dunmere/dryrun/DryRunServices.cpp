@@ -95,9 +95,9 @@ private:
 bool DryRunInstaller::SQLConfigDataSource(int32_t request, const std::string& driver,
                                           const std::string& attributes) {
     requests.push_back({request, driver, attributes});
-    failure = PredictRefusal(request, driver, attributes, names);
+    failure = PredictRefusal(store_, request, driver, attributes, names);
 #ifndef _WIN32
-    inPlace = failure.empty() ? DsnFileInPlaceNote(request) : std::string();
+    inPlace = failure.empty() ? DsnFileInPlaceNote(store_, request) : std::string();
 #endif
     return failure.empty();
 }
@@ -106,8 +106,9 @@ std::unique_ptr<platform::TRegistry> DryRunRegistry::Create() {
     return std::make_unique<DryRunAccessor>(inner_.Create(), dataSourceName_, writes);
 }
 
-DryRunServices::DryRunServices(const std::string& dataSourceName, RunDsnNames* names)
-    : registry_(*platform::Current().registry, dataSourceName) {
+DryRunServices::DryRunServices(const std::string& dataSourceName,
+                               const platform::IInstallerStore& store, RunDsnNames* names)
+    : installer(store), registry_(*platform::Current().registry, dataSourceName) {
     installer.names = names;
 }
 

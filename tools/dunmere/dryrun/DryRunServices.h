@@ -9,6 +9,7 @@
 #include "dryrun/DryRunReport.h"
 
 #include <dsn/DsnServices.h>
+#include <platform/InstallerStore.h>
 
 #include <memory>
 
@@ -18,6 +19,9 @@ class RunDsnNames;
 
 class DryRunInstaller final : public platform::IOdbcInstaller {
 public:
+    // store: what the answers read of the installer's files.
+    explicit DryRunInstaller(const platform::IInstallerStore& store) : store_(store) {}
+
     bool SQLConfigDataSource(int32_t request, const std::string& driver,
                              const std::string& attributes) override;
     std::vector<platform::InstallerError> InstallerErrors() override { return {}; }
@@ -26,6 +30,9 @@ public:
     std::string failure;           // why the last request would be refused; empty when it would not
     std::string inPlace;           // the DSN file the last request would rewrite in place, and why
     RunDsnNames* names = nullptr;  // a form's run: what its earlier components did
+
+private:
+    const platform::IInstallerStore& store_;
 };
 
 class DryRunRegistry final : public platform::IRegistryFactory {
@@ -47,8 +54,10 @@ private:
 // registry's reads go to the registry in force when it is made.
 class DryRunServices {
 public:
-    // names: in a dry run of a form, what its earlier components would have done.
-    explicit DryRunServices(const std::string& dataSourceName, RunDsnNames* names = nullptr);
+    // store: the installer's, which the answers read; names: in a dry run of a form, what its
+    // earlier components would have done.
+    DryRunServices(const std::string& dataSourceName, const platform::IInstallerStore& store,
+                   RunDsnNames* names = nullptr);
     DryRunServices(const DryRunServices&) = delete;
     DryRunServices& operator=(const DryRunServices&) = delete;
 

@@ -112,7 +112,7 @@ void SayWhatSystemDsnsNeed(TDSNExecuteAction action, const std::string& head, Io
                << "system DSNs are changed only from an elevated prompt (Run as administrator)\n";
 #else
     // unixODBC's system file is root's: the likeliest reason is that this user may not write it.
-    if (const std::string fault = DsnFileWriteFault(request); !fault.empty())
+    if (const std::string fault = DsnFileWriteFault(io.services.store, request); !fault.empty())
         io.err << head << fault << '\n';
 #endif
 }
@@ -220,7 +220,7 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
 
 DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, const platform::IInstallerStore& store,
                            RunDsnNames* names, const std::vector<std::string>* selectedKeys) {
-    DryRunServices dryRun(creator.GetDSNNameOrAlias(), names);
+    DryRunServices dryRun(creator.GetDSNNameOrAlias(), store, names);
     std::optional<SelectedKeysInstaller> selected;
     if (selectedKeys) selected.emplace(dryRun.installer, *selectedKeys);
     const dsn::DsnOutcome outcome =
