@@ -34,8 +34,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         arguments.push_back(std::move(text));
     }
-    return dunmere::cli::RunCli(arguments, {std::cin, std::cout, std::cerr,
-                                            dunmere::cli::NativeCommandServices()});
+    return dunmere::cli::RunCli(
+        arguments, {std::cin, std::cout, std::cerr, dunmere::cli::NativeCommandServices()});
 }
 #else
 int main(int argc, char** argv) {
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 #endif
     platform::console::ConsoleStreams console;
     std::vector<std::optional<std::string>> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return dunmere::cli::RunCli(arguments, {std::cin, std::cout, std::cerr,
-                                            dunmere::cli::NativeCommandServices()});
+    return dunmere::cli::RunCli(
+        arguments, {std::cin, std::cout, std::cerr, dunmere::cli::NativeCommandServices()});
 }
 #endif

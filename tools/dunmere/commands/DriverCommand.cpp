@@ -50,11 +50,9 @@ void SayWhichDsnsStay(Io& io) {
     try {
         platform::IDataSourceList& list = *platform::Current().dataSources;
         for (const platform::DataSourceEntry& entry : list.UserDataSources())
-            user +=
-                platform::SameOdbcName(entry.driver, drivers::access::kAccessDriverName);
+            user += platform::SameOdbcName(entry.driver, drivers::access::kAccessDriverName);
         for (const platform::DataSourceEntry& entry : list.SystemDataSources())
-            system +=
-                platform::SameOdbcName(entry.driver, drivers::access::kAccessDriverName);
+            system += platform::SameOdbcName(entry.driver, drivers::access::kAccessDriverName);
     } catch (const std::exception&) {
         return;
     }
@@ -74,7 +72,8 @@ int DriverInstallCommand(const DriverPaths& paths, Io& io) {
     CheckLibrary(chosen.setup, "setup");
     std::string error;
     if (!drivers::access::InstallAccessDriver(chosen, error))
-        throw CliError("driver install: " + error + WhyNotWritable(io.services.store, "install"), kRefused);
+        throw CliError("driver install: " + error + WhyNotWritable(io.services.store, "install"),
+                       kRefused);
     io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
            << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
     return kSuccess;
@@ -88,7 +87,8 @@ int DriverRemoveCommand(Io& io) {
         std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
     switch (outcome) {
         case RemoveOutcome::Failed:
-            throw CliError("driver remove: " + error + WhyNotWritable(io.services.store, "remove"), kRefused);
+            throw CliError("driver remove: " + error + WhyNotWritable(io.services.store, "remove"),
+                           kRefused);
         case RemoveOutcome::NotRegistered:
             io.out << head << "was not registered\n";
             break;

@@ -158,8 +158,8 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     }
 
     if (settings.dryRun) {
-        std::vector<DryRunReport> reports{
-            ExecuteDryRun(creator, io.services.store, nullptr, selectedKeys ? &*selectedKeys : nullptr)};
+        std::vector<DryRunReport> reports{ExecuteDryRun(creator, io.services.store, nullptr,
+                                                        selectedKeys ? &*selectedKeys : nullptr)};
         reports.front().replaces = replaces;
         if (settings.json)
             WriteDryRunJson(io.out, reports, false);

@@ -95,8 +95,8 @@ std::string WhyNoRequest(const dsn::DsnOutcome& outcome, const platform::IInstal
     const std::string& driver = outcome.driver;
     constexpr std::size_t kCapacity = decltype(dsn::TODBCDriverInfo::Driver)::capacity;
     return "the registered Driver path of the " + std::string(kDriverKind) + "driver '" + driver +
-           "' in " + StorePlace(store, platform::RootKey::LocalMachine, DriverKey(driver)) + " is " +
-           std::to_string(outcome.registration->driverPath.size()) +
+           "' in " + StorePlace(store, platform::RootKey::LocalMachine, DriverKey(driver)) +
+           " is " + std::to_string(outcome.registration->driverPath.size()) +
            " characters long, more than the " + std::to_string(kCapacity) +
            " a DSN's Driver can hold; no request was sent";
 }
@@ -133,7 +133,8 @@ void SayWhyTheInstallerRefused(const dsn::DsnOutcome& outcome, const std::string
                << "' is not registered (its key holds no Driver): " << kHowToRegister << '\n';
     if (missed) {
         const std::string& failure = outcome.registration->keyFailure;
-        const std::string entry = StoreEntry(io.services.store, platform::RootKey::LocalMachine, DriverKey(driver));
+        const std::string entry =
+            StoreEntry(io.services.store, platform::RootKey::LocalMachine, DriverKey(driver));
         io.err << head << "the " << kDriverKind << "driver '" << driver << "' "
                << (failure.empty()
                        ? "is not registered (there is no " + entry + "): " + kHowToRegister
@@ -214,7 +215,8 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
         SayWhatSystemDsnsNeed(creator.GetAction(), head, io);
         return false;
     }
-    io.err << head << "could not " << subject << ": " << WhyNoRequest(outcome, io.services.store) << '\n';
+    io.err << head << "could not " << subject << ": " << WhyNoRequest(outcome, io.services.store)
+           << '\n';
     return false;
 }
 

@@ -66,14 +66,12 @@ void CheckBeforeExecute(const TAccessDSNCreator& creator, const platform::IInsta
     const std::string workgroup = creator.GetWorkGroupFile();
     if (!workgroup.empty()) {
         std::string fault = store.ValueFault(workgroup);
-        if (fault.empty() &&
-            std::string("SystemDB=").size() + workgroup.size() > store.MaxLine())
+        if (fault.empty() && std::string("SystemDB=").size() + workgroup.size() > store.MaxLine())
             fault = "is longer than a line of unixODBC's INI files takes (" +
                     std::to_string(store.MaxLine()) + " characters with SystemDB=)";
         if (!fault.empty())
-            throw CliError(prefix + "the workgroup file '" +
-                           store.ShownText(workgroup) + "' is refused: it " + fault +
-                           " (--workgroup)");
+            throw CliError(prefix + "the workgroup file '" + store.ShownText(workgroup) +
+                           "' is refused: it " + fault + " (--workgroup)");
     }
 #endif
     if (IsAddAction(creator.GetAction())) {
