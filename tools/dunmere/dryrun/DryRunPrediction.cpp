@@ -106,7 +106,7 @@ std::string DsnFileWriteFault(const platform::IInstallerStore& store, int32_t re
 }
 #endif
 
-std::string PredictRefusal(const platform::IInstallerStore& store, int32_t request,
+std::string PredictRefusal([[maybe_unused]] const platform::IInstallerStore& store, int32_t request,
                            const std::string& driver, const std::string& attributes,
                            RunDsnNames* names) {
     if (std::string fault = RegistrationFault(driver); !fault.empty()) return fault;

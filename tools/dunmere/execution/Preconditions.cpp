@@ -31,7 +31,8 @@ std::string LengthUnit(const std::string& name) {
 
 }  // namespace
 
-void CheckBeforeExecute(const TAccessDSNCreator& creator, const platform::IInstallerStore& store,
+void CheckBeforeExecute(const TAccessDSNCreator& creator,
+                        [[maybe_unused]] const platform::IInstallerStore& store,
                         const std::string& where, bool fromStore) {
     const std::string prefix = where.empty() ? std::string() : where + ": ";
     const std::string name = creator.GetDSNNameOrAlias();
