@@ -122,7 +122,12 @@ CommandLine::CommandLine()
                    "remove the default data source (named Default; takes no --name)")
         ->excludes("--system")
         ->excludes("--name");
-    remove->footer(Example("  dunmere remove --name Northwind"));
+    remove->add_flag("--if-exists", removeFlags.settings.ifExists,
+                     "a DSN that is not there is no failure: it is left unchanged, and the status "
+                     "is 0 (another driver's DSN of that name is still refused)");
+    remove->footer(
+        Example("  dunmere remove --name Northwind\n  dunmere remove --name Northwind "
+                "--if-exists"));
 
     run = app.add_subcommand(
         "run",

@@ -15,8 +15,9 @@ struct ExecuteSettings {
     bool dryRun = false;
     bool json = false;
     bool passwordStdin = false;
-    bool check = false;  // after a request that succeeded, open the DSN as check does
-    bool reset = false;  // config: every option not given at its default, not as stored
+    bool check = false;     // after a request that succeeded, open the DSN as check does
+    bool reset = false;     // config: every option not given at its default, not as stored
+    bool ifExists = false;  // remove: a DSN that is not there is success, left unchanged
 };
 
 // add, config, remove: one component from the options, one Execute.

@@ -34,4 +34,9 @@ std::vector<platform::DsnAttribute> ReadDsn(const std::string& name, platform::D
 // the request would go to the wrong one, most likely for a --system too many or too few.
 void RefuseIfOnlyInOtherScope(const std::string& name, platform::DsnScope scope);
 
+// Why there is nothing to remove, for remove --if-exists: "there is none", and where a DSN of
+// that name is instead ("; there is a system DSN of that name, which --system removes");
+// nothing when the DSN is there, or when its values cannot be read (it is there all the same).
+std::optional<std::string> AbsenceOf(const std::string& name, platform::DsnScope scope);
+
 }  // namespace dunmere::cli
