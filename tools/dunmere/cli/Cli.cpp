@@ -247,7 +247,7 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
         if (line.save->parsed())
             return SaveFormCommand(line.saveFile, line.saveComponent, line.saveOptions,
                                    SaveAction(line.saveAction, line.saveSystem, line.saveDefault),
-                                   line.saveBinary, io);
+                                   line.saveBinary, line.saveForce, io);
         if (line.drivers->parsed()) return DriversCommand(line.driversJson, io);
         if (line.list->parsed()) return ListCommand(line.listJson, io);
         if (int status = 0; line.dsnCommands.Dispatch(io, status)) return status;

@@ -145,7 +145,7 @@ CommandLine::CommandLine()
         "save",
         "write a form file holding one TAccessDSNCreator set from the options (the "
         "password is never stored)");
-    save->add_option("FILE", saveFile, "the form file to write")->required();
+    save->add_option("FILE", saveFile, "the form file to write; - for standard output")->required();
     save->add_option("--action", saveAction, "what the component does: add, config or remove")
         ->check(CLI::IsMember({"add", "config", "remove"}))
         ->capture_default_str();
@@ -156,7 +156,12 @@ CommandLine::CommandLine()
     save->add_flag("--system", saveSystem, "a system DSN (default: a user DSN)");
     save->add_flag("--default", saveDefault, "with --action remove: the default DSN")
         ->excludes("--system");
-    save->add_flag("--binary", saveBinary, "write the binary form (default: text)");
+    save->add_flag("--binary", saveBinary,
+                   "write the binary form (default: text); to standard output only when it is "
+                   "no terminal");
+    save->add_flag("--force", saveForce,
+                   "replace FILE when it exists (without it an existing file is refused and "
+                   "left as it is)");
     save->footer(Example(std::string("  dunmere save ") + kForm + " --name Northwind --database " +
                          kDatabase + "\n  dunmere run " + kForm));
 

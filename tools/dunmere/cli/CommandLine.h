@@ -56,6 +56,7 @@ struct CommandLine {
     bool saveSystem = false;
     bool saveDefault = false;
     bool saveBinary = false;
+    bool saveForce = false;
 
     CLI::App* drivers = nullptr;
     bool driversJson = false;

@@ -14,9 +14,10 @@ namespace dunmere::cli {
 // show: every attribute as the store keeps it, the password masked.
 int ShowCommand(const std::string& name, platform::DsnScope scope, bool json, Io& io);
 
-// export: a form file with one TAccessDSNCreator that recreates the DSN.
+// export: a form file with one TAccessDSNCreator that recreates the DSN; an existing file is
+// replaced only with force; "-" is standard output (commands/FormDestination.h).
 int ExportCommand(const std::string& name, const std::string& file, platform::DsnScope scope,
-                  bool binary, Io& io);
+                  bool binary, bool force, Io& io);
 
 // check: opens the DSN as an application does; the password, if any, goes only into the
 // connection string.
