@@ -252,8 +252,10 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
         if (line.list->parsed()) return ListCommand(line.listJson, io);
         if (int status = 0; line.dsnCommands.Dispatch(io, status)) return status;
 #ifdef DUNMERE_DRIVER_COMMAND
-        if (line.driverInstall->parsed()) return DriverInstallCommand(line.driverPaths, io);
-        if (line.driverRemove->parsed()) return DriverRemoveCommand(io);
+        if (line.driverInstall->parsed())
+            return DriverInstallCommand(line.driverPaths, line.driverDryRun, line.driverJson, io);
+        if (line.driverRemove->parsed())
+            return DriverRemoveCommand(line.driverDryRun, line.driverJson, io);
 #endif
     } catch (const CliError& e) {
         io.err << CommandPath(app) << ": " << OneLine(e.what()) << '\n';

@@ -68,6 +68,17 @@ CLI::Option* AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
     return dry;
 }
 
+#ifdef DUNMERE_DRIVER_COMMAND
+void AddDriverDryRunFlags(CLI::App& command, bool& dryRun, bool& json, const std::string& done) {
+    CLI::Option* dry = command.add_flag(
+        "--dry-run", dryRun,
+        "show what would be " + done +
+            " (the registration's keys as they would be stored, the usage count before and "
+            "after), and change nothing");
+    command.add_flag("--json", json, "with --dry-run: the report as JSON")->needs(dry);
+}
+#endif
+
 void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) {
     command.add_flag("--system", flags.system, "a system DSN (default: a user DSN)");
     if (withPassword)
@@ -183,9 +194,12 @@ CommandLine::CommandLine()
     driverInstall = driver->add_subcommand("install", "register the driver (idempotent)");
     driverInstall->add_option("--driver", driverPaths.driver, "the ODBC driver library");
     driverInstall->add_option("--setup", driverPaths.setup, "the setup library");
-    driverInstall->footer(Example("  dunmere driver install"));
+    AddDriverDryRunFlags(*driverInstall, driverDryRun, driverJson, "registered");
+    driverInstall->footer(Example("  dunmere driver install\n  dunmere driver install --dry-run"));
     driverRemove = driver->add_subcommand("remove", "remove the driver's registration");
-    driverRemove->footer(Example("  dunmere driver remove"));
+    AddDriverDryRunFlags(*driverRemove, driverDryRun, driverJson, "removed");
+    driverRemove->footer(
+        Example("  dunmere driver remove\n  dunmere driver remove --dry-run --json"));
     driver->footer(Example("  dunmere driver install"));
 #endif
 }

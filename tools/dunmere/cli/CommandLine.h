@@ -70,6 +70,8 @@ struct CommandLine {
     CLI::App* driverInstall = nullptr;
     CLI::App* driverRemove = nullptr;
     DriverPaths driverPaths;
+    bool driverDryRun = false;
+    bool driverJson = false;
 #endif
 };
 
