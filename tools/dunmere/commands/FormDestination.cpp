@@ -35,6 +35,8 @@ void CheckFormDestination(const std::string& file, bool force, bool binary, Io& 
                 "to a file or a pipe, or name the file instead of -");
         return;
     }
+    if (file.empty())
+        throw CliError("FILE is empty: name the form file to write, or - for standard output");
     const fs::path path = platform::AnsiToPath(file);
     const std::string shown = "'" + OneLine(file) + "'";
     std::error_code error;
