@@ -9,7 +9,9 @@ class SystemConsole final : public IConsole {
 public:
     bool StandardInputIsTerminal() const override;
     bool StandardErrorIsTerminal() const override;
+    bool StandardOutputIsTerminal() const override;
     std::unique_ptr<IPasswordPrompt> PromptForPassword(std::ostream& prompt) const override;
+    std::unique_ptr<IRawOutput> RawStandardOutput() const override;
 };
 
 }  // namespace platform::console

@@ -1,6 +1,7 @@
 #include "commands/DriverCommand.h"
 
 #include "cli/CliErrors.h"
+#include "dryrun/DriverDryRun.h"
 
 #include <AccessDriverRegistration.h>
 
@@ -22,12 +23,12 @@ namespace {
 void CheckLibrary(const std::string& path, const char* what) {
     std::error_code ignored;
     if (path.empty())
-        throw CliError(std::string("driver install: no ") + what +
-                       " library is known: give its path");
+        throw CliError(std::string("no ") + what + " library is known: give its path (--" + what +
+                       ")");
     if (!std::filesystem::path(path).is_absolute() ||
         !std::filesystem::is_regular_file(path, ignored))
-        throw CliError(std::string("driver install: the ") + what + " library '" + path +
-                       "' is not an absolute path to an existing file");
+        throw CliError(std::string("the ") + what + " library '" + path +
+                       "' is not an absolute path to an existing file (--" + what + ")");
 }
 
 // The installer reports a driver file it may not write as a general error: say which file
@@ -64,31 +65,43 @@ void SayWhichDsnsStay(Io& io) {
 
 }  // namespace
 
-int DriverInstallCommand(const DriverPaths& paths, Io& io) {
+int DriverInstallCommand(const DriverPaths& paths, bool dryRun, bool json, Io& io) {
     drivers::access::AccessDriverPaths chosen = drivers::access::DefaultAccessDriverPaths();
     if (!paths.driver.empty()) chosen.driver = paths.driver;
     if (!paths.setup.empty()) chosen.setup = paths.setup;
     CheckLibrary(chosen.driver, "driver");
     CheckLibrary(chosen.setup, "setup");
     std::string error;
+    if (dryRun) {
+        drivers::access::RegistrationPlan plan;
+        const bool planned = drivers::access::PlanAccessDriverInstall(chosen, plan, error);
+        return WriteDriverDryRun(
+            "driver install", plan, planned,
+            planned ? error : error + WhyNotWritable(io.services.store, "install"), json, io);
+    }
     if (!drivers::access::InstallAccessDriver(chosen, error))
-        throw CliError("driver install: " + error + WhyNotWritable(io.services.store, "install"),
-                       kRefused);
+        throw CliError(error + WhyNotWritable(io.services.store, "install"), kRefused);
     io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
            << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
     return kSuccess;
 }
 
-int DriverRemoveCommand(Io& io) {
+int DriverRemoveCommand(bool dryRun, bool json, Io& io) {
     using drivers::access::RemoveOutcome;
     std::string error;
+    if (dryRun) {
+        drivers::access::RegistrationPlan plan;
+        const bool planned = drivers::access::PlanAccessDriverRemove(plan, error);
+        return WriteDriverDryRun(
+            "driver remove", plan, planned,
+            planned ? error : error + WhyNotWritable(io.services.store, "remove"), json, io);
+    }
     const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
     const std::string head =
         std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
     switch (outcome) {
         case RemoveOutcome::Failed:
-            throw CliError("driver remove: " + error + WhyNotWritable(io.services.store, "remove"),
-                           kRefused);
+            throw CliError(error + WhyNotWritable(io.services.store, "remove"), kRefused);
         case RemoveOutcome::NotRegistered:
             io.out << head << "was not registered\n";
             break;
