@@ -34,14 +34,22 @@ inline bool SameOdbcName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && OdbcNameKey(a) == OdbcNameKey(b);
 }
 
+// The blanks around a name that the installers do not keep: white space as isspace in the C
+// locale has it, whatever locale the program set, which unixODBC drops around every line,
+// section name, key and value of its files (platform/linux/IniText.h).
+inline bool IsOdbcBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+inline std::string_view TrimOdbcBlanks(std::string_view text) {
+    while (!text.empty() && IsOdbcBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsOdbcBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 // Whether name, without the blanks around it and without regard to ASCII case, is the index.
 inline bool IsDataSourceIndexName(std::string_view name) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
-    while (!name.empty() && blank(name.front())) name.remove_prefix(1);
-    while (!name.empty() && blank(name.back())) name.remove_suffix(1);
-    return SameOdbcName(name, kDataSourceIndex);
+    return SameOdbcName(TrimOdbcBlanks(name), kDataSourceIndex);
 }
 
 }  // namespace platform

@@ -100,7 +100,7 @@ IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) co
     // What the line is tells its first character after the blanks; the rest of a key's line
     // is read when the key is asked for.
     std::size_t first = 0;
-    while (first < content.size() && IsIniBlank(content[first])) ++first;
+    while (first < content.size() && IsOdbcBlank(content[first])) ++first;
     if (first == content.size() || content[first] == ';' || content[first] == '#') return piece;
     auto at = [&](std::string_view part) { return static_cast<std::uint16_t>(part.data() - raw.data()); };
     if (content[first] == '[') {

@@ -11,7 +11,7 @@ bool HoldsLineBreakOrNul(std::string_view text) {
 }
 
 bool HasSurroundingBlanks(std::string_view text) {
-    return !text.empty() && (IsIniBlank(text.front()) || IsIniBlank(text.back()));
+    return !text.empty() && (IsOdbcBlank(text.front()) || IsOdbcBlank(text.back()));
 }
 
 }  // namespace

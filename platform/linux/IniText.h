@@ -3,6 +3,8 @@
 // line it reads at once, and which keys, values and section names it would keep exactly
 // as written.
 
+#include <platform/OdbcNames.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,16 +36,9 @@ inline std::string IniNameKey(std::string_view name) {
     return key;
 }
 
-// unixODBC drops surrounding white space (isspace in the C locale) from every line,
-// section name, key and value it reads.
-inline bool IsIniBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-inline std::string_view IniTrim(std::string_view text) {
-    while (!text.empty() && IsIniBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsIniBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+// unixODBC drops surrounding white space from every line, section name, key and value it
+// reads: the installers' blanks (platform/OdbcNames.h).
+inline std::string_view IniTrim(std::string_view text) { return TrimOdbcBlanks(text); }
 
 // Why unixODBC would not read this section name, key or value back exactly as written,
 // or empty when it would. The texts complete a sentence such as "the key \"K\" ...".
