@@ -79,8 +79,9 @@ public:
     void SetWorkingDir(const std::string& value);
     int32_t GetMaxBufferSize() const;
     // Keeps a whole multiple of 512; anything else becomes 2048, with a notice outside
-    // the designer.
+    // the designer: to the messages in force, or to those given.
     void SetMaxBufferSize(int32_t value);
+    void SetMaxBufferSizeWith(int32_t value, platform::IMessages& messages);
 
     // The fields in their fixed order; those whose property has no accessor are public.
     TAboutProperty* About = nullptr;

@@ -12,6 +12,10 @@ constexpr int32_t kDefaultBufferSize = 2048;
 }  // namespace
 
 void TAccessDSNCreator::SetMaxBufferSize(int32_t value) {
+    SetMaxBufferSizeWith(value, *platform::Current().messages);
+}
+
+void TAccessDSNCreator::SetMaxBufferSizeWith(int32_t value, platform::IMessages& messages) {
     // The signed remainder: zero and negative multiples are accepted as they are.
     if (value % kBufferSizeGranule == 0) {
         maxBufferSize_ = value;
@@ -19,7 +23,7 @@ void TAccessDSNCreator::SetMaxBufferSize(int32_t value) {
     }
     // The designer gets no modal box while it streams or edits; a running application does.
     if (!ComponentState().Contains(platform::vcl::csDesigning))
-        platform::Current().messages->ShowMessage(
+        messages.ShowMessage(
             "Value of optMaxBufferSize MUST be a multiple of 512! Resetting value to default of 2048.");
     maxBufferSize_ = kDefaultBufferSize;
 }

@@ -6,7 +6,6 @@
 
 #include "output/StreamMessages.h"
 
-#include <platform/Binding.h>
 #include <platform/Paths.h>
 #include <platform/TextEncoding.h>
 
@@ -132,8 +131,7 @@ void CreatorOptions::ApplyTo(TAccessDSNCreator& creator) const {
         // The component's rule decides: a value it resets would otherwise go out silently as
         // 2048. Its notice speaks of resetting, which the command does not do: it stops.
         CapturingMessages notices;
-        platform::ScopedOverride capture(platform::Services{nullptr, nullptr, nullptr, &notices});
-        creator.SetMaxBufferSize(maxBufferSize_);
+        creator.SetMaxBufferSizeWith(maxBufferSize_, notices);
         if (!notices.Texts().empty())
             throw CliError("--max-buffer-size " + std::to_string(maxBufferSize_) +
                            ": the value must be a multiple of 512; nothing was done");

@@ -3,7 +3,6 @@
 #include "output/CapturingMessages.h"
 #include "output/StreamMessages.h"
 
-#include <platform/Binding.h>
 #include <platform/DsnDatabase.h>
 
 #include <algorithm>
@@ -101,8 +100,7 @@ private:
     // Through the component's own rule: a size it refuses is told, and it keeps 2048.
     void BufferSize(int32_t size) {
         CapturingMessages notices;
-        platform::ScopedOverride capture(platform::Services{nullptr, nullptr, nullptr, &notices});
-        creator_.SetMaxBufferSize(size);
+        creator_.SetMaxBufferSizeWith(size, notices);
         if (!notices.Texts().empty())
             warnings_.push_back("MaxBufferSize=" + std::to_string(size) + ": " +
                                 OneLine(notices.Texts().front()));
