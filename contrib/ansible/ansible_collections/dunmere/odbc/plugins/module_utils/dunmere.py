@@ -88,13 +88,20 @@ def operation_diff(operation):
 
 
 def report_error(report, fallback):
-    """The message of a failed report: its error, else the first failed operation's messages."""
-    if report.get("error"):
-        return report["error"]
+    """The message of a failed report: its error, followed by what else the failed operation
+    said (the installer's own reason, say, where the error names the refusal)."""
+    error = report.get("error") or ""
+    said = []
     for operation in report.get("operations") or []:
-        if operation.get("outcome") == "failed" and operation.get("messages"):
-            return "; ".join(operation["messages"])
-    return fallback
+        if operation.get("outcome") == "failed":
+            said.extend(message for message in operation.get("messages") or []
+                        if message not in said and message not in error
+                        and not message.startswith("warning:"))
+        if said:
+            break
+    if error and said:
+        return "%s (%s)" % (error, "; ".join(said))
+    return error or "; ".join(said) or fallback
 
 
 def check_report(report, rc, stderr):
