@@ -362,6 +362,26 @@ class FleetTest(unittest.TestCase):
                 self.assertIn(part, doc.stdout, module)
             self.assertNotIn("WARNING", doc.stderr, module)
 
+    def test_the_collection_builds_and_installs_with_ansible_galaxy(self):
+        env = dict(os.environ, HOME=self.work, ANSIBLE_CONFIG=os.path.join(self.work, "none.cfg"))
+        source = os.path.join(COLLECTIONS, "ansible_collections", "dunmere", "odbc")
+        built = subprocess.run(["ansible-galaxy", "collection", "build", "--output-path", self.work,
+                                source], env=env, text=True, capture_output=True, timeout=60)
+        self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+        archives = [name for name in os.listdir(self.work) if name.startswith("dunmere-odbc-")]
+        self.assertEqual(len(archives), 1, built.stdout)
+        archive = os.path.join(self.work, archives[0])
+        installed = os.path.join(self.work, "collections")
+        done = subprocess.run(["ansible-galaxy", "collection", "install", "--offline", "-p",
+                               installed, archive], env=env, text=True, capture_output=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        listed = subprocess.run(["ansible-doc", "-l", "dunmere.odbc"], text=True, timeout=60,
+                                env=dict(env, ANSIBLE_COLLECTIONS_PATH=installed),
+                                capture_output=True)
+        self.assertEqual(sorted(line.split()[0] for line in listed.stdout.splitlines()),
+                         ["dunmere.odbc.access_dsn", "dunmere.odbc.access_dsn_form"], listed.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
