@@ -68,6 +68,17 @@ CLI::Option* AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
     return dry;
 }
 
+#ifdef DUNMERE_DRIVER_COMMAND
+void AddDriverDryRunFlags(CLI::App& command, bool& dryRun, bool& json, const std::string& done) {
+    CLI::Option* dry = command.add_flag(
+        "--dry-run", dryRun,
+        "show what would be " + done +
+            " (the registration's keys as they would be stored, the usage count before and "
+            "after), and change nothing");
+    command.add_flag("--json", json, "with --dry-run: the report as JSON")->needs(dry);
+}
+#endif
+
 void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) {
     command.add_flag("--system", flags.system, "a system DSN (default: a user DSN)");
     if (withPassword)
@@ -122,7 +133,12 @@ CommandLine::CommandLine()
                    "remove the default data source (named Default; takes no --name)")
         ->excludes("--system")
         ->excludes("--name");
-    remove->footer(Example("  dunmere remove --name Northwind"));
+    remove->add_flag("--if-exists", removeFlags.settings.ifExists,
+                     "a DSN that is not there is no failure: it is left unchanged, and the status "
+                     "is 0 (another driver's DSN of that name is still refused)");
+    remove->footer(
+        Example("  dunmere remove --name Northwind\n  dunmere remove --name Northwind "
+                "--if-exists"));
 
     run = app.add_subcommand(
         "run",
@@ -140,7 +156,7 @@ CommandLine::CommandLine()
         "save",
         "write a form file holding one TAccessDSNCreator set from the options (the "
         "password is never stored)");
-    save->add_option("FILE", saveFile, "the form file to write")->required();
+    save->add_option("FILE", saveFile, "the form file to write; - for standard output")->required();
     save->add_option("--action", saveAction, "what the component does: add, config or remove")
         ->check(CLI::IsMember({"add", "config", "remove"}))
         ->capture_default_str();
@@ -151,7 +167,12 @@ CommandLine::CommandLine()
     save->add_flag("--system", saveSystem, "a system DSN (default: a user DSN)");
     save->add_flag("--default", saveDefault, "with --action remove: the default DSN")
         ->excludes("--system");
-    save->add_flag("--binary", saveBinary, "write the binary form (default: text)");
+    save->add_flag("--binary", saveBinary,
+                   "write the binary form (default: text); to standard output only when it is "
+                   "no terminal");
+    save->add_flag("--force", saveForce,
+                   "replace FILE when it exists (without it an existing file is refused and "
+                   "left as it is)");
     save->footer(Example(std::string("  dunmere save ") + kForm + " --name Northwind --database " +
                          kDatabase + "\n  dunmere run " + kForm));
 
@@ -173,9 +194,12 @@ CommandLine::CommandLine()
     driverInstall = driver->add_subcommand("install", "register the driver (idempotent)");
     driverInstall->add_option("--driver", driverPaths.driver, "the ODBC driver library");
     driverInstall->add_option("--setup", driverPaths.setup, "the setup library");
-    driverInstall->footer(Example("  dunmere driver install"));
+    AddDriverDryRunFlags(*driverInstall, driverDryRun, driverJson, "registered");
+    driverInstall->footer(Example("  dunmere driver install\n  dunmere driver install --dry-run"));
     driverRemove = driver->add_subcommand("remove", "remove the driver's registration");
-    driverRemove->footer(Example("  dunmere driver remove"));
+    AddDriverDryRunFlags(*driverRemove, driverDryRun, driverJson, "removed");
+    driverRemove->footer(
+        Example("  dunmere driver remove\n  dunmere driver remove --dry-run --json"));
     driver->footer(Example("  dunmere driver install"));
 #endif
 }

@@ -56,6 +56,7 @@ struct CommandLine {
     bool saveSystem = false;
     bool saveDefault = false;
     bool saveBinary = false;
+    bool saveForce = false;
 
     CLI::App* drivers = nullptr;
     bool driversJson = false;
@@ -69,6 +70,8 @@ struct CommandLine {
     CLI::App* driverInstall = nullptr;
     CLI::App* driverRemove = nullptr;
     DriverPaths driverPaths;
+    bool driverDryRun = false;
+    bool driverJson = false;
 #endif
 };
 

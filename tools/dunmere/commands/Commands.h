@@ -15,8 +15,9 @@ struct ExecuteSettings {
     bool dryRun = false;
     bool json = false;
     bool passwordStdin = false;
-    bool check = false;  // after a request that succeeded, open the DSN as check does
-    bool reset = false;  // config: every option not given at its default, not as stored
+    bool check = false;     // after a request that succeeded, open the DSN as check does
+    bool reset = false;     // config: every option not given at its default, not as stored
+    bool ifExists = false;  // remove: a DSN that is not there is success, left unchanged
 };
 
 // add, config, remove: one component from the options, one Execute.
@@ -28,10 +29,11 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
 int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, bool progress,
                    Io& io);
 
-// save: a form file holding one component, named component, set from the options.
+// save: a form file holding one component, named component, set from the options; an existing
+// file is replaced only with force; "-" is standard output (commands/FormDestination.h).
 int SaveFormCommand(const std::string& file, const std::string& component,
                     const CreatorOptions& options, AccessDSNCreateUnit::TDSNExecuteAction action,
-                    bool binary, Io& io);
+                    bool binary, bool force, Io& io);
 
 // drivers: the driver catalogue with each driver's registration.
 int DriversCommand(bool json, Io& io);

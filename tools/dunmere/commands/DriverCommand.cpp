@@ -1,6 +1,7 @@
 #include "commands/DriverCommand.h"
 
 #include "cli/CliErrors.h"
+#include "dryrun/DriverDryRun.h"
 
 #include <AccessDriverRegistration.h>
 
@@ -67,13 +68,20 @@ void SayWhichDsnsStay(Io& io) {
 
 }  // namespace
 
-int DriverInstallCommand(const DriverPaths& paths, Io& io) {
+int DriverInstallCommand(const DriverPaths& paths, bool dryRun, bool json, Io& io) {
     drivers::access::AccessDriverPaths chosen = drivers::access::DefaultAccessDriverPaths();
     if (!paths.driver.empty()) chosen.driver = paths.driver;
     if (!paths.setup.empty()) chosen.setup = paths.setup;
     CheckLibrary(chosen.driver, "driver");
     CheckLibrary(chosen.setup, "setup");
     std::string error;
+    if (dryRun) {
+        drivers::access::RegistrationPlan plan;
+        const bool planned = drivers::access::PlanAccessDriverInstall(chosen, plan, error);
+        return WriteDriverDryRun(
+            "driver install", plan, planned,
+            planned ? error : "driver install: " + error + WhyNotWritable("install"), json, io);
+    }
     if (!drivers::access::InstallAccessDriver(chosen, error))
         throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
     io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
@@ -81,9 +89,16 @@ int DriverInstallCommand(const DriverPaths& paths, Io& io) {
     return kSuccess;
 }
 
-int DriverRemoveCommand(Io& io) {
+int DriverRemoveCommand(bool dryRun, bool json, Io& io) {
     using drivers::access::RemoveOutcome;
     std::string error;
+    if (dryRun) {
+        drivers::access::RegistrationPlan plan;
+        const bool planned = drivers::access::PlanAccessDriverRemove(plan, error);
+        return WriteDriverDryRun(
+            "driver remove", plan, planned,
+            planned ? error : "driver remove: " + error + WhyNotWritable("remove"), json, io);
+    }
     const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
     const std::string head =
         std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";

@@ -12,7 +12,9 @@ struct DriverPaths {
     std::string setup;   // empty: the setup library installed beside this program
 };
 
-int DriverInstallCommand(const DriverPaths& paths, Io& io);
-int DriverRemoveCommand(Io& io);
+// With dryRun, what would be registered or removed, and nothing written (dryrun/DriverDryRun.h);
+// json: that report as JSON.
+int DriverInstallCommand(const DriverPaths& paths, bool dryRun, bool json, Io& io);
+int DriverRemoveCommand(bool dryRun, bool json, Io& io);
 
 }  // namespace dunmere::cli

@@ -94,6 +94,28 @@ bool StartFromStoredDsn(TAccessDSNCreator& creator, const CreatorOptions& option
     return false;
 }
 
+// remove --if-exists of a DSN that is not there: nothing to do, and that is success. A dry run
+// says it in its own words; its JSON holds no request.
+int LeaveAbsentDsn(const TAccessDSNCreator& creator, const std::string& absence,
+                   const ExecuteSettings& settings, Io& io) {
+    const std::string subject = settings.action == REMOVE_DEFAULT_DSN
+                                    ? std::string("default data source")
+                                    : ScopeName(ScopeOf(settings.action)) + " DSN '" +
+                                          OneLine(creator.GetDSNNameOrAlias()) + "'";
+    const std::string the = settings.action == REMOVE_DEFAULT_DSN ? "the " : "";
+    const std::string line =
+        settings.dryRun ? "dunmere: would leave " + the + subject + " unchanged (" + absence + ")"
+                        : "dunmere: unchanged " + subject + " (" + absence + ")";
+    if (settings.dryRun && settings.json) {
+        DryRunReport report;
+        report.result = true;
+        report.messages.push_back(line);
+        WriteDryRunJson(io.out, {report}, false);
+    } else
+        io.out << line << '\n';
+    return kSuccess;
+}
+
 }  // namespace
 
 int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& settings, Io& io) {
@@ -116,7 +138,8 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
             if (StartFromStoredDsn(creator, options, settings.action, io))
                 selectedKeys->push_back("DefaultDir");
             if (settings.passwordStdin) selectedKeys->push_back("PWD");
-        } else if (settings.action != REMOVE_DEFAULT_DSN && !IsAddAction(settings.action)) {
+        } else if (settings.action != REMOVE_DEFAULT_DSN && !IsAddAction(settings.action) &&
+                   !settings.ifExists) {
             RefuseIfOnlyInOtherScope(options.NameOf(), ScopeOf(settings.action));
         }
     } catch (const CliError& error) {
@@ -136,6 +159,10 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     if (settings.action == REMOVE_DEFAULT_DSN) creator.SetDSNNameOrAlias("Default");
     if (settings.passwordStdin) creator.Password = ReadPasswordLine(io.in);
     CheckBeforeExecute(creator, "", fromStore);
+    if (settings.ifExists)
+        if (std::optional<std::string> absence =
+                AbsenceOf(creator.GetDSNNameOrAlias(), ScopeOf(settings.action)))
+            return LeaveAbsentDsn(creator, *absence, settings, io);
     // A config that leaves the database alone sends none: there is nothing to warn of.
     if (!fromStore || options.DatabaseGiven()) WarnOfMissingDatabase(creator, io);
 #ifndef _WIN32
