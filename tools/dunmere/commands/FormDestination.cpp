@@ -6,8 +6,8 @@
 #include <platform/TextEncoding.h>
 #include <platform/console/RawOutput.h>
 #include <platform/console/Terminal.h>
-#include <platform/vcl/FilerError.h>
-#include <platform/vcl/FormFiles.h>
+#include <framework/vcl/FilerError.h>
+#include <framework/vcl/FormFiles.h>
 
 #include <filesystem>
 #include <iostream>

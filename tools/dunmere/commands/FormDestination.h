@@ -5,7 +5,7 @@
 
 #include "output/Io.h"
 
-#include <platform/vcl/Classes.h>
+#include <framework/vcl/Classes.h>
 
 #include <string>
 

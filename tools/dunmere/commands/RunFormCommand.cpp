@@ -8,7 +8,7 @@
 #include "output/RunProgress.h"
 
 #include <platform/TextEncoding.h>
-#include <platform/vcl/FormFiles.h>
+#include <framework/vcl/FormFiles.h>
 
 #include <memory>
 #include <unordered_map>

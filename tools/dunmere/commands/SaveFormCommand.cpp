@@ -5,8 +5,8 @@
 #include "execution/Preconditions.h"
 #include "output/StreamMessages.h"
 
-#include <platform/vcl/FormCharacters.h>
-#include <platform/vcl/FormIdentifiers.h>
+#include <framework/vcl/FormCharacters.h>
+#include <framework/vcl/FormIdentifiers.h>
 
 namespace dunmere::cli {
 
