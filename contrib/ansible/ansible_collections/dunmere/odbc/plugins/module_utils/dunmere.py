@@ -93,7 +93,9 @@ def report_error(report, fallback):
     error = report.get("error") or ""
     said = []
     for operation in report.get("operations") or []:
-        if operation.get("outcome") == "failed":
+        if operation.get("outcome") == "failed" or operation.get("result") is False:
+            if operation.get("error") and operation["error"] not in error:
+                said.append(operation["error"])
             said.extend(message for message in operation.get("messages") or []
                         if message not in said and message not in error
                         and not message.startswith("warning:"))
