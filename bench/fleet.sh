@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A playbook of the dunmere.odbc collection over HOSTS hosts of DSNS DSNs each (defaults 100 and
 # 10): the first run, which adds every DSN, the second, which changes nothing, and a check and
-# diff run of one option changed on every host (which writes nothing). Each host is a local
+# diff run of one option changed on every host (which writes nothing); then, for Ansible's own
+# share, the same loop of ansible.builtin.command running /bin/true. Each host is a local
 # connection with unixODBC files of its own, as in the collection's tests. Prints each run's
 # wall time and what it changed; exits 1 where a run did not change what it should.
 #   bench/fleet.sh [BUILD-DIR] [HOSTS] [DSNS] [FORKS]   (defaults: build/linux, 100, 10, 25)
@@ -43,6 +44,15 @@ cat > "$playbook" <<PLAY
         max_scan_rows: 16
       loop: "{{ range(1, $dsns + 1) | list }}"
 PLAY
+baseline="$work/baseline.yml"
+cat > "$baseline" <<PLAY
+- hosts: all
+  gather_facts: false
+  tasks:
+    - name: A command that does nothing, as often
+      ansible.builtin.command: /bin/true
+      loop: "{{ range(1, $dsns + 1) | list }}"
+PLAY
 
 export HOME="$work" ANSIBLE_CONFIG="$work/none.cfg" PATH="$build/bin:$PATH"
 export ANSIBLE_COLLECTIONS_PATH="$root/contrib/ansible" ANSIBLE_FORKS="$forks"
@@ -54,7 +64,7 @@ run() {
     local label=$1 want=$2 start end report="$work/report.json"
     shift 2
     start=$(date +%s.%N)
-    ansible-playbook -i "$inventory" "$playbook" "$@" > "$report" || true
+    ansible-playbook -i "$inventory" "${play:-$playbook}" "$@" > "$report" || true
     end=$(date +%s.%N)
     read -r changed failed < <(python3 - "$report" <<'SUM'
 import json, sys
@@ -78,4 +88,5 @@ run "second run (changes nothing)" 0
 before=$(cat "$work"/host*/home/.odbc.ini | md5sum)
 run "check + diff, read_only changed" "$((hosts * dsns))" --check --diff -e read_only=true
 [ "$(cat "$work"/host*/home/.odbc.ini | md5sum)" = "$before" ] || { echo "  check mode wrote" >&2; status=1; }
+play="$baseline" run "Ansible alone (command: /bin/true)" "$((hosts * dsns))"
 exit "$status"
