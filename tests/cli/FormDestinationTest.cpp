@@ -80,6 +80,13 @@ TEST_P(FormDestination, AFolderIsRefusedWithOrWithoutForce) {
     EXPECT_FALSE(fs::exists(folder.string() + ".tmp"));
 }
 
+TEST_P(FormDestination, AnEmptyNameIsAUsageError) {
+    CliResult result = Write("");
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, HasSubstr("FILE is empty: name the form file to write, or -"));
+}
+
 TEST_P(FormDestination, ADashIsStandardOutputWithTheFilesBytes) {
     const fs::path file = scratch_.Path() / "sales.dfm";
     for (const bool binary : {false, true}) {

@@ -412,7 +412,8 @@ TEST(DriverDryRun, RefusesWhatTheRealRunRefuses) {
 
     EXPECT_EQ(dry.status, 1) << dry.out << dry.err;
     EXPECT_EQ(real.status, 1) << real.out << real.err;
-    EXPECT_THAT(dry.out, HasSubstr("would fail: driver install: could not register the driver"));
+    EXPECT_THAT(real.err, HasSubstr("dunmere driver install: could not register the driver"));
+    EXPECT_THAT(dry.out, HasSubstr("would fail: could not register the driver"));
     EXPECT_THAT(dry.out, HasSubstr("run 'sudo dunmere driver install'"));
     EXPECT_EQ(linuxtest::FileBytes(sandbox.DriverFile()), before);
 }

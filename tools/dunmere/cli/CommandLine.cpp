@@ -69,12 +69,11 @@ CLI::Option* AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
 }
 
 #ifdef DUNMERE_DRIVER_COMMAND
-void AddDriverDryRunFlags(CLI::App& command, bool& dryRun, bool& json, const std::string& done) {
-    CLI::Option* dry = command.add_flag(
-        "--dry-run", dryRun,
-        "show what would be " + done +
-            " (the registration's keys as they would be stored, the usage count before and "
-            "after), and change nothing");
+void AddDriverDryRunFlags(CLI::App& command, bool& dryRun, bool& json, const std::string& what) {
+    CLI::Option* dry = command.add_flag("--dry-run", dryRun,
+                                        "show " + what +
+                                            ", and the usage count before and after; "
+                                            "change nothing");
     command.add_flag("--json", json, "with --dry-run: the report as JSON")->needs(dry);
 }
 #endif
@@ -194,10 +193,13 @@ CommandLine::CommandLine()
     driverInstall = driver->add_subcommand("install", "register the driver (idempotent)");
     driverInstall->add_option("--driver", driverPaths.driver, "the ODBC driver library");
     driverInstall->add_option("--setup", driverPaths.setup, "the setup library");
-    AddDriverDryRunFlags(*driverInstall, driverDryRun, driverJson, "registered");
+    AddDriverDryRunFlags(*driverInstall, driverDryRun, driverJson,
+                         "what would be registered: the keys as they would be stored");
     driverInstall->footer(Example("  dunmere driver install\n  dunmere driver install --dry-run"));
     driverRemove = driver->add_subcommand("remove", "remove the driver's registration");
-    AddDriverDryRunFlags(*driverRemove, driverDryRun, driverJson, "removed");
+    AddDriverDryRunFlags(*driverRemove, driverDryRun, driverJson,
+                         "what would be removed: the keys that would go, or those that would stay "
+                         "where the registration is counted down");
     driverRemove->footer(
         Example("  dunmere driver remove\n  dunmere driver remove --dry-run --json"));
     driver->footer(Example("  dunmere driver install"));

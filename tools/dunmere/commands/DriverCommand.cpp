@@ -24,12 +24,12 @@ namespace {
 void CheckLibrary(const std::string& path, const char* what) {
     std::error_code ignored;
     if (path.empty())
-        throw CliError(std::string("driver install: no ") + what +
-                       " library is known: give its path");
+        throw CliError(std::string("no ") + what + " library is known: give its path (--" + what +
+                       ")");
     if (!std::filesystem::path(path).is_absolute() ||
         !std::filesystem::is_regular_file(path, ignored))
-        throw CliError(std::string("driver install: the ") + what + " library '" + path +
-                       "' is not an absolute path to an existing file");
+        throw CliError(std::string("the ") + what + " library '" + path +
+                       "' is not an absolute path to an existing file (--" + what + ")");
 }
 
 // The installer reports a driver file it may not write as a general error: say which file
@@ -78,12 +78,11 @@ int DriverInstallCommand(const DriverPaths& paths, bool dryRun, bool json, Io& i
     if (dryRun) {
         drivers::access::RegistrationPlan plan;
         const bool planned = drivers::access::PlanAccessDriverInstall(chosen, plan, error);
-        return WriteDriverDryRun(
-            "driver install", plan, planned,
-            planned ? error : "driver install: " + error + WhyNotWritable("install"), json, io);
+        return WriteDriverDryRun("driver install", plan, planned,
+                                 planned ? error : error + WhyNotWritable("install"), json, io);
     }
     if (!drivers::access::InstallAccessDriver(chosen, error))
-        throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
+        throw CliError(error + WhyNotWritable("install"), kRefused);
     io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
            << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
     return kSuccess;
@@ -95,16 +94,15 @@ int DriverRemoveCommand(bool dryRun, bool json, Io& io) {
     if (dryRun) {
         drivers::access::RegistrationPlan plan;
         const bool planned = drivers::access::PlanAccessDriverRemove(plan, error);
-        return WriteDriverDryRun(
-            "driver remove", plan, planned,
-            planned ? error : "driver remove: " + error + WhyNotWritable("remove"), json, io);
+        return WriteDriverDryRun("driver remove", plan, planned,
+                                 planned ? error : error + WhyNotWritable("remove"), json, io);
     }
     const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
     const std::string head =
         std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
     switch (outcome) {
         case RemoveOutcome::Failed:
-            throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
+            throw CliError(error + WhyNotWritable("remove"), kRefused);
         case RemoveOutcome::NotRegistered:
             io.out << head << "was not registered\n";
             break;

@@ -3,11 +3,11 @@
 #include "cli/CliErrors.h"
 #include "output/StreamMessages.h"
 
+#include <framework/vcl/FilerError.h>
+#include <framework/vcl/FormFiles.h>
 #include <platform/TextEncoding.h>
 #include <platform/console/RawOutput.h>
 #include <platform/console/Terminal.h>
-#include <framework/vcl/FilerError.h>
-#include <framework/vcl/FormFiles.h>
 
 #include <filesystem>
 #include <iostream>
@@ -35,6 +35,8 @@ void CheckFormDestination(const std::string& file, bool force, bool binary, Io& 
                 "to a file or a pipe, or name the file instead of -");
         return;
     }
+    if (file.empty())
+        throw CliError("FILE is empty: name the form file to write, or - for standard output");
     const fs::path path = platform::AnsiToPath(file);
     const std::string shown = "'" + OneLine(file) + "'";
     std::error_code error;
