@@ -335,9 +335,15 @@ TEST_P(DriverFilesOthersWrote, EachStepsDryRunForetellsItAndWritesNothing) {
         EXPECT_EQ(operation["registration"]["after"], DriverSection(sandbox_.DriverFile()));
         const std::optional<std::string> count =
             linuxtest::DriverValue(kAccessDriver, "UsageCount");
+        const bool gone = operation["registration"]["after"].is_null();
+        if (std::string_view(step) == "install") {
+            EXPECT_EQ(operation["outcome"], changed ? "registered" : "unchanged");
+        } else {
+            EXPECT_EQ(operation["outcome"], gone ? "unregistered" : "countedDown");
+        }
         if (std::string_view(step) == "install") {
             EXPECT_EQ(std::to_string(operation["usageCount"]["after"].get<long>()), c.countBetween);
-        } else if (!operation["registration"]["after"].is_null()) {
+        } else if (!gone) {
             EXPECT_EQ(operation["usageCount"]["after"].get<long>(), count ? std::stol(*count) : 1);
         }
     }
