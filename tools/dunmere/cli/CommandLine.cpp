@@ -63,9 +63,22 @@ public:
 CLI::Option* AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
     CLI::Option* dry = command.add_flag(
         "--dry-run", dryRun,
-        "show the installer request, its driver and its attributes, and change nothing");
-    command.add_flag("--json", json, "with --dry-run: the report as JSON")->needs(dry);
+        "show the installer request, its driver and its attributes, and what the DSN would "
+        "hold, and change nothing");
+    command.add_flag("--json", json,
+                     "the report as one JSON document on standard output: each DSN's operation, "
+                     "whether it changed, its stored attributes (never a password)");
     return dry;
+}
+
+// --diff and --detailed-exitcode, which every command that writes DSNs has.
+void AddPlanFlags(CLI::App& command, bool& diff, bool& detailed) {
+    command.add_flag("--diff", diff,
+                     "show each DSN's stored keys before and after (the password masked), as "
+                     "lines of a unified diff; in JSON the operation's \"diff\"");
+    command.add_flag("--detailed-exitcode", detailed,
+                     "exit status 0 when nothing changed, 3 when a DSN changed (1 and 2 as "
+                     "without it)");
 }
 
 void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) {
@@ -75,12 +88,14 @@ void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) 
                          "read the password (PWD) as one line from standard input; without it "
                          "the password is empty");
     CLI::Option* dry = AddDryRunFlags(command, flags.settings.dryRun, flags.settings.json);
+    AddPlanFlags(command, flags.settings.diff, flags.settings.detailedExitCode);
     if (withPassword)
         command
             .add_flag("--check", flags.settings.check,
                       "then open the DSN through the driver manager, as dunmere check does "
                       "(exit status 3 when it is written but does not open)")
-            ->excludes(dry);
+            ->excludes(dry)
+            ->excludes("--detailed-exitcode");
 }
 
 }  // namespace
@@ -130,6 +145,7 @@ CommandLine::CommandLine()
         "stopping at the first failure unless --keep-going");
     run->add_option("FILE", runFile, "the form file")->required();
     AddDryRunFlags(*run, runDryRun, runJson);
+    AddPlanFlags(*run, runDiff, runDetailedExitCode);
     run->add_flag("--keep-going", runKeepGoing,
                   "after a component fails, run the rest too (the status is still 1)");
     run->add_flag("--quiet", runQuiet,
@@ -173,8 +189,18 @@ CommandLine::CommandLine()
     driverInstall = driver->add_subcommand("install", "register the driver (idempotent)");
     driverInstall->add_option("--driver", driverPaths.driver, "the ODBC driver library");
     driverInstall->add_option("--setup", driverPaths.setup, "the setup library");
+    driverInstall->add_flag("--json", driverJson,
+                            "the report as one JSON document on standard output");
+    driverInstall->add_flag("--detailed-exitcode", driverDetailedExitCode,
+                            "exit status 0 when the registration was there already, 3 when it "
+                            "changed");
     driverInstall->footer(Example("  dunmere driver install"));
     driverRemove = driver->add_subcommand("remove", "remove the driver's registration");
+    driverRemove->add_flag("--json", driverJson,
+                           "the report as one JSON document on standard output");
+    driverRemove->add_flag("--detailed-exitcode", driverDetailedExitCode,
+                           "exit status 0 when there was no registration to remove, 3 when it "
+                           "changed");
     driverRemove->footer(Example("  dunmere driver remove"));
     driver->footer(Example("  dunmere driver install"));
 #endif

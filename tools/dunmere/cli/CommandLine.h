@@ -47,6 +47,8 @@ struct CommandLine {
     bool runJson = false;
     bool runKeepGoing = false;
     bool runQuiet = false;
+    bool runDiff = false;
+    bool runDetailedExitCode = false;
 
     CLI::App* save = nullptr;
     CreatorOptions saveOptions;
@@ -69,6 +71,8 @@ struct CommandLine {
     CLI::App* driverInstall = nullptr;
     CLI::App* driverRemove = nullptr;
     DriverPaths driverPaths;
+    bool driverJson = false;
+    bool driverDetailedExitCode = false;
 #endif
 };
 

@@ -1,11 +1,14 @@
 #include "commands/DriverCommand.h"
 
 #include "cli/CliErrors.h"
+#include "output/CapturedStreams.h"
+#include "output/OperationReport.h"
 
 #include <AccessDriverRegistration.h>
 
 #include <platform/Binding.h>
 #include <platform/DataSources.h>
+#include <platform/linux/IniFileStore.h>
 #include <platform/linux/UnixOdbcFiles.h>
 #include <platform/linux/IniText.h>
 
@@ -14,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace dunmere::cli {
 
@@ -65,48 +70,100 @@ void SayWhichDsnsStay(Io& io) {
            << " system): they stay, and open again once the driver is registered again\n";
 }
 
-}  // namespace
-
-int DriverInstallCommand(const DriverPaths& paths, Io& io) {
-    drivers::access::AccessDriverPaths chosen = drivers::access::DefaultAccessDriverPaths();
-    if (!paths.driver.empty()) chosen.driver = paths.driver;
-    if (!paths.setup.empty()) chosen.setup = paths.setup;
-    CheckLibrary(chosen.driver, "driver");
-    CheckLibrary(chosen.setup, "setup");
-    std::string error;
-    if (!drivers::access::InstallAccessDriver(chosen, error))
-        throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
-    io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
-           << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
-    return kSuccess;
+// The driver file's bytes, to tell from the file itself whether a command changed it; nothing
+// where there is none or it cannot be read.
+std::optional<std::string> DriverFileText() {
+    try {
+        std::optional<platform::unixodbc::IniDocument> file =
+            platform::unixodbc::ReadIniFile(platform::unixodbc::DriverFile());
+        if (file) return file->Text();
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
 }
 
-int DriverRemoveCommand(Io& io) {
-    using drivers::access::RemoveOutcome;
-    std::string error;
-    const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
-    const std::string head =
-        std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
-    switch (outcome) {
-        case RemoveOutcome::Failed:
-            throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
-        case RemoveOutcome::NotRegistered:
-            io.out << head << "was not registered\n";
-            break;
-        case RemoveOutcome::NotOurs:
-            io.out << head << "is registered with another setup library than dunmere's: "
-                   << "its registration is left as it is\n";
-            break;
-        case RemoveOutcome::CountedDown:
-            io.out << head << "is no longer registered by dunmere: its registration stays for the "
-                   << "installers that counted it up too, as it was before dunmere's\n";
-            break;
-        case RemoveOutcome::Removed:
-            io.out << head << "is no longer registered\n";
-            SayWhichDsnsStay(io);
-            break;
+// Runs one driver command with its report: the driver file read before and after, the lines
+// kept as the report's messages with --json (standard error's still shown).
+int Reported(const std::string& command, const DriverReporting& reporting, Io& io,
+             const std::function<std::string(Io&)>& body) {
+    const std::optional<std::string> before = DriverFileText();
+    std::optional<CapturedStreams> captured;
+    if (reporting.json) captured.emplace(io);
+    Io& streams = captured ? captured->Streams() : io;
+    OperationReport operation;
+    operation.command = command;
+    operation.driver = drivers::access::kAccessDriverName;
+    int status = kSuccess;
+    try {
+        operation.outcome = body(streams);
+    } catch (const CliError& error) {
+        if (!captured) throw;
+        streams.err << "dunmere " << command << ": " << error.what() << '\n';
+        operation.result = false;
+        operation.outcome = "failed";
+        operation.error = error.what();
+        status = error.Status();
     }
-    return kSuccess;
+    operation.changed = DriverFileText() != before;
+    if (operation.result && !operation.changed) operation.outcome = "unchanged";
+    CommandReport report;
+    if (captured) {
+        operation.messages = captured->Lines();
+        report.operations.push_back(std::move(operation));
+        WriteOperationsJson(io.out, report, false);
+    } else {
+        report.operations.push_back(std::move(operation));
+    }
+    return reporting.detailedExitCode ? DetailedStatus(status, report) : status;
+}
+
+}  // namespace
+
+int DriverInstallCommand(const DriverPaths& paths, const DriverReporting& reporting, Io& given) {
+    return Reported("driver install", reporting, given, [&](Io& io) -> std::string {
+        drivers::access::AccessDriverPaths chosen = drivers::access::DefaultAccessDriverPaths();
+        if (!paths.driver.empty()) chosen.driver = paths.driver;
+        if (!paths.setup.empty()) chosen.setup = paths.setup;
+        CheckLibrary(chosen.driver, "driver");
+        CheckLibrary(chosen.setup, "setup");
+        std::string error;
+        if (!drivers::access::InstallAccessDriver(chosen, error))
+            throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
+        io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
+               << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
+        return "registered";
+    });
+}
+
+int DriverRemoveCommand(const DriverReporting& reporting, Io& given) {
+    return Reported("driver remove", reporting, given, [&](Io& io) -> std::string {
+        using drivers::access::RemoveOutcome;
+        std::string error;
+        const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
+        const std::string head =
+            std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
+        switch (outcome) {
+            case RemoveOutcome::Failed:
+                throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
+            case RemoveOutcome::NotRegistered:
+                io.out << head << "was not registered\n";
+                return "unchanged";
+            case RemoveOutcome::NotOurs:
+                io.out << head << "is registered with another setup library than dunmere's: "
+                       << "its registration is left as it is\n";
+                return "unchanged";
+            case RemoveOutcome::CountedDown:
+                io.out << head
+                       << "is no longer registered by dunmere: its registration stays for the "
+                       << "installers that counted it up too, as it was before dunmere's\n";
+                return "counted down";
+            case RemoveOutcome::Removed:
+                io.out << head << "is no longer registered\n";
+                SayWhichDsnsStay(io);
+                return "unregistered";
+        }
+        return "unregistered";
+    });
 }
 
 }  // namespace dunmere::cli

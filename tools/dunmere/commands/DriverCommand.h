@@ -12,7 +12,12 @@ struct DriverPaths {
     std::string setup;   // empty: the setup library installed beside this program
 };
 
-int DriverInstallCommand(const DriverPaths& paths, Io& io);
-int DriverRemoveCommand(Io& io);
+struct DriverReporting {
+    bool json = false;              // the report as JSON (OperationReport.h)
+    bool detailedExitCode = false;  // 0 nothing changed, 3 changed
+};
+
+int DriverInstallCommand(const DriverPaths& paths, const DriverReporting& reporting, Io& io);
+int DriverRemoveCommand(const DriverReporting& reporting, Io& io);
 
 }  // namespace dunmere::cli
