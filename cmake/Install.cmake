@@ -16,7 +16,7 @@ set(publicHeaders
   dsn/AccessDSNCodeUnit.h
   component/AccessDSNCreateUnit.h
   platform/Binding.h
-  platform/vcl/FormFiles.h)
+  framework/vcl/FormFiles.h)
 set(pending ${publicHeaders})
 set(installedHeaders "")
 while(pending)
@@ -28,7 +28,7 @@ while(pending)
     message(FATAL_ERROR "${header}, included by an installed header, is not in the tree")
   endif()
   list(APPEND installedHeaders ${header})
-  file(STRINGS ${PROJECT_SOURCE_DIR}/${header} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(dsn|component|platform)/")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${header} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(dsn|component|platform|framework)/")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" included "${line}")
     list(APPEND pending ${included})

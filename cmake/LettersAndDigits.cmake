@@ -56,7 +56,7 @@ function(_dunmere_unicode_ranges lines categories out)
   set(${out} "${merged}" PARENT_SCOPE)
 endfunction()
 
-# Writes OUTPUT, a source defining the tables that platform/vcl/LettersAndDigits.h declares.
+# Writes OUTPUT, a source defining the tables that framework/vcl/LettersAndDigits.h declares.
 function(dunmere_letters_and_digits output)
   if(NOT EXISTS "${DUNMERE_UNICODE_DATA}")
     message(FATAL_ERROR "${DUNMERE_UNICODE_DATA} is missing: install Debian's unicode-data "
@@ -77,7 +77,7 @@ function(dunmere_letters_and_digits output)
   list(JOIN letters ",\n    " letterText)
   list(JOIN digits ",\n    " digitText)
   set(text "// Made by cmake/LettersAndDigits.cmake from ${version}: do not edit.
-#include <platform/vcl/LettersAndDigits.h>
+#include <framework/vcl/LettersAndDigits.h>
 
 namespace platform::vcl::unicode {
 

@@ -7,7 +7,7 @@
 
 #include <dsn/DsnOutcome.h>
 #include <dsn/DsnServices.h>
-#include <platform/vcl/Classes.h>
+#include <framework/vcl/Classes.h>
 
 namespace AccessDSNCreateUnit {
 

@@ -1,6 +1,6 @@
 #include <component/AccessDSNCreateUnit.h>
 
-#include <platform/vcl/TypInfo.h>
+#include <framework/vcl/TypInfo.h>
 
 namespace AccessDSNCreateUnit {
 

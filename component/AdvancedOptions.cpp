@@ -1,6 +1,6 @@
 #include <component/AccessDSNCreateUnit.h>
 
-#include <platform/vcl/SysUtils.h>
+#include <framework/vcl/SysUtils.h>
 
 namespace AccessDSNCreateUnit {
 

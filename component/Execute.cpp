@@ -1,7 +1,7 @@
 #include <component/AccessDSNCreateUnit.h>
 
 #include <dsn/AccessDSNCodeUnit.h>
-#include <platform/vcl/SysUtils.h>
+#include <framework/vcl/SysUtils.h>
 
 namespace AccessDSNCreateUnit {
 

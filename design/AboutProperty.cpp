@@ -3,7 +3,7 @@
 #include <design/TavixAbout.h>
 
 #include <platform/TextEncoding.h>
-#include <platform/forms/Application.h>
+#include <framework/forms/Application.h>
 
 #include <memory>
 

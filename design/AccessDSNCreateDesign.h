@@ -4,8 +4,8 @@
 
 #include <component/AccessDSNCreateUnit.h>
 
-#include <platform/designer/PropertyType.h>
-#include <platform/designer/StringProperty.h>
+#include <framework/designer/PropertyType.h>
+#include <framework/designer/StringProperty.h>
 
 namespace AccessDSNCreateUnit {
 

@@ -1,7 +1,7 @@
 #include <design/AccessDSNCreateDesign.h>
 
-#include <platform/forms/Application.h>
-#include <platform/forms/Dialogs.h>
+#include <framework/forms/Application.h>
+#include <framework/forms/Dialogs.h>
 
 #include <memory>
 

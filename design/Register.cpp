@@ -1,7 +1,7 @@
 #include <design/AccessDSNCreateDesign.h>
 
-#include <platform/designer/Designer.h>
-#include <platform/vcl/TypInfo.h>
+#include <framework/designer/Designer.h>
+#include <framework/vcl/TypInfo.h>
 
 namespace AccessDSNCreateUnit {
 

@@ -1,6 +1,6 @@
 #include <design/TavixAbout.h>
 
-#include <platform/shell/Shell.h>
+#include <framework/shell/Shell.h>
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // maker's web address (a link), above an OK button. Its layout is the form template
 // "TTAVIXABOUTFORM" (TavixAbout.dfm); SetLabels fills it and centres every text.
 
-#include <platform/forms/Form.h>
+#include <framework/forms/Form.h>
 
 #include <string>
 

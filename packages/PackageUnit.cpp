@@ -2,8 +2,8 @@
 // module, with DUNMERE_WITH_DSNCOMPREG set in the module that carries dsncompreg.
 
 #include <component/AccessDSNCreateUnit.h>
-#include <platform/packages/RuntimeUnits.h>
-#include <platform/packages/UnitTable.h>
+#include <framework/packages/RuntimeUnits.h>
+#include <framework/packages/UnitTable.h>
 
 #include <cstdint>
 #include <typeinfo>

@@ -4,7 +4,7 @@
 // With NAME and DATABASE, a component made in code adds that user DSN first.
 
 #include <component/AccessDSNCreateUnit.h>
-#include <platform/vcl/FormFiles.h>
+#include <framework/vcl/FormFiles.h>
 
 #include <iostream>
 #include <memory>

@@ -11,9 +11,9 @@
 #include <component/AccessDSNCreateUnit.h>
 #include <platform/DsnOwnership.h>
 #include <platform/OdbcNames.h>
-#include <platform/vcl/FormStreaming.h>
-#include <platform/vcl/SysUtils.h>
-#include <platform/vcl/TextForm.h>
+#include <framework/vcl/FormStreaming.h>
+#include <framework/vcl/SysUtils.h>
+#include <framework/vcl/TextForm.h>
 
 #include <windows.h>
 

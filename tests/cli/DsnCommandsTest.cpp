@@ -6,7 +6,7 @@
 #include <component/AccessDSNCreateUnit.h>
 #include <platform/testing/RecordingDsnAttributes.h>
 #include <platform/testing/RecordingDsnProbe.h>
-#include <platform/vcl/FormFiles.h>
+#include <framework/vcl/FormFiles.h>
 
 #include <nlohmann/json.hpp>
 

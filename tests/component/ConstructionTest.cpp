@@ -1,6 +1,6 @@
 #include "ComponentTestSupport.h"
 
-#include <platform/vcl/Classes.h>
+#include <framework/vcl/Classes.h>
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "ComponentTestSupport.h"
 
-#include <platform/vcl/BinaryForm.h>
-#include <platform/vcl/FilerError.h>
-#include <platform/vcl/FormFiles.h>
-#include <platform/vcl/FormStreaming.h>
-#include <platform/vcl/TextForm.h>
+#include <framework/vcl/BinaryForm.h>
+#include <framework/vcl/FilerError.h>
+#include <framework/vcl/FormFiles.h>
+#include <framework/vcl/FormStreaming.h>
+#include <framework/vcl/TextForm.h>
 
 #include <filesystem>
 #include <memory>

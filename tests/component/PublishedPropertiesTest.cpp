@@ -1,6 +1,6 @@
 #include "ComponentTestSupport.h"
 
-#include <platform/vcl/TypInfo.h>
+#include <framework/vcl/TypInfo.h>
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include <platform/vcl/SysUtils.h>
+#include <framework/vcl/SysUtils.h>
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "DesignTestSupport.h"
 
 #include <PaletteBitmap.h>
-#include <platform/resources/Resources.h>
-#include <platform/vcl/BinaryForm.h>
-#include <platform/vcl/TextForm.h>
+#include <framework/resources/Resources.h>
+#include <framework/vcl/BinaryForm.h>
+#include <framework/vcl/TextForm.h>
 
 #include <cstring>
 #include <fstream>

@@ -5,11 +5,11 @@
 #include <component/AccessDSNCreateUnit.h>
 #include <design/AccessDSNCreateDesign.h>
 
-#include <platform/designer/testing/RecordingDesigner.h>
-#include <platform/forms/Application.h>
-#include <platform/forms/testing/RecordingWindowSystem.h>
-#include <platform/shell/testing/RecordingShell.h>
-#include <platform/vcl/TypInfo.h>
+#include <framework/designer/testing/RecordingDesigner.h>
+#include <framework/forms/Application.h>
+#include <framework/forms/testing/RecordingWindowSystem.h>
+#include <framework/shell/testing/RecordingShell.h>
+#include <framework/vcl/TypInfo.h>
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "DesignTestSupport.h"
 
-#include <platform/vcl/BinaryForm.h>
-#include <platform/vcl/FilerError.h>
-#include <platform/vcl/TextForm.h>
+#include <framework/vcl/BinaryForm.h>
+#include <framework/vcl/FilerError.h>
+#include <framework/vcl/TextForm.h>
 
 namespace design_tests {
 namespace {

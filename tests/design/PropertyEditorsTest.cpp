@@ -2,7 +2,7 @@
 
 #include "DesignTestSupport.h"
 
-#include <platform/designer/StringProperty.h>
+#include <framework/designer/StringProperty.h>
 
 namespace design_tests {
 namespace {

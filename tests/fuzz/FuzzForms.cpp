@@ -6,10 +6,10 @@
 // and the UTF-8 mark they decide on, agree).
 
 #include <component/AccessDSNCreateUnit.h>
-#include <platform/vcl/BinaryForm.h>
-#include <platform/vcl/FilerError.h>
-#include <platform/vcl/FormStreaming.h>
-#include <platform/vcl/TextForm.h>
+#include <framework/vcl/BinaryForm.h>
+#include <framework/vcl/FilerError.h>
+#include <framework/vcl/FormStreaming.h>
+#include <framework/vcl/TextForm.h>
 
 #include <cstdint>
 #include <exception>

@@ -47,7 +47,7 @@ while IFS= read -r header; do
   (cd "${work}" && "${cxx}" -std=c++20 -fsyntax-only -I"${includedir}" one-header.cpp) ||
     { echo "the installed ${header} does not compile on its own" >&2; exit 1; }
 done < "${build}/installed-headers.txt"
-for internal in dsn/AttributeList.h dsn/TextRules.h platform/linux platform/testing platform/vcl/TextForm.h; do
+for internal in dsn/AttributeList.h dsn/TextRules.h platform/linux platform/testing framework/vcl/TextForm.h; do
   test ! -e "${includedir}/${internal}" || { echo "an internal header is installed: ${internal}" >&2; exit 1; }
 done
 

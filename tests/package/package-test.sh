@@ -30,7 +30,7 @@ done
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[a-z0-9.-]+\.[a-z]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
 contents=$(dpkg-deb -c "${package}" | awk '{ print $6 }')
 for file in ./usr/bin/dunmere ./usr/include/dunmere/component/AccessDSNCreateUnit.h \
-            ./usr/include/dunmere/platform/vcl/Classes.h ./usr/share/man/man1/dunmere.1.gz \
+            ./usr/include/dunmere/framework/vcl/Classes.h ./usr/share/man/man1/dunmere.1.gz \
             ./usr/share/man/man1/dunmere-register-driver.1.gz \
             ./usr/share/doc/dunmere/copyright ./usr/share/doc/dunmere/changelog.gz \
             ./usr/share/bash-completion/completions/dunmere \

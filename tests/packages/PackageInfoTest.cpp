@@ -1,10 +1,10 @@
 #include "PackageInfoFixture.h"
 
 #include <packages/PackageDescription.h>
-#include <platform/packages/PackageError.h>
-#include <platform/packages/PackageInfo.h>
-#include <platform/packages/PackageResources.h>
-#include <platform/packages/UnitSymbols.h>
+#include <framework/packages/PackageError.h>
+#include <framework/packages/PackageInfo.h>
+#include <framework/packages/PackageResources.h>
+#include <framework/packages/UnitSymbols.h>
 
 #include <gtest/gtest.h>
 

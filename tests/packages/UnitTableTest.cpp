@@ -1,4 +1,4 @@
-#include <platform/packages/UnitTable.h>
+#include <framework/packages/UnitTable.h>
 
 #include <gtest/gtest.h>
 

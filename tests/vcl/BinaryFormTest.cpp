@@ -1,9 +1,9 @@
 #include "FormSamples.h"
 #include "TestPrinting.h"
 
-#include <platform/vcl/BinaryForm.h>
-#include <platform/vcl/FormLimits.h>
-#include <platform/vcl/TextForm.h>
+#include <framework/vcl/BinaryForm.h>
+#include <framework/vcl/FormLimits.h>
+#include <framework/vcl/TextForm.h>
 
 #include <gtest/gtest.h>
 

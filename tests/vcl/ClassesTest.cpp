@@ -1,4 +1,4 @@
-#include <platform/vcl/Classes.h>
+#include <framework/vcl/Classes.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <platform/vcl/Extended.h>
+#include <framework/vcl/Extended.h>
 
 #include <gtest/gtest.h>
 

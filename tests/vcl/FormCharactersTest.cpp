@@ -5,9 +5,9 @@
 #include "TestComponent.h"
 #include "TestPrinting.h"
 
-#include <platform/vcl/BinaryForm.h>
-#include <platform/vcl/FormStreaming.h>
-#include <platform/vcl/TextForm.h>
+#include <framework/vcl/BinaryForm.h>
+#include <framework/vcl/FormStreaming.h>
+#include <framework/vcl/TextForm.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestComponent.h"
 
-#include <platform/vcl/FormFiles.h>
-#include <platform/vcl/FormLimits.h>
+#include <framework/vcl/FormFiles.h>
+#include <framework/vcl/FormLimits.h>
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "SystemTextSamples.h"
 
-#include <platform/vcl/FormIdentifiers.h>
-#include <platform/vcl/LettersAndDigits.h>
+#include <framework/vcl/FormIdentifiers.h>
+#include <framework/vcl/LettersAndDigits.h>
 
 #include <gtest/gtest.h>
 

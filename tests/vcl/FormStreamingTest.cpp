@@ -3,10 +3,10 @@
 #include "TestComponent.h"
 #include "TestPrinting.h"
 
-#include <platform/vcl/BinaryForm.h>
-#include <platform/vcl/FormStreaming.h>
-#include <platform/vcl/TextForm.h>
-#include <platform/vcl/TypInfo.h>
+#include <framework/vcl/BinaryForm.h>
+#include <framework/vcl/FormStreaming.h>
+#include <framework/vcl/TextForm.h>
+#include <framework/vcl/TypInfo.h>
 #include <platform/TextEncoding.h>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A component with one published property of every kind, for the streaming tests.
 
-#include <platform/vcl/Classes.h>
+#include <framework/vcl/Classes.h>
 
 #include <cstdint>
 #include <string>

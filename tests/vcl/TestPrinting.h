@@ -1,8 +1,8 @@
 #pragma once
 // Readable failure output for the tree's small types.
 
-#include <platform/vcl/FormTree.h>
-#include <platform/vcl/TextForm.h>
+#include <framework/vcl/FormTree.h>
+#include <framework/vcl/TextForm.h>
 
 #include <ostream>
 

@@ -3,10 +3,10 @@
 
 #include "TestPrinting.h"
 
-#include <platform/vcl/BinaryForm.h>
-#include <platform/vcl/FormCharacters.h>
-#include <platform/vcl/FormLimits.h>
-#include <platform/vcl/TextForm.h>
+#include <framework/vcl/BinaryForm.h>
+#include <framework/vcl/FormCharacters.h>
+#include <framework/vcl/FormLimits.h>
+#include <framework/vcl/TextForm.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TestComponent.h"
 
-#include <platform/vcl/TypInfo.h>
+#include <framework/vcl/TypInfo.h>
 
 #include <gtest/gtest.h>
 

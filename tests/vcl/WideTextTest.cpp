@@ -1,4 +1,4 @@
-#include <platform/vcl/WideText.h>
+#include <framework/vcl/WideText.h>
 
 #include <gtest/gtest.h>
 

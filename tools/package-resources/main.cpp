@@ -6,9 +6,9 @@
 #include "IconImage.h"
 
 #include <packages/PackageDescription.h>
-#include <platform/packages/PackageInfo.h>
-#include <platform/packages/PackageResources.h>
-#include <platform/packages/RuntimeUnitNames.h>
+#include <framework/packages/PackageInfo.h>
+#include <framework/packages/PackageResources.h>
+#include <framework/packages/RuntimeUnitNames.h>
 
 #include <cstdio>
 #include <exception>

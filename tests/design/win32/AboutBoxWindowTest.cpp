@@ -6,10 +6,10 @@
 #include <design/AccessDSNCreateDesign.h>
 #include <design/TavixAbout.h>
 
-#include <platform/designer/DesignRegistry.h>
-#include <platform/forms/Application.h>
-#include <platform/shell/Shell.h>
-#include <platform/shell/testing/RecordingShell.h>
+#include <framework/designer/DesignRegistry.h>
+#include <framework/forms/Application.h>
+#include <framework/shell/Shell.h>
+#include <framework/shell/testing/RecordingShell.h>
 
 #include "ScreenCapture.h"
 #include "WindowDriver.h"

@@ -4,8 +4,8 @@
 #include <component/AccessDSNCreateUnit.h>
 #include <design/AccessDSNCreateDesign.h>
 
-#include <platform/designer/DesignRegistry.h>
-#include <platform/forms/Application.h>
+#include <framework/designer/DesignRegistry.h>
+#include <framework/forms/Application.h>
 
 #include "WindowDriver.h"
 

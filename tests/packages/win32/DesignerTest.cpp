@@ -3,8 +3,8 @@
 // Built once per runtime: DUNMERE_TEST_PACKAGE names the module of that runtime, and
 // DUNMERE_TEST_SUITE the test suite.
 
-#include <platform/designer/testing/RecordingDesigner.h>
-#include <platform/packages/PackageLoader.h>
+#include <framework/designer/testing/RecordingDesigner.h>
+#include <framework/packages/PackageLoader.h>
 
 #include <gtest/gtest.h>
 

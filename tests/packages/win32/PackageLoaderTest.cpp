@@ -2,11 +2,11 @@
 
 #include "PackageFiles.h"
 
-#include <platform/packages/ModuleList.h>
-#include <platform/packages/PackageInfo.h>
-#include <platform/packages/PackageLoader.h>
-#include <platform/packages/RuntimeUnits.h>
-#include <platform/resources/Resources.h>
+#include <framework/packages/ModuleList.h>
+#include <framework/packages/PackageInfo.h>
+#include <framework/packages/PackageLoader.h>
+#include <framework/packages/RuntimeUnits.h>
+#include <framework/resources/Resources.h>
 
 #include <gtest/gtest.h>
 

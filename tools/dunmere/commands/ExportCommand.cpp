@@ -13,7 +13,7 @@
 #include <component/AccessDSNCreateUnit.h>
 #include <dsn/AccessDSNCodeUnit.h>
 #include <platform/Binding.h>
-#include <platform/vcl/FormFiles.h>
+#include <framework/vcl/FormFiles.h>
 
 #include <algorithm>
 #include <cctype>

@@ -13,7 +13,7 @@
 #include "output/StreamMessages.h"
 
 #include <platform/TextEncoding.h>
-#include <platform/vcl/FormFiles.h>
+#include <framework/vcl/FormFiles.h>
 
 #include <memory>
 #include <unordered_map>

@@ -5,9 +5,9 @@
 
 #include "output/StreamMessages.h"
 
-#include <platform/vcl/FormCharacters.h>
-#include <platform/vcl/FormFiles.h>
-#include <platform/vcl/FormIdentifiers.h>
+#include <framework/vcl/FormCharacters.h>
+#include <framework/vcl/FormFiles.h>
+#include <framework/vcl/FormIdentifiers.h>
 
 namespace dunmere::cli {
 

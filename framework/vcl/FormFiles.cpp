@@ -1,0 +1,142 @@
+#include <framework/vcl/FormFiles.h>
+
+#include <framework/vcl/BinaryForm.h>
+#include <framework/vcl/FormLimits.h>
+#include <framework/vcl/TextForm.h>
+
+#include <platform/TextEncoding.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace platform::vcl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+// At most kMaxFormFileSize bytes: a device or a huge file is refused once it passes the limit,
+// without reading it all. The path is the ANSI text; the file system gets it wide on Windows.
+std::string ReadLimited(const std::string& path) {
+    const fs::path file = AnsiToPath(path);
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!ec && fs::is_directory(status)) {
+        throw EFilerError(path, {}, "cannot read the file: it is a directory");
+    }
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw EFilerError(path, {}, "cannot open the file: " + SystemReason(errno));
+    }
+    std::string data;
+    char buffer[64 * 1024];
+    for (;;) {
+        in.read(buffer, sizeof buffer);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        data.append(buffer, got);
+        if (data.size() > kMaxFormFileSize) {
+            throw EFilerError(path, {},
+                              "the file is larger than " +
+                                  std::to_string(kMaxFormFileSize / 1024 / 1024) +
+                                  " MiB, the most a form file may be");
+        }
+        if (got < sizeof buffer) {
+            if (in.bad()) {
+                const int error = errno;
+                throw EFilerError(path, {}, "cannot read the file: " + SystemReason(error));
+            }
+            break;
+        }
+    }
+    return data;
+}
+
+// The file a path names, links followed: saving replaces that file and leaves the links.
+fs::path LinkTarget(const std::string& path) {
+    fs::path target = AnsiToPath(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec)) || ec) {
+            return target;
+        }
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) {
+            return target;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    throw EFilerError(path, {}, "cannot write the file: too many levels of links");
+}
+
+}  // namespace
+
+FormTree ReadFormFile(const std::string& path) {
+    const std::string data = ReadLimited(path);
+    return IsBinaryForm(data) ? ParseBinaryForm(data, path) : ParseTextForm(data, path);
+}
+
+void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat format) {
+    FormTree named = tree;
+    named.FileName = path;
+    const std::string data = format == TFormFormat::Binary
+                                 ? WriteBinaryForm(named, TBinaryLayout::ResourceFile)
+                                 : WriteTextForm(named);
+    // The temporary file's name is the target's with ".tmp" added, in the same wide form
+    // that it is opened, renamed and removed with.
+    const fs::path target = LinkTarget(path);
+    fs::path temporary = target;
+    temporary += ".tmp";
+    {
+        errno = 0;
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const bool opened = out.is_open();
+        const int openError = errno;
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.close();
+        if (!out) {
+            const int error = opened ? errno : openError;
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            throw EFilerError(path, {},
+                              std::string("cannot write the file") +
+                                  (error != 0 ? ": " + SystemReason(error) : std::string()));
+        }
+    }
+    std::error_code ec;
+    // The new file takes the old one's permissions.
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::exists(old)) {
+        fs::permissions(temporary, old.permissions(), fs::perm_options::replace, ec);
+    }
+    ec.clear();
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw EFilerError(path, {}, "cannot replace the file: " + ec.message());
+    }
+}
+
+std::vector<std::unique_ptr<TComponent>> LoadFormFile(const std::string& path,
+                                                      const LoadOptions& options) {
+    return LoadComponents(ReadFormFile(path), options);
+}
+
+void SaveFormFile(const std::string& path, const TComponent& component, TFormFormat format) {
+    FormTree tree;
+    try {
+        tree = SaveComponent(component);
+    } catch (const EFilerError& e) {
+        throw EFilerError(path, e.Place(), e.Message());
+    }
+    WriteFormFile(path, tree, format);
+}
+
+}  // namespace platform::vcl
