@@ -76,7 +76,8 @@ CliOnDoubles::CliOnDoubles() {
                             kAccessDriverLibrary);
     fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "DriverODBCVer",
                             "02.50");
-    fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "FileExtns", "*.mdb");
+    fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "FileExtns",
+                            "*.mdb");
     fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "Setup",
                             kAccessSetupLibrary);
     fake_.installer.respond = Storing();
@@ -87,7 +88,7 @@ std::function<bool(const platform::testing::InstallerCall&)> CliOnDoubles::Stori
     return [this, respond](const platform::testing::InstallerCall& call) {
         if (respond ? !respond(call) : !fake_.installer.answer) return false;
         const auto scope = call.request >= 4 && call.request <= 6 ? platform::DsnScope::System
-                                                                   : platform::DsnScope::User;
+                                                                  : platform::DsnScope::User;
         std::string name = call.request == 7 ? "Default" : "";
         std::vector<platform::DsnAttribute> pairs;
         for (const std::string& pair : Pairs(call.attributes)) {
@@ -132,7 +133,7 @@ void CliOnDoubles::InstallerCreatesKeys() {
         std::vector<std::string> pairs = Pairs(call.attributes);
         std::string dsn = pairs.empty() ? std::string() : pairs.front().substr(4);
         auto root = call.request == 4 || call.request == 5 ? platform::RootKey::LocalMachine
-                                                            : platform::RootKey::CurrentUser;
+                                                           : platform::RootKey::CurrentUser;
         fake_.registry.AddKey(root, "Software\\ODBC\\ODBC.INI\\" + dsn);
         return true;
     });

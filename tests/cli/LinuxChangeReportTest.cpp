@@ -128,12 +128,12 @@ TEST_F(ChangeReportOnUnixOdbc, ADryRunsPlanIsWhatTheRealRunStores) {
         EXPECT_EQ(planning["diff"], doing["diff"]);
         EXPECT_EQ(doing["diff"]["after"], doing["attributes"]);
         EXPECT_EQ(planning["outcome"], doing["outcome"]);
-        EXPECT_EQ(doing["outcome"],
-                  step.changes ? json(doing["command"] == "remove" ? "removed"
-                                      : doing["command"] == "config" ? "configured"
-                                      : doing["diff"]["before"].is_null() ? "added"
-                                                                           : "replaced")
-                               : json("unchanged"));
+        EXPECT_EQ(doing["outcome"], step.changes
+                                        ? json(doing["command"] == "remove"        ? "removed"
+                                               : doing["command"] == "config"      ? "configured"
+                                               : doing["diff"]["before"].is_null() ? "added"
+                                                                                   : "replaced")
+                                        : json("unchanged"));
     }
 }
 
@@ -199,16 +199,16 @@ TEST_F(ChangeReportOnUnixOdbc, ADsnWrittenByOthersConfiguredToItsOwnValuesIsUnch
     for (const char* name : {"Hand", "Made"}) {
         SCOPED_TRACE(name);
         const std::string bytes = linuxtest::FileBytes(sandbox_.UserDsnFile()).value_or("");
-        ProcessResult same = Dunmere(
-            {"config", "--name", name, "--read-only", "--detailed-exitcode", "--diff"});
+        ProcessResult same =
+            Dunmere({"config", "--name", name, "--read-only", "--detailed-exitcode", "--diff"});
         EXPECT_EQ(same.status, 0) << same.err;
-        EXPECT_THAT(same.out, HasSubstr(std::string("dunmere: unchanged user DSN '") + name +
-                                        "'\n"));
+        EXPECT_THAT(same.out,
+                    HasSubstr(std::string("dunmere: unchanged user DSN '") + name + "'\n"));
         for (const std::string& line : Edits(same.out)) ADD_FAILURE() << line;
         EXPECT_EQ(linuxtest::FileBytes(sandbox_.UserDsnFile()), bytes);
 
-        ProcessResult changed = Dunmere(
-            {"config", "--name", name, "--no-read-only", "--detailed-exitcode", "--diff"});
+        ProcessResult changed =
+            Dunmere({"config", "--name", name, "--no-read-only", "--detailed-exitcode", "--diff"});
         EXPECT_EQ(changed.status, 3) << changed.err;
         EXPECT_THAT(Edits(changed.out), ::testing::ElementsAre("-ReadOnly=1", "+ReadOnly=0"));
     }
@@ -221,9 +221,8 @@ TEST_F(ChangeReportOnUnixOdbc, ADsnWrittenByOthersConfiguredToItsOwnValuesIsUnch
 // The password reaches the driver's setup but neither the text nor the JSON, real or dry; a
 // password written into the file by hand shows masked.
 TEST_F(ChangeReportOnUnixOdbc, APasswordNeverShows) {
-    std::ofstream(sandbox_.UserDsnFile())
-        << "[Kept]\nDriver = " << linuxtest::kAccessDriver << "\nDBQ = " << database_
-        << "\nPWD = s3cret\n";
+    std::ofstream(sandbox_.UserDsnFile()) << "[Kept]\nDriver = " << linuxtest::kAccessDriver
+                                          << "\nDBQ = " << database_ << "\nPWD = s3cret\n";
     for (std::vector<std::string> arguments :
          {Add("Sales"), std::vector<std::string>{"config", "--name", "Kept", "--read-only"}}) {
         for (const char* mode : {"--json", "--dry-run"}) {
@@ -235,7 +234,8 @@ TEST_F(ChangeReportOnUnixOdbc, APasswordNeverShows) {
             EXPECT_THAT(result.err, Not(HasSubstr("s3cret")));
         }
     }
-    ProcessResult json = Dunmere({"config", "--name", "Kept", "--threads", "4", "--json", "--diff"});
+    ProcessResult json =
+        Dunmere({"config", "--name", "Kept", "--threads", "4", "--json", "--diff"});
     const nlohmann::json report = Parsed(json);
     EXPECT_EQ(report["operations"][0]["attributes"]["PWD"], "********");
     EXPECT_EQ(report["operations"][0]["diff"]["before"]["PWD"], "********");
@@ -268,7 +268,8 @@ TEST_F(ChangeReportOnUnixOdbc, AFailedOperationsJsonHasResultFalseAndTheError) {
     EXPECT_EQ(failed["result"], false);
     EXPECT_EQ(failed["outcome"], "failed");
     EXPECT_EQ(failed["changed"], false);
-    EXPECT_THAT(failed["error"].get<std::string>(), HasSubstr("refused to remove user DSN 'Ghost'"));
+    EXPECT_THAT(failed["error"].get<std::string>(),
+                HasSubstr("refused to remove user DSN 'Ghost'"));
     EXPECT_EQ(report["error"], failed["error"]);
     EXPECT_THAT(report["messages"].dump(), HasSubstr("failed: AccessDSNCreator2"));
 
