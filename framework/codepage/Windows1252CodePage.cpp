@@ -58,7 +58,7 @@ std::optional<std::u32string> SystemTextToCharacters(std::string_view text) {
             out += static_cast<char32_t>(p);
         }
         return out;
-    } catch (const std::invalid_argument&) {
+    } catch (const vcl::EInvalidText&) {
         return std::nullopt;
     }
 }

@@ -525,7 +525,7 @@ private:
         std::vector<std::uint16_t> units;
         try {
             units = CodePointsToUtf16(Utf8ToCodePoints(v.Utf8));
-        } catch (const std::invalid_argument& e) {
+        } catch (const EInvalidText& e) {
             Fail(std::string("a wide string that is not valid UTF-8: ") + e.what());
         }
         Tag(V::vaWString);

@@ -16,7 +16,7 @@ std::u32string FromUtf8(const std::string& utf8) {
     try {
         const std::vector<std::uint32_t> points = Utf8ToCodePoints(utf8);
         return std::u32string(points.begin(), points.end());
-    } catch (const std::invalid_argument& e) {
+    } catch (const EInvalidText& e) {
         throw ECharacterError(std::string("a wide string that is not valid UTF-8: ") + e.what());
     }
 }
@@ -47,7 +47,7 @@ bool LooksLikeUtf8(std::string_view bytes) {
             if (p >= 0xD800 && p < 0xE000) return false;
         }
         return true;
-    } catch (const std::invalid_argument&) {
+    } catch (const EInvalidText&) {
         return false;
     }
 }

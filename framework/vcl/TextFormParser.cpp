@@ -397,7 +397,7 @@ private:
             }
             try {
                 for (std::uint32_t p : Utf8ToCodePoints(piece.Run)) points.push_back(p);
-            } catch (const std::invalid_argument& e) {
+            } catch (const EInvalidText& e) {
                 lexer_.Fail(place,
                             std::string("a string in a UTF-8 file that is not UTF-8: ") + e.what());
             }

@@ -86,7 +86,7 @@ bool IsSetNumber(std::string_view name) {
 std::vector<std::uint32_t> Utf8Points(const std::string& utf8) {
     try {
         return Utf8ToCodePoints(utf8);
-    } catch (const std::invalid_argument& e) {
+    } catch (const EInvalidText& e) {
         throw ECharacterError(std::string("a wide string that is not valid UTF-8: ") + e.what());
     }
 }
@@ -108,7 +108,7 @@ bool NeedsMark(const FormValue& v) {
         try {
             for (std::uint32_t p : Utf8ToCodePoints(*v.StringBytes()))
                 highest = std::max(highest, p);
-        } catch (const std::invalid_argument&) {
+        } catch (const EInvalidText&) {
             return false;  // the writer reports it
         }
         return highest >= 0x80 && highest <= 0xFF;

@@ -22,7 +22,7 @@ std::string CodePointsToUtf8(const std::vector<std::uint32_t>& points) {
             out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            throw std::invalid_argument("character code beyond U+10FFFF");
+            throw EInvalidText("character code beyond U+10FFFF");
         }
     }
     return out;
@@ -47,25 +47,25 @@ std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text) {
             extra = 3;
             cp = lead & 0x07u;
         } else {
-            throw std::invalid_argument("malformed UTF-8 text");
+            throw EInvalidText("malformed UTF-8 text");
         }
         if (extra > 0 && i + static_cast<std::size_t>(extra) >= text.size()) {
-            throw std::invalid_argument("truncated UTF-8 text");
+            throw EInvalidText("truncated UTF-8 text");
         }
         for (int k = 1; k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
             if ((next & 0xC0) != 0x80) {
-                throw std::invalid_argument("malformed UTF-8 text");
+                throw EInvalidText("malformed UTF-8 text");
             }
             cp = (cp << 6) | (next & 0x3Fu);
         }
         // The shortest form only: a longer one could smuggle a character past a check.
         static constexpr std::uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
         if (cp < kSmallest[extra]) {
-            throw std::invalid_argument("overlong UTF-8 sequence");
+            throw EInvalidText("overlong UTF-8 sequence");
         }
         if (cp > 0x10FFFF) {
-            throw std::invalid_argument("UTF-8 sequence beyond U+10FFFF");
+            throw EInvalidText("UTF-8 sequence beyond U+10FFFF");
         }
         out.push_back(cp);
         i += static_cast<std::size_t>(extra) + 1;
@@ -86,7 +86,7 @@ std::optional<Utf8Character> FirstUtf8Character(std::string_view text) {
         const std::vector<std::uint32_t> points = Utf8ToCodePoints(text.substr(0, length));
         if (points.size() != 1) return std::nullopt;
         return Utf8Character{static_cast<char32_t>(points[0]), length};
-    } catch (const std::invalid_argument&) {
+    } catch (const EInvalidText&) {
         return std::nullopt;
     }
 }
@@ -97,7 +97,7 @@ std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& p
         if (cp < 0x10000) {
             out.push_back(static_cast<std::uint16_t>(cp));
         } else if (cp > 0x10FFFF) {
-            throw std::invalid_argument("character code beyond U+10FFFF");
+            throw EInvalidText("character code beyond U+10FFFF");
         } else {
             const std::uint32_t v = cp - 0x10000;
             out.push_back(static_cast<std::uint16_t>(0xD800 + (v >> 10)));

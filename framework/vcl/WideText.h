@@ -7,14 +7,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 namespace platform::vcl {
 
-// Throws std::invalid_argument for a code beyond U+10FFFF.
+// Text that is no well-formed UTF-8, or a code point beyond U+10FFFF: bad data, which the
+// form readers and writers report at their own place (a named error, not std::invalid_argument,
+// which says the caller broke a precondition).
+class EInvalidText : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws EInvalidText for a code beyond U+10FFFF.
 std::string CodePointsToUtf8(const std::vector<std::uint32_t>& points);
-// Throws std::invalid_argument on a malformed sequence: a stray or missing continuation byte,
+// Throws EInvalidText on a malformed sequence: a stray or missing continuation byte,
 // an overlong form, or a code beyond U+10FFFF. Encoded surrogates are read as the points they
 // encode (see above).
 std::vector<std::uint32_t> Utf8ToCodePoints(std::string_view text);
@@ -27,7 +36,7 @@ struct Utf8Character {
 };
 std::optional<Utf8Character> FirstUtf8Character(std::string_view text);
 
-// Throws std::invalid_argument for a code beyond U+10FFFF.
+// Throws EInvalidText for a code beyond U+10FFFF.
 std::vector<std::uint16_t> CodePointsToUtf16(const std::vector<std::uint32_t>& points);
 std::vector<std::uint32_t> Utf16ToCodePoints(const std::vector<std::uint16_t>& units);
 

@@ -34,14 +34,14 @@ TEST(WideTextTest, Utf8ReadsOnlyInItsShortestFormAndWithinUnicode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.points.empty()) {
-            EXPECT_THROW(Utf8ToCodePoints(c.utf8), std::invalid_argument);
+            EXPECT_THROW(Utf8ToCodePoints(c.utf8), EInvalidText);
         } else {
             EXPECT_EQ(Utf8ToCodePoints(c.utf8), c.points);
             EXPECT_EQ(CodePointsToUtf8(c.points), c.utf8);
         }
     }
-    EXPECT_THROW(CodePointsToUtf8({0x110000}), std::invalid_argument);
-    EXPECT_THROW(CodePointsToUtf16({0x110000}), std::invalid_argument);
+    EXPECT_THROW(CodePointsToUtf8({0x110000}), EInvalidText);
+    EXPECT_THROW(CodePointsToUtf16({0x110000}), EInvalidText);
 }
 
 }  // namespace
