@@ -41,6 +41,11 @@ protected:
 // Each command twice: the first changes the DSN (exit 3), the second finds it as it would
 // leave it (exit 0, "unchanged"), as the store tells.
 TEST_F(ChangeReportOnDoubles, ASecondRunOfTheSameCommandIsUnchanged) {
+    // The keys a Windows run asks for before a configure: the DSNs' stores hold nothing yet.
+    for (const auto& [root, name] : {std::pair{platform::RootKey::CurrentUser, "Sales"},
+                                     std::pair{platform::RootKey::LocalMachine, "Stock"}})
+        fake_.registry.SetValue(root, std::string("Software\\ODBC\\ODBC.INI\\") + name, "Driver",
+                                kAccessDriver);
     struct Case {
         const char* label;
         std::vector<std::string> arguments;

@@ -1,8 +1,10 @@
 #include "execution/StoredDsn.h"
 
+#include <platform/OdbcNames.h>
 #include <platform/Registry.h>
 
 #include <exception>
+#include <map>
 
 namespace dunmere::cli {
 
@@ -26,12 +28,15 @@ bool SameStoredDsn(const StoredDsn& before, const StoredDsn& after) {
     if (before.text || after.text) return before.text == after.text;
     if (before.attributes.has_value() != after.attributes.has_value()) return false;
     if (!before.attributes) return true;
-    const std::vector<platform::DsnAttribute>& a = *before.attributes;
-    const std::vector<platform::DsnAttribute>& b = *after.attributes;
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].key != b[i].key || a[i].value != b[i].value) return false;
-    return true;
+    // A registry key's values have no order, and their names no case: the same names with the
+    // same data are the same key.
+    auto values = [](const std::vector<platform::DsnAttribute>& attributes) {
+        std::map<std::string, std::string> folded;
+        for (const platform::DsnAttribute& attribute : attributes)
+            folded.emplace(platform::OdbcNameKey(attribute.key), attribute.value);
+        return folded;
+    };
+    return values(*before.attributes) == values(*after.attributes);
 }
 
 }  // namespace dunmere::cli

@@ -24,7 +24,8 @@ struct StoredDsn {
 // The DSN through the attribute reader in force. Reading changes nothing in the store.
 StoredDsn ReadStoredDsn(platform::DsnScope scope, const std::string& name);
 
-// Whether the store holds the very same bytes (where it keeps text) or attributes of it.
+// Whether the store holds the very same bytes (where it keeps text) or the same values (a
+// registry key's: names without regard to case, in any order).
 bool SameStoredDsn(const StoredDsn& before, const StoredDsn& after);
 
 }  // namespace dunmere::cli
