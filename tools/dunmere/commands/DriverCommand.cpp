@@ -70,6 +70,49 @@ void SayWhichDsnsStay(Io& io) {
            << " system): they stay, and open again once the driver is registered again\n";
 }
 
+// The commands' own work: the outcome for the report.
+std::string InstallDriver(const DriverPaths& paths, Io& io) {
+    drivers::access::AccessDriverPaths chosen = drivers::access::DefaultAccessDriverPaths();
+    if (!paths.driver.empty()) chosen.driver = paths.driver;
+    if (!paths.setup.empty()) chosen.setup = paths.setup;
+    CheckLibrary(chosen.driver, "driver");
+    CheckLibrary(chosen.setup, "setup");
+    std::string error;
+    if (!drivers::access::InstallAccessDriver(chosen, error))
+        throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
+    io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
+           << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
+    return "registered";
+}
+
+std::string RemoveDriver(Io& io) {
+    using drivers::access::RemoveOutcome;
+    std::string error;
+    const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
+    const std::string head =
+        std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
+    switch (outcome) {
+        case RemoveOutcome::Failed:
+            throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
+        case RemoveOutcome::NotRegistered:
+            io.out << head << "was not registered\n";
+            return "unchanged";
+        case RemoveOutcome::NotOurs:
+            io.out << head << "is registered with another setup library than dunmere's: "
+                   << "its registration is left as it is\n";
+            return "unchanged";
+        case RemoveOutcome::CountedDown:
+            io.out << head << "is no longer registered by dunmere: its registration stays for the "
+                   << "installers that counted it up too, as it was before dunmere's\n";
+            return "counted down";
+        case RemoveOutcome::Removed:
+            io.out << head << "is no longer registered\n";
+            SayWhichDsnsStay(io);
+            return "unregistered";
+    }
+    return "unregistered";
+}
+
 // The driver file's bytes, to tell from the file itself whether a command changed it; nothing
 // where there is none or it cannot be read.
 std::optional<std::string> DriverFileText() {
@@ -119,51 +162,14 @@ int Reported(const std::string& command, const DriverReporting& reporting, Io& i
 
 }  // namespace
 
-int DriverInstallCommand(const DriverPaths& paths, const DriverReporting& reporting, Io& given) {
-    return Reported("driver install", reporting, given, [&](Io& io) -> std::string {
-        drivers::access::AccessDriverPaths chosen = drivers::access::DefaultAccessDriverPaths();
-        if (!paths.driver.empty()) chosen.driver = paths.driver;
-        if (!paths.setup.empty()) chosen.setup = paths.setup;
-        CheckLibrary(chosen.driver, "driver");
-        CheckLibrary(chosen.setup, "setup");
-        std::string error;
-        if (!drivers::access::InstallAccessDriver(chosen, error))
-            throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
-        io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
-               << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
-        return "registered";
-    });
+int DriverInstallCommand(const DriverPaths& paths, const DriverReporting& reporting, Io& io) {
+    return Reported("driver install", reporting, io,
+                    [&](Io& streams) { return InstallDriver(paths, streams); });
 }
 
-int DriverRemoveCommand(const DriverReporting& reporting, Io& given) {
-    return Reported("driver remove", reporting, given, [&](Io& io) -> std::string {
-        using drivers::access::RemoveOutcome;
-        std::string error;
-        const RemoveOutcome outcome = drivers::access::RemoveAccessDriver(error);
-        const std::string head =
-            std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
-        switch (outcome) {
-            case RemoveOutcome::Failed:
-                throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
-            case RemoveOutcome::NotRegistered:
-                io.out << head << "was not registered\n";
-                return "unchanged";
-            case RemoveOutcome::NotOurs:
-                io.out << head << "is registered with another setup library than dunmere's: "
-                       << "its registration is left as it is\n";
-                return "unchanged";
-            case RemoveOutcome::CountedDown:
-                io.out << head
-                       << "is no longer registered by dunmere: its registration stays for the "
-                       << "installers that counted it up too, as it was before dunmere's\n";
-                return "counted down";
-            case RemoveOutcome::Removed:
-                io.out << head << "is no longer registered\n";
-                SayWhichDsnsStay(io);
-                return "unregistered";
-        }
-        return "unregistered";
-    });
+int DriverRemoveCommand(const DriverReporting& reporting, Io& io) {
+    return Reported("driver remove", reporting, io,
+                    [](Io& streams) { return RemoveDriver(streams); });
 }
 
 }  // namespace dunmere::cli
