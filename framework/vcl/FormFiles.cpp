@@ -82,12 +82,27 @@ FormTree ReadFormFile(const std::string& path) {
     return IsBinaryForm(data) ? ParseBinaryForm(data, path) : ParseTextForm(data, path);
 }
 
-void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat format) {
+namespace {
+
+std::string FormBytes(const std::string& name, const FormTree& tree, TFormFormat format) {
     FormTree named = tree;
-    named.FileName = path;
-    const std::string data = format == TFormFormat::Binary
-                                 ? WriteBinaryForm(named, TBinaryLayout::ResourceFile)
-                                 : WriteTextForm(named);
+    named.FileName = name;
+    return format == TFormFormat::Binary ? WriteBinaryForm(named, TBinaryLayout::ResourceFile)
+                                         : WriteTextForm(named);
+}
+
+FormTree SavedTree(const std::string& name, const TComponent& component) {
+    try {
+        return SaveComponent(component);
+    } catch (const EFilerError& e) {
+        throw EFilerError(name, e.Place(), e.Message());
+    }
+}
+
+}  // namespace
+
+void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat format) {
+    const std::string data = FormBytes(path, tree, format);
     // The temporary file's name is the target's with ".tmp" added, in the same wide form
     // that it is opened, renamed and removed with.
     const fs::path target = LinkTarget(path);
@@ -130,13 +145,12 @@ std::vector<std::unique_ptr<TComponent>> LoadFormFile(const std::string& path,
 }
 
 void SaveFormFile(const std::string& path, const TComponent& component, TFormFormat format) {
-    FormTree tree;
-    try {
-        tree = SaveComponent(component);
-    } catch (const EFilerError& e) {
-        throw EFilerError(path, e.Place(), e.Message());
-    }
-    WriteFormFile(path, tree, format);
+    WriteFormFile(path, SavedTree(path, component), format);
+}
+
+std::string SaveFormBytes(const std::string& name, const TComponent& component,
+                          TFormFormat format) {
+    return FormBytes(name, SavedTree(name, component), format);
 }
 
 }  // namespace platform::vcl

@@ -20,7 +20,11 @@ FormTree ReadFormFile(const std::string& path);
 // form is written in the designer's file layout (BinaryForm.h).
 void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat format);
 
-std::vector<std::unique_ptr<TComponent>> LoadFormFile(const std::string& path, const LoadOptions& options = {});
+std::vector<std::unique_ptr<TComponent>> LoadFormFile(const std::string& path,
+                                                      const LoadOptions& options = {});
 void SaveFormFile(const std::string& path, const TComponent& component, TFormFormat format);
+// The bytes SaveFormFile writes, for a destination that is no file (standard output); name
+// stands for the file in messages.
+std::string SaveFormBytes(const std::string& name, const TComponent& component, TFormFormat format);
 
 }  // namespace platform::vcl

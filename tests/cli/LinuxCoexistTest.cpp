@@ -6,7 +6,13 @@
 #include "ProcessRunner.h"
 #include "UnixOdbcSandbox.h"
 
+#include <platform/linux/IniDocument.h>
+
+#include <nlohmann/json.hpp>
+
 #include <gmock/gmock.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -292,6 +298,131 @@ TEST_P(DriverFilesOthersWrote, InstallThenRemoveLeavesThemAsTheyWere) {
     ASSERT_EQ(removed.status, 0) << removed.err;
     EXPECT_EQ(linuxtest::FileBytes(sandbox_.DriverFile()), original);
     EXPECT_TRUE(linuxtest::HasSection(DsnStore::User, "Northwind"));
+}
+
+// The driver's section as the file holds it, key by key; null where there is none.
+nlohmann::json DriverSection(const fs::path& file) {
+    platform::unixodbc::IniDocument document(linuxtest::FileBytes(file).value_or(""));
+    if (!document.HasSection(kAccessDriver)) return nullptr;
+    nlohmann::json keys = nlohmann::json::object();
+    for (const platform::unixodbc::IniEntry& entry : document.Entries(kAccessDriver))
+        keys[entry.key] = entry.value;
+    return keys;
+}
+
+// Each step of install, install again and remove, dry first: the dry run writes nothing, and
+// it tells whether the step changes the file, the section as the step leaves it and the count.
+TEST_P(DriverFilesOthersWrote, EachStepsDryRunForetellsItAndWritesNothing) {
+    const DriverFileCase& c = GetParam();
+    WriteFile(sandbox_.DriverFile(), Replaced(c.drivers, "{mdb}", linuxtest::MdbToolsDriver()));
+
+    for (const char* step : {"install", "install", "remove"}) {
+        SCOPED_TRACE(step);
+        const std::optional<std::string> before = linuxtest::FileBytes(sandbox_.DriverFile());
+        ProcessResult dry = RunProcess(DUNMERE_PROGRAM, {"driver", step, "--dry-run", "--json"});
+        ASSERT_EQ(dry.status, 0) << dry.err;
+        ASSERT_EQ(linuxtest::FileBytes(sandbox_.DriverFile()), before);
+        const nlohmann::json report = nlohmann::json::parse(dry.out);
+        const nlohmann::json& operation = report["operations"][0];
+        EXPECT_EQ(operation["command"], std::string("driver ") + step);
+
+        ProcessResult real = RunProcess(DUNMERE_PROGRAM, {"driver", step});
+        ASSERT_EQ(real.status, 0) << real.err;
+
+        const bool changed = linuxtest::FileBytes(sandbox_.DriverFile()) != before;
+        EXPECT_EQ(operation["changed"], changed);
+        EXPECT_EQ(report["changed"], changed);
+        EXPECT_EQ(operation["registration"]["after"], DriverSection(sandbox_.DriverFile()));
+        const std::optional<std::string> count =
+            linuxtest::DriverValue(kAccessDriver, "UsageCount");
+        const bool gone = operation["registration"]["after"].is_null();
+        if (std::string_view(step) == "install") {
+            EXPECT_EQ(operation["outcome"], changed ? "registered" : "unchanged");
+        } else {
+            EXPECT_EQ(operation["outcome"], gone ? "unregistered" : "countedDown");
+        }
+        if (std::string_view(step) == "install") {
+            EXPECT_EQ(std::to_string(operation["usageCount"]["after"].get<long>()), c.countBetween);
+        } else if (!gone) {
+            EXPECT_EQ(operation["usageCount"]["after"].get<long>(), count ? std::stol(*count) : 1);
+        }
+    }
+}
+
+// The text of the dry runs on a driver file without the driver, and after it is installed.
+TEST(DriverDryRun, NamesTheKeysAndTheCountsInText) {
+    linuxtest::UnixOdbcSandbox sandbox;
+    const std::string keys = "  Driver=" + linuxtest::MdbToolsDriver() +
+                             "\n  Setup=" + linuxtest::AccessSetupLibrary() +
+                             "\n  DriverODBCVer=02.50\n  FileExtns=*.mdb\n  UsageCount=1\n";
+    const std::string driver = std::string("\"") + kAccessDriver + "\"";
+    const std::string file = sandbox.DriverFile().string();
+
+    ProcessResult install = RunProcess(DUNMERE_PROGRAM, {"driver", "install", "--dry-run"});
+    ProcessResult remove = RunProcess(DUNMERE_PROGRAM, {"driver", "remove", "--dry-run"});
+
+    EXPECT_EQ(install.status, 0) << install.err;
+    EXPECT_EQ(install.out, "dunmere: would register " + driver + " in " + file +
+                               " (usage count 0 before, 1 after), its keys as they would be "
+                               "stored:\n" +
+                               keys);
+    EXPECT_EQ(remove.out, "dunmere: would leave " + driver +
+                              " unchanged: it is not registered in " + file + "\n");
+    EXPECT_FALSE(fs::exists(sandbox.DriverFile()));
+
+    ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
+    install = RunProcess(DUNMERE_PROGRAM, {"driver", "install", "--dry-run"});
+    remove = RunProcess(DUNMERE_PROGRAM, {"driver", "remove", "--dry-run"});
+
+    EXPECT_EQ(install.out, "dunmere: would leave " + driver +
+                               " unchanged: it is registered as it would be in " + file +
+                               " (usage count 1):\n" + keys);
+    EXPECT_EQ(remove.out, "dunmere: would remove " + driver + " from " + file +
+                              " (usage count 1 before, 0 after), with its keys:\n" + keys);
+}
+
+// What the real run refuses, the dry run refuses with the same status: a bad library path
+// (2), a driver file this user may not write (1, said as the real run says it); --json is
+// taken on the real run too, whose report tells that nothing changed.
+TEST(DriverDryRun, RefusesWhatTheRealRunRefuses) {
+    linuxtest::UnixOdbcSandbox sandbox;
+    ProcessResult badPath =
+        RunProcess(DUNMERE_PROGRAM, {"driver", "install", "--dry-run", "--setup", "relative.so"});
+    ProcessResult jsonAlone = RunProcess(DUNMERE_PROGRAM, {"driver", "remove", "--json"});
+
+    EXPECT_EQ(badPath.status, 2);
+    EXPECT_THAT(badPath.err, HasSubstr("is not an absolute path to an existing file"));
+    EXPECT_EQ(jsonAlone.status, 0) << jsonAlone.err;
+    EXPECT_THAT(jsonAlone.out, HasSubstr("\"outcome\": \"unchanged\""));
+    EXPECT_THAT(jsonAlone.out, HasSubstr("\"dryRun\": false"));
+    EXPECT_FALSE(fs::exists(sandbox.DriverFile()));
+
+    const char* setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || !fs::exists(setpriv)) GTEST_SKIP() << "needs root and setpriv";
+    ASSERT_EQ(RunProcess(DUNMERE_PROGRAM, {"driver", "install"}).status, 0);
+    const std::optional<std::string> before = linuxtest::FileBytes(sandbox.DriverFile());
+    fs::permissions(sandbox.DriverFile(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(sandbox.Dir(), fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+    // Another driver library, so that the registration would change.
+    auto asNobody = [&](std::vector<std::string> more) {
+        std::vector<std::string> arguments = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                              DUNMERE_PROGRAM, "driver",        "install",
+                                              "--driver",      "/bin/sh"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return RunProcess(setpriv, arguments);
+    };
+    ProcessResult dry = asNobody({"--dry-run"});
+    ProcessResult real = asNobody({});
+
+    EXPECT_EQ(dry.status, 1) << dry.out << dry.err;
+    EXPECT_EQ(real.status, 1) << real.out << real.err;
+    EXPECT_THAT(real.err, HasSubstr("dunmere driver install: could not register the driver"));
+    EXPECT_THAT(dry.out, HasSubstr("would fail: could not register the driver"));
+    EXPECT_THAT(dry.out, HasSubstr("run 'sudo dunmere driver install'"));
+    EXPECT_EQ(linuxtest::FileBytes(sandbox.DriverFile()), before);
 }
 
 const std::string kAdministrators =

@@ -440,6 +440,7 @@ TEST_F(DunmereOnWine, ExportRemoveRunGivesTheSameRegistryValues) {
         EXPECT_THAT(shownBefore.out, HasSubstr(Crlf("Threads=7\n")));
 
         const fs::path form = fs::temp_directory_path() / "dunmere-export-wine.dfm";
+        fs::remove(form);  // export replaces no file it finds without --force
         std::vector<std::string> exportArguments = {"export", kDsn, form.string()};
         if (system) exportArguments.push_back("--system");
         ProcessResult exported = Dunmere(exportArguments);
@@ -458,6 +459,64 @@ TEST_F(DunmereOnWine, ExportRemoveRunGivesTheSameRegistryValues) {
         EXPECT_EQ(Dunmere(show).out, shownBefore.out);
         Forget();
     }
+}
+
+// remove --if-exists on the registry: a DSN that is not there (in that scope) is success and
+// nothing changes; another driver's DSN of that name is refused as without it.
+TEST_F(DunmereOnWine, RemoveIfExistsLeavesWhatIsNotThereAndRefusesAnotherDriversDsn) {
+    ASSERT_EQ(Dunmere({"add", "--system", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"}).status, 0);
+    win32test::SetString(RootKey::CurrentUser, DsnKey(kOtherDsn), "Driver", "C:\\odbc\\psqlodbc35w.dll");
+    win32test::SetString(RootKey::CurrentUser, kDataSources, kOtherDsn, "PostgreSQL Unicode");
+    const auto before = OdbcKeys();
+
+    ProcessResult absent = Dunmere({"remove", "--name", kDsn, "--if-exists"});
+    ProcessResult dry = Dunmere({"remove", "--name", kDsn, "--if-exists", "--dry-run"});
+    ProcessResult foreign = Dunmere({"remove", "--name", kOtherDsn, "--if-exists"});
+
+    EXPECT_EQ(absent.status, 0) << absent.err;
+    EXPECT_EQ(Lines(absent.out),
+              std::vector<std::string>{std::string("dunmere: unchanged user DSN '") + kDsn +
+                                       "' (there is none; there is a system DSN of that name, "
+                                       "which --system removes)"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_THAT(dry.out, HasSubstr("would leave user DSN"));
+    EXPECT_EQ(foreign.status, 1);
+    EXPECT_THAT(foreign.err, HasSubstr("belongs to the driver"));
+    EXPECT_EQ(OdbcKeys(), before);
+
+    ProcessResult removed = Dunmere({"remove", "--system", "--name", kDsn, "--if-exists"});
+
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_FALSE(win32test::KeyExists(RootKey::LocalMachine, DsnKey(kDsn)));
+}
+
+// export to standard output (a pipe): the very bytes of the file, LF and binary alike, not
+// the C runtime's text mode with CR LF; an existing file is replaced only with --force.
+TEST_F(DunmereOnWine, ExportToAPipeGivesTheFilesBytesAndAFileIsReplacedOnlyWithForce) {
+    ASSERT_EQ(Dunmere({"add", "--name", kDsn, "--database", "C:\\Data\\nwind.mdb"}).status, 0);
+    const fs::path form = fs::temp_directory_path() / "dunmere-export-pipe.dfm";
+    fs::remove(form);
+    for (const bool binary : {false, true}) {
+        std::vector<std::string> toFile = {"export", kDsn, form.string(), "--force"};
+        std::vector<std::string> toPipe = {"export", kDsn, "-"};
+        if (binary) {
+            toFile.push_back("--binary");
+            toPipe.push_back("--binary");
+        }
+        ASSERT_EQ(Dunmere(toFile).status, 0);
+        std::ifstream in(form, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+
+        ProcessResult piped = Dunmere(toPipe);
+
+        EXPECT_EQ(piped.status, 0) << piped.err;
+        EXPECT_EQ(piped.out, bytes) << (binary ? "binary" : "text");
+    }
+    ProcessResult refused = Dunmere({"export", kDsn, form.string()});
+    fs::remove(form);
+
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err, HasSubstr("exists: give --force to replace it"));
 }
 
 // odbc32 as an application meets it. Wine's odbc32 hands the connection to the host's

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -39,8 +40,8 @@ bool CheckLibrary(const char* what, const std::string& path, std::string& error)
     if (std::string_view("Setup=").size() + path.size() > ini::kMaxIniLine)
         return Fail(error, std::string("the ") + what + " library path is too long");
     if (!fs::path(path).is_absolute())
-        return Fail(error, std::string("the ") + what + " library path \"" + path +
-                               "\" is not absolute");
+        return Fail(error,
+                    std::string("the ") + what + " library path \"" + path + "\" is not absolute");
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return Fail(error, std::string("the ") + what + " library \"" + path + "\" does not exist");
@@ -149,6 +150,105 @@ void GiveBack(ini::IniDocument& drivers, long count) {
     drivers.RemoveKey(kAccessDriverName, kAddedKey);
 }
 
+// The change an install makes, on the driver file as it is. A registration of its own is made
+// with its four keys and a count of one; one it holds already (its setup library is dunmere's)
+// gets the paths given and keeps its count, however often it is installed; another's is
+// taken over.
+void Install(ini::IniDocument& drivers, const AccessDriverPaths& paths) {
+    if (!drivers.HasSection(kAccessDriverName)) {
+        drivers.ReplaceSection(kAccessDriverName, {{"Driver", paths.driver},
+                                                   {"Setup", paths.setup},
+                                                   {"DriverODBCVer", kAccessDriverODBCVer},
+                                                   {"FileExtns", kAccessFileExtns},
+                                                   {"UsageCount", "1"}});
+        return;
+    }
+    const std::string loaded = LoadedSetupKey(drivers);
+    if (!IsOurSetupLibrary(drivers.Value(kAccessDriverName, loaded).value_or(std::string()))) {
+        TakeOver(drivers, paths);
+        return;
+    }
+    drivers.SetValue(kAccessDriverName, loaded, paths.setup);
+    if (loaded == "Setup64") drivers.SetValue(kAccessDriverName, "Setup", paths.setup);
+    // The Driver is ours to set only in a registration of our own making.
+    if (!HoldsKept(drivers)) drivers.SetValue(kAccessDriverName, "Driver", paths.driver);
+}
+
+// The change a removal makes, on the driver file as it is; NotRegistered and NotOurs change
+// nothing.
+RemoveOutcome Remove(ini::IniDocument& drivers) {
+    if (!drivers.HasSection(kAccessDriverName)) return RemoveOutcome::NotRegistered;
+    if (!IsOurSetupLibrary(
+            drivers.Value(kAccessDriverName, LoadedSetupKey(drivers)).value_or(std::string())))
+        return RemoveOutcome::NotOurs;
+    // Counted down as unixODBC's installer counts; the registration goes at zero.
+    const long count = UsageCountOf(drivers.Value(kAccessDriverName, "UsageCount")) - 1;
+    if (count == 0) {
+        drivers.RemoveSection(kAccessDriverName);
+        return RemoveOutcome::Removed;
+    }
+    GiveBack(drivers, count);
+    return RemoveOutcome::CountedDown;
+}
+
+std::string InstallFailure(const std::string& file, const std::string& why) {
+    return "could not register the driver \"" + std::string(kAccessDriverName) + "\" in " + file +
+           ": " + why;
+}
+
+std::string RemoveFailure(const std::string& why) {
+    return "could not remove the driver \"" + std::string(kAccessDriverName) + "\": " + why;
+}
+
+// The section as unixODBC reads it, and its count; nothing and 0 where there is none.
+void Describe(const ini::IniDocument& drivers, std::optional<RegistrationKeys>& keys, long& count) {
+    keys.reset();
+    count = 0;
+    if (!drivers.HasSection(kAccessDriverName)) return;
+    keys.emplace();
+    for (const ini::IniEntry& entry : drivers.Entries(kAccessDriverName))
+        keys->emplace_back(entry.key, entry.value);
+    count = UsageCountOf(drivers.Value(kAccessDriverName, "UsageCount"));
+}
+
+// Runs change on the driver file as it is read now, in memory, and tells the section before
+// and after; error when the real change would be refused: a change the document refuses
+// (refused says why, as the real call does), a file unixODBC cannot read or this user may not
+// write (named in the store's words, after "could not <verb> the driver").
+bool Plan(RegistrationPlan& plan, std::string& error, const char* verb,
+          const std::function<void(ini::IniDocument&)>& change,
+          const std::function<std::string(const std::string&)>& refused) {
+    plan = RegistrationPlan{};
+    plan.file = ini::DriverFile();
+    const std::string failure =
+        std::string("could not ") + verb + " the driver \"" + kAccessDriverName + "\": ";
+    try {
+        std::optional<ini::IniDocument> read = ini::ReadIniFile(plan.file);
+        ini::IniDocument drivers = read ? std::move(*read) : ini::IniDocument();
+        // The store refuses such a file before any change; a removal does not reach the
+        // store, since it finds no section there.
+        if (!drivers.Readable() && std::string_view(verb) == "register")
+            return Fail(error, failure + plan.file + ": line " +
+                                   std::to_string(drivers.UnreadableLine()) +
+                                   " stands before the first section and is no comment, so "
+                                   "unixODBC reads nothing of the file; it is left as it is");
+        Describe(drivers, plan.before, plan.countBefore);
+        const std::string text = drivers.Text();
+        change(drivers);
+        Describe(drivers, plan.after, plan.countAfter);
+        plan.changes = drivers.Text() != text;
+    } catch (const ini::IniChangeRefused& e) {
+        return Fail(error, refused(e.what()));
+    } catch (const ini::IniStoreError& e) {
+        return Fail(error, failure + e.what());
+    }
+    if (plan.changes) {
+        const ini::IniWritePlan write = ini::PlanIniWrite(plan.file);
+        if (write.route == ini::IniWritePlan::Refused) return Fail(error, failure + write.why);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string DefaultMdbToolsDriver() { return DUNMERE_MDBTOOLS_DRIVER_PATH; }
@@ -176,33 +276,13 @@ bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
         return false;
     std::string file = ini::DriverFile();
     try {
-        // One write. A registration of its own is made with its four keys and a count of one;
-        // one it holds already (its setup library is dunmere's) gets the paths given and
-        // keeps its count, however often it is installed; another's is taken over.
+        // One write.
         ini::UpdateIniFile(file, [&](ini::IniDocument& drivers) {
-            if (!drivers.HasSection(kAccessDriverName)) {
-                drivers.ReplaceSection(kAccessDriverName, {{"Driver", paths.driver},
-                                                           {"Setup", paths.setup},
-                                                           {"DriverODBCVer", kAccessDriverODBCVer},
-                                                           {"FileExtns", kAccessFileExtns},
-                                                           {"UsageCount", "1"}});
-                return true;
-            }
-            const std::string loaded = LoadedSetupKey(drivers);
-            if (!IsOurSetupLibrary(
-                    drivers.Value(kAccessDriverName, loaded).value_or(std::string()))) {
-                TakeOver(drivers, paths);
-                return true;
-            }
-            drivers.SetValue(kAccessDriverName, loaded, paths.setup);
-            if (loaded == "Setup64") drivers.SetValue(kAccessDriverName, "Setup", paths.setup);
-            // The Driver is ours to set only in a registration of our own making.
-            if (!HoldsKept(drivers)) drivers.SetValue(kAccessDriverName, "Driver", paths.driver);
+            Install(drivers, paths);
             return true;
         });
     } catch (const ini::IniChangeRefused& e) {
-        return Fail(error, "could not register the driver \"" + std::string(kAccessDriverName) +
-                               "\" in " + file + ": " + e.what());
+        return Fail(error, InstallFailure(file, e.what()));
     } catch (const ini::IniStoreError& e) {
         return Fail(error, "could not register the driver \"" + std::string(kAccessDriverName) +
                                "\": " + e.what());
@@ -210,42 +290,44 @@ bool InstallAccessDriver(const AccessDriverPaths& paths, std::string& error) {
     return true;
 }
 
+bool PlanAccessDriverInstall(const AccessDriverPaths& paths, RegistrationPlan& plan,
+                             std::string& error) {
+    if (!CheckLibrary("driver", paths.driver, error) || !CheckLibrary("setup", paths.setup, error))
+        return false;
+    const std::string file = ini::DriverFile();
+    return Plan(
+        plan, error, "register", [&](ini::IniDocument& drivers) { Install(drivers, paths); },
+        [&](const std::string& why) { return InstallFailure(file, why); });
+}
+
 RemoveOutcome RemoveAccessDriver(std::string& error) {
     std::string file = ini::DriverFile();
     RemoveOutcome outcome = RemoveOutcome::NotRegistered;
-    auto failed = [&](const std::exception& e) {
-        Fail(error,
-             "could not remove the driver \"" + std::string(kAccessDriverName) + "\": " + e.what());
-        return RemoveOutcome::Failed;
-    };
     try {
         // Nothing registered, and no file to make: a missing file is left missing.
         std::optional<ini::IniDocument> drivers = ini::ReadIniFile(file);
         if (!drivers || !drivers->HasSection(kAccessDriverName)) return outcome;
         ini::UpdateIniFile(file, [&](ini::IniDocument& current) {
-            if (!current.HasSection(kAccessDriverName)) return false;
-            if (!IsOurSetupLibrary(current.Value(kAccessDriverName, LoadedSetupKey(current))
-                                       .value_or(std::string()))) {
-                outcome = RemoveOutcome::NotOurs;
-                return false;
-            }
-            // Counted down as unixODBC's installer counts; the registration goes at zero.
-            const long count = UsageCountOf(current.Value(kAccessDriverName, "UsageCount")) - 1;
-            if (count == 0) {
-                current.RemoveSection(kAccessDriverName);
-                outcome = RemoveOutcome::Removed;
-                return true;
-            }
-            GiveBack(current, count);
-            outcome = RemoveOutcome::CountedDown;
-            return true;
+            outcome = Remove(current);
+            return outcome == RemoveOutcome::Removed || outcome == RemoveOutcome::CountedDown;
         });
     } catch (const ini::IniChangeRefused& e) {
-        return failed(e);
+        Fail(error, RemoveFailure(e.what()));
+        return RemoveOutcome::Failed;
     } catch (const ini::IniStoreError& e) {
-        return failed(e);
+        Fail(error, RemoveFailure(e.what()));
+        return RemoveOutcome::Failed;
     }
     return outcome;
+}
+
+bool PlanAccessDriverRemove(RegistrationPlan& plan, std::string& error) {
+    RemoveOutcome outcome = RemoveOutcome::NotRegistered;
+    const bool planned = Plan(
+        plan, error, "remove", [&](ini::IniDocument& drivers) { outcome = Remove(drivers); },
+        RemoveFailure);
+    plan.outcome = planned ? outcome : RemoveOutcome::Failed;
+    return planned;
 }
 
 }  // namespace drivers::access

@@ -3,7 +3,10 @@
 // our setup library (libdunmereaccessS.so) as its Setup, in the driver file that
 // unixODBC reads (odbcinst.ini), through the INI file store.
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace drivers::access {
 
@@ -53,6 +56,27 @@ enum class RemoveOutcome { Removed, CountedDown, NotRegistered, NotOurs, Failed 
 // that install then remove leaves the file as it was). Another's registration is left alone.
 // DSNs that use the driver stay. Failed: error says why.
 RemoveOutcome RemoveAccessDriver(std::string& error);
+
+// The keys of the driver's section as unixODBC reads them, in file order.
+using RegistrationKeys = std::vector<std::pair<std::string, std::string>>;
+
+// What an install or a removal would do, told from the driver file as it is now, without
+// writing it: for dry runs.
+struct RegistrationPlan {
+    std::string file;                        // the driver file
+    std::optional<RegistrationKeys> before;  // the section now; nothing where there is none
+    std::optional<RegistrationKeys> after;   // the section as it would be stored
+    long countBefore = 0, countAfter = 0;    // the usage count as unixODBC counts it; 0: none
+    bool changes = false;                    // whether a byte of the file would change
+    RemoveOutcome outcome = RemoveOutcome::NotRegistered;  // a removal's
+};
+
+// As InstallAccessDriver and RemoveAccessDriver decide, on the file as it is read now. False,
+// with error saying why, where the real call would fail (a bad path, a file unixODBC cannot
+// read or this user may not write).
+bool PlanAccessDriverInstall(const AccessDriverPaths& paths, RegistrationPlan& plan,
+                             std::string& error);
+bool PlanAccessDriverRemove(RegistrationPlan& plan, std::string& error);
 
 // Whether the driver file has a section for the driver.
 bool IsAccessDriverInstalled();

@@ -105,6 +105,24 @@ std::string NearestCommand(const CLI::App& command, const std::string& given) {
     return best;
 }
 
+// The commands ("dunmere remove") that take an option which the command given does not, as
+// "--if-exists" on add: a word that is right, given to the wrong command. Empty when none does.
+void CollectCommandsTaking(const CLI::App& command, const std::string& path,
+                           const std::string& word, std::string& owners) {
+    for (const CLI::Option* option : command.get_options())
+        for (const std::string& name : option->get_lnames())
+            if (!option->get_group().empty() && "--" + name == word)
+                owners += (owners.empty() ? "" : ", ") + path;
+    for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; }))
+        CollectCommandsTaking(*sub, path + " " + sub->get_name(), word, owners);
+}
+
+std::string CommandsTaking(const CLI::App& app, const std::string& given) {
+    std::string owners;
+    CollectCommandsTaking(app, "dunmere", given.substr(0, given.find('=')), owners);
+    return owners;
+}
+
 }  // namespace
 
 std::string ArgumentName(const std::vector<std::optional<std::string>>& arguments,
@@ -171,11 +189,17 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
         }
         std::string hint;
         for (const std::string& word : rest)
-            if (word.starts_with("--"))
+            if (word.starts_with("--")) {
                 if (std::string nearest = NearestOption(reached, word); !nearest.empty()) {
                     hint = "; did you mean " + nearest + "?";
                     break;
                 }
+                if (std::string owners = CommandsTaking(app, word); !owners.empty()) {
+                    hint = "; " + OneLine(word.substr(0, word.find('='))) + " is an option of " +
+                           owners + " only";
+                    break;
+                }
+            }
         std::string message = OneLine(e.what());
         // The words after a mistyped option may be its value, a password among them: the
         // message names the options only.
@@ -229,16 +253,18 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
         if (line.save->parsed())
             return SaveFormCommand(line.saveFile, line.saveComponent, line.saveOptions,
                                    SaveAction(line.saveAction, line.saveSystem, line.saveDefault),
-                                   line.saveBinary, io);
+                                   line.saveBinary, line.saveForce, io);
         if (line.drivers->parsed()) return DriversCommand(line.driversJson, io);
         if (line.list->parsed()) return ListCommand(line.listJson, io);
         if (int status = 0; line.dsnCommands.Dispatch(io, status)) return status;
 #ifdef DUNMERE_DRIVER_COMMAND
         if (line.driverInstall->parsed())
-            return DriverInstallCommand(line.driverPaths,
-                                        {line.driverJson, line.driverDetailedExitCode}, io);
+            return DriverInstallCommand(
+                line.driverPaths, {line.driverDryRun, line.driverJson, line.driverDetailedExitCode},
+                io);
         if (line.driverRemove->parsed())
-            return DriverRemoveCommand({line.driverJson, line.driverDetailedExitCode}, io);
+            return DriverRemoveCommand(
+                {line.driverDryRun, line.driverJson, line.driverDetailedExitCode}, io);
 #endif
     } catch (const CliError& e) {
         io.err << CommandPath(app) << ": " << OneLine(e.what()) << '\n';

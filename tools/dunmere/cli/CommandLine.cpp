@@ -81,6 +81,19 @@ void AddPlanFlags(CLI::App& command, bool& diff, bool& detailed) {
                      "without it)");
 }
 
+#ifdef DUNMERE_DRIVER_COMMAND
+// driver install|remove: --dry-run, --json (real or dry) and --detailed-exitcode.
+void AddDriverFlags(CLI::App& command, bool& dryRun, bool& json, bool& detailed,
+                    const std::string& what) {
+    command.add_flag("--dry-run", dryRun,
+                     "show " + what + ", and the usage count before and after; change nothing");
+    command.add_flag("--json", json, "the report as one JSON document on standard output");
+    command.add_flag("--detailed-exitcode", detailed,
+                     "exit status 0 when the registration did not (or would not) change, 3 when "
+                     "it did (1 and 2 as without it)");
+}
+#endif
+
 void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) {
     command.add_flag("--system", flags.system, "a system DSN (default: a user DSN)");
     if (withPassword)
@@ -137,7 +150,12 @@ CommandLine::CommandLine()
                    "remove the default data source (named Default; takes no --name)")
         ->excludes("--system")
         ->excludes("--name");
-    remove->footer(Example("  dunmere remove --name Northwind"));
+    remove->add_flag("--if-exists", removeFlags.settings.ifExists,
+                     "a DSN that is not there is no failure: it is left unchanged, and the status "
+                     "is 0 (another driver's DSN of that name is still refused)");
+    remove->footer(
+        Example("  dunmere remove --name Northwind\n  dunmere remove --name Northwind "
+                "--if-exists"));
 
     run = app.add_subcommand(
         "run",
@@ -156,7 +174,7 @@ CommandLine::CommandLine()
         "save",
         "write a form file holding one TAccessDSNCreator set from the options (the "
         "password is never stored)");
-    save->add_option("FILE", saveFile, "the form file to write")->required();
+    save->add_option("FILE", saveFile, "the form file to write; - for standard output")->required();
     save->add_option("--action", saveAction, "what the component does: add, config or remove")
         ->check(CLI::IsMember({"add", "config", "remove"}))
         ->capture_default_str();
@@ -167,7 +185,12 @@ CommandLine::CommandLine()
     save->add_flag("--system", saveSystem, "a system DSN (default: a user DSN)");
     save->add_flag("--default", saveDefault, "with --action remove: the default DSN")
         ->excludes("--system");
-    save->add_flag("--binary", saveBinary, "write the binary form (default: text)");
+    save->add_flag("--binary", saveBinary,
+                   "write the binary form (default: text); to standard output only when it is "
+                   "no terminal");
+    save->add_flag("--force", saveForce,
+                   "replace FILE when it exists (without it an existing file is refused and "
+                   "left as it is)");
     save->footer(Example(std::string("  dunmere save ") + kForm + " --name Northwind --database " +
                          kDatabase + "\n  dunmere run " + kForm));
 
@@ -189,19 +212,15 @@ CommandLine::CommandLine()
     driverInstall = driver->add_subcommand("install", "register the driver (idempotent)");
     driverInstall->add_option("--driver", driverPaths.driver, "the ODBC driver library");
     driverInstall->add_option("--setup", driverPaths.setup, "the setup library");
-    driverInstall->add_flag("--json", driverJson,
-                            "the report as one JSON document on standard output");
-    driverInstall->add_flag("--detailed-exitcode", driverDetailedExitCode,
-                            "exit status 0 when the registration was there already, 3 when it "
-                            "changed");
-    driverInstall->footer(Example("  dunmere driver install"));
+    AddDriverFlags(*driverInstall, driverDryRun, driverJson, driverDetailedExitCode,
+                   "what would be registered: the keys as they would be stored");
+    driverInstall->footer(Example("  dunmere driver install\n  dunmere driver install --dry-run"));
     driverRemove = driver->add_subcommand("remove", "remove the driver's registration");
-    driverRemove->add_flag("--json", driverJson,
-                           "the report as one JSON document on standard output");
-    driverRemove->add_flag("--detailed-exitcode", driverDetailedExitCode,
-                           "exit status 0 when there was no registration to remove, 3 when it "
-                           "changed");
-    driverRemove->footer(Example("  dunmere driver remove"));
+    AddDriverFlags(*driverRemove, driverDryRun, driverJson, driverDetailedExitCode,
+                   "what would be removed: the keys that would go, or those that would stay "
+                   "where the registration is counted down");
+    driverRemove->footer(
+        Example("  dunmere driver remove\n  dunmere driver remove --dry-run --json"));
     driver->footer(Example("  dunmere driver install"));
 #endif
 }

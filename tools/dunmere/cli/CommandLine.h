@@ -58,6 +58,7 @@ struct CommandLine {
     bool saveSystem = false;
     bool saveDefault = false;
     bool saveBinary = false;
+    bool saveForce = false;
 
     CLI::App* drivers = nullptr;
     bool driversJson = false;
@@ -71,6 +72,7 @@ struct CommandLine {
     CLI::App* driverInstall = nullptr;
     CLI::App* driverRemove = nullptr;
     DriverPaths driverPaths;
+    bool driverDryRun = false;
     bool driverJson = false;
     bool driverDetailedExitCode = false;
 #endif

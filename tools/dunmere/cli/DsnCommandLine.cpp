@@ -62,12 +62,18 @@ void DsnCommandLine::AddTo(CLI::App& app) {
         "write a form file whose TAccessDSNCreator adds an existing Access DSN again "
         "(never its password)");
     AddName(*exportCommand, *this);
-    exportCommand->add_option("FILE", file, "the form file to write")->required();
+    exportCommand->add_option("FILE", file, "the form file to write; - for standard output")
+        ->required();
     AddSystem(*exportCommand, *this);
-    exportCommand->add_flag("--binary", binary, "write the binary form (default: text)");
+    exportCommand->add_flag("--binary", binary,
+                            "write the binary form (default: text); to standard output only "
+                            "when it is no terminal");
+    exportCommand->add_flag("--force", force,
+                            "replace FILE when it exists (without it an existing file is "
+                            "refused and left as it is)");
     exportCommand->footer(
         "\nExample:\n  dunmere export Northwind northwind.dfm\n"
-        "  dunmere run northwind.dfm");
+        "  dunmere run northwind.dfm\n  dunmere export Northwind - --system");
 
     check = app.add_subcommand(
         "check", "open a DSN through the ODBC driver manager and report its driver and tables");
@@ -84,7 +90,7 @@ bool DsnCommandLine::Dispatch(Io& io, int& status) const {
     if (show && show->parsed())
         status = ShowCommand(name, scope, json, io);
     else if (exportCommand && exportCommand->parsed())
-        status = ExportCommand(name, file, scope, binary, io);
+        status = ExportCommand(name, file, scope, binary, force, io);
     else if (check && check->parsed()) {
         std::optional<std::string> password;
         if (passwordStdin) password = ReadPasswordLine(io.in);

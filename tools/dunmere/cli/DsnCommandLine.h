@@ -22,6 +22,7 @@ struct DsnCommandLine {
     bool system = false;
     bool json = false;
     bool binary = false;
+    bool force = false;
     bool passwordStdin = false;
 };
 

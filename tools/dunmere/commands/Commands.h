@@ -17,6 +17,7 @@ struct ExecuteSettings {
     bool passwordStdin = false;
     bool check = false;             // after a request that succeeded, open the DSN as check does
     bool reset = false;             // config: every option not given at its default, not as stored
+    bool ifExists = false;          // remove: a DSN that is not there is success, left unchanged
     bool diff = false;              // each DSN's stored keys before and after
     bool detailedExitCode = false;  // 0 nothing changed, 3 changed
 };
@@ -38,10 +39,11 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
 // with keepGoing all of them); after a failure a summary of what was done, failed and not run.
 int RunFormCommand(const std::string& file, const RunSettings& settings, Io& io);
 
-// save: a form file holding one component, named component, set from the options.
+// save: a form file holding one component, named component, set from the options; an existing
+// file is replaced only with force; "-" is standard output (commands/FormDestination.h).
 int SaveFormCommand(const std::string& file, const std::string& component,
                     const CreatorOptions& options, AccessDSNCreateUnit::TDSNExecuteAction action,
-                    bool binary, Io& io);
+                    bool binary, bool force, Io& io);
 
 // drivers: the driver catalogue with each driver's registration.
 int DriversCommand(bool json, Io& io);

@@ -1,8 +1,10 @@
 #include "commands/DriverCommand.h"
 
 #include "cli/CliErrors.h"
+#include "dryrun/DriverDryRun.h"
 #include "output/CapturedStreams.h"
 #include "output/OperationReport.h"
+#include "output/StreamMessages.h"
 
 #include <AccessDriverRegistration.h>
 
@@ -28,12 +30,12 @@ namespace {
 void CheckLibrary(const std::string& path, const char* what) {
     std::error_code ignored;
     if (path.empty())
-        throw CliError(std::string("driver install: no ") + what +
-                       " library is known: give its path");
+        throw CliError(std::string("no ") + what + " library is known: give its path (--" + what +
+                       ")");
     if (!std::filesystem::path(path).is_absolute() ||
         !std::filesystem::is_regular_file(path, ignored))
-        throw CliError(std::string("driver install: the ") + what + " library '" + path +
-                       "' is not an absolute path to an existing file");
+        throw CliError(std::string("the ") + what + " library '" + path +
+                       "' is not an absolute path to an existing file (--" + what + ")");
 }
 
 // The installer reports a driver file it may not write as a general error: say which file
@@ -70,16 +72,11 @@ void SayWhichDsnsStay(Io& io) {
            << " system): they stay, and open again once the driver is registered again\n";
 }
 
-// The commands' own work: the outcome for the report.
-std::string InstallDriver(const DriverPaths& paths, Io& io) {
-    drivers::access::AccessDriverPaths chosen = drivers::access::DefaultAccessDriverPaths();
-    if (!paths.driver.empty()) chosen.driver = paths.driver;
-    if (!paths.setup.empty()) chosen.setup = paths.setup;
-    CheckLibrary(chosen.driver, "driver");
-    CheckLibrary(chosen.setup, "setup");
+// The real runs' own work: the outcome for the report.
+std::string InstallDriver(const drivers::access::AccessDriverPaths& chosen, Io& io) {
     std::string error;
     if (!drivers::access::InstallAccessDriver(chosen, error))
-        throw CliError("driver install: " + error + WhyNotWritable("install"), kRefused);
+        throw CliError(error + WhyNotWritable("install"), kRefused);
     io.out << "dunmere: registered \"" << drivers::access::kAccessDriverName
            << "\": Driver=" << chosen.driver << ", Setup=" << chosen.setup << '\n';
     return "registered";
@@ -93,7 +90,7 @@ std::string RemoveDriver(Io& io) {
         std::string("dunmere: \"") + drivers::access::kAccessDriverName + "\" ";
     switch (outcome) {
         case RemoveOutcome::Failed:
-            throw CliError("driver remove: " + error + WhyNotWritable("remove"), kRefused);
+            throw CliError(error + WhyNotWritable("remove"), kRefused);
         case RemoveOutcome::NotRegistered:
             io.out << head << "was not registered\n";
             return "unchanged";
@@ -104,13 +101,19 @@ std::string RemoveDriver(Io& io) {
         case RemoveOutcome::CountedDown:
             io.out << head << "is no longer registered by dunmere: its registration stays for the "
                    << "installers that counted it up too, as it was before dunmere's\n";
-            return "counted down";
+            return "countedDown";
         case RemoveOutcome::Removed:
             io.out << head << "is no longer registered\n";
             SayWhichDsnsStay(io);
             return "unregistered";
     }
     return "unregistered";
+}
+
+// A dry run's status with --detailed-exitcode: 3 where the plan changes the registration.
+int DryRunStatus(int status, const drivers::access::RegistrationPlan& plan, bool planned,
+                 const DriverReporting& reporting) {
+    return reporting.detailedExitCode && status == kSuccess && planned && plan.changes ? 3 : status;
 }
 
 // The driver file's bytes, to tell from the file itself whether a command changed it; nothing
@@ -141,7 +144,7 @@ int Reported(const std::string& command, const DriverReporting& reporting, Io& i
         operation.outcome = body(streams);
     } catch (const CliError& error) {
         if (!captured) throw;
-        streams.err << "dunmere " << command << ": " << error.what() << '\n';
+        streams.err << "dunmere " << command << ": " << OneLine(error.what()) << '\n';
         operation.result = false;
         operation.outcome = "failed";
         operation.error = error.what();
@@ -163,11 +166,34 @@ int Reported(const std::string& command, const DriverReporting& reporting, Io& i
 }  // namespace
 
 int DriverInstallCommand(const DriverPaths& paths, const DriverReporting& reporting, Io& io) {
+    drivers::access::AccessDriverPaths chosen = drivers::access::DefaultAccessDriverPaths();
+    if (!paths.driver.empty()) chosen.driver = paths.driver;
+    if (!paths.setup.empty()) chosen.setup = paths.setup;
+    CheckLibrary(chosen.driver, "driver");
+    CheckLibrary(chosen.setup, "setup");
+    if (reporting.dryRun) {
+        std::string error;
+        drivers::access::RegistrationPlan plan;
+        const bool planned = drivers::access::PlanAccessDriverInstall(chosen, plan, error);
+        const int status = WriteDriverDryRun("driver install", plan, planned,
+                                             planned ? error : error + WhyNotWritable("install"),
+                                             reporting.json, io);
+        return DryRunStatus(status, plan, planned, reporting);
+    }
     return Reported("driver install", reporting, io,
-                    [&](Io& streams) { return InstallDriver(paths, streams); });
+                    [&](Io& streams) { return InstallDriver(chosen, streams); });
 }
 
 int DriverRemoveCommand(const DriverReporting& reporting, Io& io) {
+    if (reporting.dryRun) {
+        std::string error;
+        drivers::access::RegistrationPlan plan;
+        const bool planned = drivers::access::PlanAccessDriverRemove(plan, error);
+        const int status = WriteDriverDryRun("driver remove", plan, planned,
+                                             planned ? error : error + WhyNotWritable("remove"),
+                                             reporting.json, io);
+        return DryRunStatus(status, plan, planned, reporting);
+    }
     return Reported("driver remove", reporting, io,
                     [](Io& streams) { return RemoveDriver(streams); });
 }

@@ -13,7 +13,8 @@ struct DriverPaths {
 };
 
 struct DriverReporting {
-    bool json = false;              // the report as JSON (OperationReport.h)
+    bool dryRun = false;  // what would be registered or removed, nothing written (DriverDryRun.h)
+    bool json = false;    // the report as JSON (OperationReport.h; a dry run's DriverDryRun.h)
     bool detailedExitCode = false;  // 0 nothing changed, 3 changed
 };
 

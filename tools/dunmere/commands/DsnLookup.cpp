@@ -5,6 +5,7 @@
 
 #include <dsn/AccessDSNCodeUnit.h>
 #include <platform/OdbcNames.h>
+#include <platform/Registry.h>
 
 namespace dunmere::cli {
 
@@ -18,9 +19,13 @@ bool IsLookupName(const std::string& name) {
     return AccessDSNCodeUnit::IsValidDSNName(name) && !name.empty();
 }
 
+DsnScope OtherScope(DsnScope scope) {
+    return scope == DsnScope::System ? DsnScope::User : DsnScope::System;
+}
+
 // What to tell of a DSN that is not in scope: where it is instead, if anywhere.
 std::string Missing(const std::string& name, DsnScope scope, bool& inOther) {
-    const DsnScope other = scope == DsnScope::System ? DsnScope::User : DsnScope::System;
+    const DsnScope other = OtherScope(scope);
     inOther = platform::CurrentDsnAttributes().Attributes(other, name).has_value();
     std::string hint = " (see dunmere list)";
     if (inOther)
@@ -53,6 +58,26 @@ void RefuseIfOnlyInOtherScope(const std::string& name, DsnScope scope) {
     bool inOther = false;
     std::string missing = Missing(name, scope, inOther);
     if (inOther) throw CliError(missing, kRefused);
+}
+
+std::optional<std::string> AbsenceOf(const std::string& name, DsnScope scope) {
+    try {
+        if (platform::CurrentDsnAttributes().Attributes(scope, name)) return std::nullopt;
+    } catch (const platform::ERegistryException&) {
+        // Values that cannot be read as text: the DSN is there, and the request goes ahead.
+        return std::nullopt;
+    }
+    bool inOther = false;
+    try {
+        inOther = platform::CurrentDsnAttributes().Attributes(OtherScope(scope), name).has_value();
+    } catch (const platform::ERegistryException&) {
+        inOther = true;
+    }
+    if (!inOther) return "there is none";
+    return scope == DsnScope::System
+               ? "there is none; there is a user DSN of that name, which remove without "
+                 "--system removes"
+               : "there is none; there is a system DSN of that name, which --system removes";
 }
 
 }  // namespace dunmere::cli

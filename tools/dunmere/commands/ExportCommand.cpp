@@ -6,6 +6,7 @@
 
 #include "output/CapturingMessages.h"
 #include "cli/CliErrors.h"
+#include "commands/FormDestination.h"
 #include "commands/StoredAttributes.h"
 #include "output/Reports.h"
 #include "output/StreamMessages.h"
@@ -13,7 +14,6 @@
 #include <component/AccessDSNCreateUnit.h>
 #include <dsn/AccessDSNCodeUnit.h>
 #include <platform/Binding.h>
-#include <framework/vcl/FormFiles.h>
 
 #include <algorithm>
 #include <cctype>
@@ -48,7 +48,8 @@ Listed ListedAs(const std::string& name, DsnScope scope,
 }  // namespace
 
 int ExportCommand(const std::string& name, const std::string& file, DsnScope scope, bool binary,
-                  Io& io) {
+                  bool force, Io& io) {
+    CheckFormDestination(file, force, binary, io);
     const std::vector<platform::DsnAttribute> attributes = ReadDsn(name, scope);
     std::string fileType;
     const std::string access = AccessDSNCodeUnit::GetDSNTypeString(1, fileType);
@@ -102,14 +103,7 @@ int ExportCommand(const std::string& name, const std::string& file, DsnScope sco
         for (std::size_t i = 0; i < unheld.size(); ++i) io.err << (i ? ", " : "") << unheld[i];
         io.err << ": left out of the file\n";
     }
-    try {
-        platform::vcl::SaveFormFile(
-            file, creator,
-            binary ? platform::vcl::TFormFormat::Binary : platform::vcl::TFormFormat::Text);
-    } catch (const platform::vcl::EFilerError& error) {
-        throw CliError(error.what());
-    }
-    io.out << "dunmere: wrote " << file << '\n';
+    WriteFormDestination(file, creator, binary, io);
     return kSuccess;
 }
 

@@ -1,12 +1,11 @@
 #include "commands/Commands.h"
 
 #include "cli/CliErrors.h"
+#include "commands/FormDestination.h"
 #include "execution/Preconditions.h"
-
 #include "output/StreamMessages.h"
 
 #include <framework/vcl/FormCharacters.h>
-#include <framework/vcl/FormFiles.h>
 #include <framework/vcl/FormIdentifiers.h>
 
 namespace dunmere::cli {
@@ -33,7 +32,8 @@ void CheckComponentName(const std::string& name) {
 
 int SaveFormCommand(const std::string& file, const std::string& component,
                     const CreatorOptions& options, AccessDSNCreateUnit::TDSNExecuteAction action,
-                    bool binary, Io& io) {
+                    bool binary, bool force, Io& io) {
+    CheckFormDestination(file, force, binary, io);
     AccessDSNCreateUnit::RegisterClasses();
     CheckComponentName(component);
     AccessDSNCreateUnit::TAccessDSNCreator creator(nullptr);
@@ -42,14 +42,7 @@ int SaveFormCommand(const std::string& file, const std::string& component,
     options.ApplyTo(creator);
     // A file that could never run is not written.
     CheckBeforeExecute(creator, "");
-    try {
-        platform::vcl::SaveFormFile(
-            file, creator,
-            binary ? platform::vcl::TFormFormat::Binary : platform::vcl::TFormFormat::Text);
-    } catch (const platform::vcl::EFilerError& error) {
-        throw CliError(error.what());
-    }
-    io.out << "dunmere: wrote " << file << '\n';
+    WriteFormDestination(file, creator, binary, io);
     return kSuccess;
 }
 

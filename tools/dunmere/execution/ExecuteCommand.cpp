@@ -100,6 +100,37 @@ const char* CommandWord(TDSNExecuteAction action) {
     return IsAddAction(action) ? "add" : IsConfigureAction(action) ? "config" : "remove";
 }
 
+// remove --if-exists of a DSN that is not there: nothing to do, and that is success. A dry run
+// says it in its own words; its JSON holds no request. The report's operation is unchanged.
+int LeaveAbsentDsn(const TAccessDSNCreator& creator, const std::string& absence,
+                   const ExecuteSettings& settings, Io& io, CommandReport& report) {
+    const std::string subject = settings.action == REMOVE_DEFAULT_DSN
+                                    ? std::string("default data source")
+                                    : ScopeName(ScopeOf(settings.action)) + " DSN '" +
+                                          OneLine(creator.GetDSNNameOrAlias()) + "'";
+    const std::string the = settings.action == REMOVE_DEFAULT_DSN ? "the " : "";
+    const std::string line =
+        settings.dryRun ? "dunmere: would leave " + the + subject + " unchanged (" + absence + ")"
+                        : "dunmere: unchanged " + subject + " (" + absence + ")";
+    if (settings.json) {
+        OperationReport operation;
+        operation.command = CommandWord(settings.action);
+        operation.dsn = creator.GetDSNNameOrAlias();
+        operation.scope = ScopeOfAction(settings.action);
+        operation.outcome = "unchanged";
+        operation.messages.push_back(line);
+        if (settings.dryRun) {
+            operation.dryRun.emplace();
+            operation.dryRun->result = true;
+            operation.dryRun->messages.push_back(line);
+        }
+        report.operations.push_back(std::move(operation));
+    } else {
+        io.out << line << '\n';
+    }
+    return kSuccess;
+}
+
 int Execute(const CreatorOptions& options, const ExecuteSettings& settings, Io& io,
             CommandReport& report) {
     if (options.PasswordGiven())
@@ -121,7 +152,8 @@ int Execute(const CreatorOptions& options, const ExecuteSettings& settings, Io& 
             if (StartFromStoredDsn(creator, options, settings.action, io))
                 selectedKeys->push_back("DefaultDir");
             if (settings.passwordStdin) selectedKeys->push_back("PWD");
-        } else if (settings.action != REMOVE_DEFAULT_DSN && !IsAddAction(settings.action)) {
+        } else if (settings.action != REMOVE_DEFAULT_DSN && !IsAddAction(settings.action) &&
+                   !settings.ifExists) {
             RefuseIfOnlyInOtherScope(options.NameOf(), ScopeOf(settings.action));
         }
     } catch (const CliError& error) {
@@ -149,6 +181,10 @@ int Execute(const CreatorOptions& options, const ExecuteSettings& settings, Io& 
     if (settings.action == REMOVE_DEFAULT_DSN) creator.SetDSNNameOrAlias("Default");
     if (settings.passwordStdin) creator.Password = ReadPasswordLine(io.in);
     CheckBeforeExecute(creator, "", fromStore);
+    if (settings.ifExists)
+        if (std::optional<std::string> absence =
+                AbsenceOf(creator.GetDSNNameOrAlias(), ScopeOf(settings.action)))
+            return LeaveAbsentDsn(creator, *absence, settings, io, report);
     // A config that leaves the database alone sends none: there is nothing to warn of.
     if (!fromStore || options.DatabaseGiven()) WarnOfMissingDatabase(creator, io);
 #ifndef _WIN32
