@@ -15,6 +15,7 @@
 namespace dunmere::cli {
 
 class RunDsnNames;
+class StorePlan;
 
 class DryRunInstaller final : public platform::IOdbcInstaller {
 public:
@@ -26,6 +27,7 @@ public:
     std::string failure;           // why the last request would be refused; empty when it would not
     std::string inPlace;           // the DSN file the last request would rewrite in place, and why
     RunDsnNames* names = nullptr;  // a form's run: what its earlier components did
+    StorePlan* plan = nullptr;     // what the store would hold: each request that would pass
 };
 
 class DryRunRegistry final : public platform::IRegistryFactory {
@@ -33,6 +35,8 @@ public:
     // Reads go to inner; dataSourceName names the key that counts as existing.
     DryRunRegistry(platform::IRegistryFactory& inner, std::string dataSourceName)
         : inner_(inner), dataSourceName_(std::move(dataSourceName)) {}
+
+    StorePlan* plan = nullptr;  // takes each write to the data source's own key
 
     std::unique_ptr<platform::TRegistry> Create() override;
 
@@ -47,8 +51,10 @@ private:
 // registry's reads go to the registry in force when it is made.
 class DryRunServices {
 public:
-    // names: in a dry run of a form, what its earlier components would have done.
-    explicit DryRunServices(const std::string& dataSourceName, RunDsnNames* names = nullptr);
+    // names: in a dry run of a form, what its earlier components would have done. plan, when
+    // given, takes what the requests and writes would store.
+    explicit DryRunServices(const std::string& dataSourceName, RunDsnNames* names = nullptr,
+                            StorePlan* plan = nullptr);
     DryRunServices(const DryRunServices&) = delete;
     DryRunServices& operator=(const DryRunServices&) = delete;
 
