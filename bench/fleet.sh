@@ -56,7 +56,9 @@ PLAY
 
 export HOME="$work" ANSIBLE_CONFIG="$work/none.cfg" PATH="$build/bin:$PATH"
 export ANSIBLE_COLLECTIONS_PATH="$root/contrib/ansible" ANSIBLE_FORKS="$forks"
-export ANSIBLE_STDOUT_CALLBACK=json ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0
+# ansible-core has no JSON callback of its own: the tests' (tests/ansible/callback_plugins).
+export ANSIBLE_STDOUT_CALLBACK=fleet_json ANSIBLE_CALLBACK_PLUGINS="$root/tests/ansible/callback_plugins"
+export ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0
 
 # run LABEL WANT-CHANGED ANSIBLE-ARGS...: one playbook run, timed, and what it changed.
 status=0

@@ -22,6 +22,14 @@ DUNMERE = os.environ.get("DUNMERE", "dunmere")
 COLLECTIONS = os.environ.get("DUNMERE_COLLECTIONS", "")
 NWIND = os.environ.get("DUNMERE_NWIND", "")
 DRIVER = "Microsoft Access Driver (*.mdb)"
+CALLBACKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "callback_plugins")
+
+
+def ansible_python():
+    """The Python that runs ansible-playbook (Debian's python3), for the hosts' modules too."""
+    with open(shutil.which("ansible-playbook")) as program:
+        first = program.readline()
+    return first[2:].split()[0] if first.startswith("#!") else sys.executable
 
 
 def read_sections(path):
@@ -97,16 +105,16 @@ class Fleet:
                         files[os.path.relpath(path, self.root)] = content.read()
         return files
 
-    def play(self, tasks, *options, callback="json"):
+    def play(self, tasks, *options, callback="fleet_json"):
         """Runs a play of TASKS over the fleet; (report, raw output). The report is the JSON
-        callback's document (None with another callback)."""
+        document of callback_plugins/fleet_json.py (None with another callback)."""
         inventory = os.path.join(self.control, "inventory.yml")
         playbook = os.path.join(self.control, "play.yml")
         # JSON is YAML: the files are written with json, with no quoting of our own.
         with open(inventory, "w") as out:
             json.dump({"all": {"hosts": self.host_vars, "vars": {
                 "ansible_connection": "local",
-                "ansible_python_interpreter": sys.executable}}}, out)
+                "ansible_python_interpreter": ansible_python()}}}, out)
         with open(playbook, "w") as out:
             json.dump([{"hosts": "all", "gather_facts": False,
                         "environment": {"ODBCINI": "{{ odbc_ini }}",
@@ -118,6 +126,7 @@ class Fleet:
                    ANSIBLE_CONFIG=os.path.join(self.control, "none.cfg"),
                    ANSIBLE_COLLECTIONS_PATH=COLLECTIONS,
                    ANSIBLE_STDOUT_CALLBACK=callback,
+                   ANSIBLE_CALLBACK_PLUGINS=CALLBACKS,
                    ANSIBLE_LOCAL_TEMP=os.path.join(self.control, "tmp"),
                    ANSIBLE_REMOTE_TEMP=os.path.join(self.control, "remote-tmp"),
                    ANSIBLE_FORKS=str(len(self.hosts)),
@@ -129,7 +138,7 @@ class Fleet:
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                               timeout=240)
         output = done.stdout + done.stderr
-        if callback != "json":
+        if callback != "fleet_json":
             return None, output
         try:
             report = json.loads(done.stdout)
