@@ -65,3 +65,11 @@ if(WIN32)
   set(CPACK_STRIP_FILES ON)
   include(CPack)
 endif()
+
+# The Ansible collection dunmere.odbc, where Debian's ansible-core looks for collections of the
+# system (/usr/share/ansible/collections).
+if(NOT WIN32)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/contrib/ansible/ansible_collections/dunmere/odbc/
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/ansible/collections/ansible_collections/dunmere/odbc
+    PATTERN __pycache__ EXCLUDE PATTERN "*.pyc" EXCLUDE)
+endif()

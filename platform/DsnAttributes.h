@@ -31,6 +31,12 @@ public:
                                                                          const std::string& name) {
         return Attributes(scope, name);
     }
+    // The data source as the store holds it, byte for byte, where the store is text (the
+    // section of unixODBC's DSN file, comments and spacing included); nothing where it is not
+    // there or the store keeps no text of it (the registry), where Attributes tells it all.
+    virtual std::optional<std::string> StoredText(DsnScope /*scope*/, const std::string& /*name*/) {
+        return std::nullopt;
+    }
     // The file or key the attributes are read from, for messages.
     virtual std::string PlaceOf(DsnScope /*scope*/) { return {}; }
 };

@@ -9,6 +9,9 @@ packages=(build-essential cmake pkgconf unixodbc unixodbc-dev odbc-mdbtools mdbt
           libacl1-dev googletest libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
           dpkg-dev file man-db strace lintian
           autoconf automake libtool libltdl-dev)  # to build a second unixODBC to test against
+# The collection's tests (contrib/ansible) need ansible-core alone: it recommends the whole set
+# of community collections (package ansible), which none of them uses.
+lean_packages=(ansible-core)
 win32_packages=(mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth fonts-liberation locales)
 
 fuzz_packages=(clang libclang-rt-14-dev)
@@ -31,10 +34,19 @@ if (( want_win32 )); then
   fi
 fi
 
-if (( ${#missing[@]} )); then
-  echo "Installing: ${missing[*]}"
+lean_missing=()
+for p in "${lean_packages[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || lean_missing+=("$p"); done
+
+if (( ${#missing[@]} + ${#lean_missing[@]} )); then
+  echo "Installing: ${missing[*]} ${lean_missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
+fi
+if (( ${#missing[@]} )); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+if (( ${#lean_missing[@]} )); then
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${lean_missing[@]}"
 fi
 
 # Wine takes its ANSI code page from the locale and sees UTF-8 file names only under a UTF-8

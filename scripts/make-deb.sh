@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package dist/dunmere_<version>_<arch>.deb with Debian's own tools: the
 # programs, the library, the setup library (in the ODBC plugin folder), headers, pkg-config
-# file, CMake package, manual pages and bash completion, installed under /usr, stripped as
-# dh_strip strips them. Depends comes from the shared-library dependencies (dpkg-shlibdeps)
-# plus odbc-mdbtools, whose driver the package registers. The version and the maintainer
-# come from packaging/debian/changelog, whose version must be the project's.
+# file, CMake package, manual pages, bash completion and the Ansible collection dunmere.odbc,
+# installed under /usr, stripped as dh_strip strips them. Depends comes from the shared-library
+# dependencies (dpkg-shlibdeps) plus odbc-mdbtools, whose driver the package registers. The
+# version and the maintainer come from packaging/debian/changelog, whose version must be the
+# project's.
 #   scripts/make-deb.sh [BUILD_DIR]          builds BUILD_DIR (default build/deb) for the package
 #   scripts/make-deb.sh --built BUILD_DIR    packages a tree already built for /usr, such as the
 #                                            linux preset's, building nothing
@@ -52,6 +53,7 @@ install -d "${doc}"
 install -m 644 "${root}/README.md" "${doc}/README.md"
 install -m 644 "${debian}/copyright" "${doc}/copyright"
 gzip -9nc "${debian}/changelog" > "${doc}/changelog.gz" && chmod 644 "${doc}/changelog.gz"
+install -D -m 644 "${debian}/lintian-overrides" "${stage}/usr/share/lintian/overrides/dunmere"
 
 # dpkg-shlibdeps reads a debian/control; a scratch one beside the staging tree serves.
 shlibs="${build}/deb-shlibs"

@@ -61,14 +61,50 @@ std::optional<std::string> ForeignDriver(const ini::IniDocument& file, const Dsn
     });
 }
 
-// The driver manager reads the system file in two ways when it opens a DSN: a line both are
-// to find begins at column 0 (IniDocument::AppendedEntries).
-ini::IniDocument::Placement PlacementIn(const std::string& file) {
+}  // namespace
+
+ini::IniDocument::Placement DsnLinePlacement(const std::string& file) {
     return file == ini::SystemDsnFile() ? ini::IniDocument::Placement::ColumnZero
                                         : ini::IniDocument::Placement::KeepIndent;
 }
 
-}  // namespace
+bool ApplyRequest(const DsnRequest& request, const std::string& file, ini::IniDocument& document,
+                  RequestError& error) {
+    auto missing = [&] {
+        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                    "no DSN \"" + request.dsn + "\" to " + Verb(request.action) + " in " + file);
+    };
+    if (request.action != DsnAction::Add && !document.HasSection(request.dsn)) return missing();
+    // An add replaces a DSN of that name only when it is the driver's own, as only such a DSN
+    // is configured or removed.
+    if (document.HasSection(request.dsn)) {
+        if (std::optional<std::string> other = ForeignDriver(document, request))
+            return Fail(
+                error, ODBC_ERROR_INVALID_NAME,
+                platform::ForeignDsnFault(request.dsn, ini::ShownText(*other), request.driver));
+    }
+    try {
+        switch (request.action) {
+            case DsnAction::Add:
+                // An add writes the section anew, as a DSN of that name is replaced.
+                document.ReplaceSection(request.dsn, NewSection(request));
+                break;
+            case DsnAction::Configure:
+                for (const KeyValue& kv : request.writes)
+                    document.SetValue(request.dsn, kv.key, kv.value, DsnLinePlacement(file));
+                break;
+            case DsnAction::Remove:
+                document.RemoveSection(request.dsn);
+                break;
+        }
+    } catch (const ini::IniChangeRefused& e) {
+        return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                    "DSN \"" + request.dsn + "\" in " + file + ": " + e.what());
+    }
+    return true;
+}
+
+std::optional<std::string> RequestDsnFile(const DsnRequest& request) { return DsnFileOf(request); }
 
 bool CarryOut(const DsnRequest& request, RequestError& error) {
     std::optional<std::string> target = DsnFileOf(request);
@@ -79,50 +115,18 @@ bool CarryOut(const DsnRequest& request, RequestError& error) {
                     "2.3.13 and later), so the config mode cannot be read; name the scope in "
                     "ODBCSEARCH (ODBC_USER_DSN or ODBC_SYSTEM_DSN). Nothing was written");
     const std::string& file = *target;
-    auto missing = [&] {
-        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
-                    "no DSN \"" + request.dsn + "\" to " + Verb(request.action) + " in " + file);
-    };
     // Without its file there is no DSN to change, and nothing is to be made for it.
     std::error_code ec;
-    if (request.action != DsnAction::Add && !std::filesystem::exists(file, ec)) return missing();
+    if (request.action != DsnAction::Add && !std::filesystem::exists(file, ec))
+        return Fail(error, ODBC_ERROR_REQUEST_FAILED,
+                    "no DSN \"" + request.dsn + "\" to " + Verb(request.action) + " in " + file);
 
     bool refused = false;
     try {
         ini::UpdateIniFile(file, [&](ini::IniDocument& document) {
-            if (request.action != DsnAction::Add && !document.HasSection(request.dsn)) {
-                refused = true;
-                return missing();
-            }
-            // An add replaces a DSN of that name only when it is the driver's own, as only
-            // such a DSN is configured or removed.
-            if (document.HasSection(request.dsn)) {
-                if (std::optional<std::string> other = ForeignDriver(document, request)) {
-                    refused = true;
-                    Fail(error, ODBC_ERROR_INVALID_NAME,
-                         platform::ForeignDsnFault(request.dsn, ini::ShownText(*other),
-                                                   request.driver));
-                    return false;
-                }
-            }
-            switch (request.action) {
-                case DsnAction::Add:
-                    // An add writes the section anew, as a DSN of that name is replaced.
-                    document.ReplaceSection(request.dsn, NewSection(request));
-                    break;
-                case DsnAction::Configure:
-                    for (const KeyValue& kv : request.writes)
-                        document.SetValue(request.dsn, kv.key, kv.value, PlacementIn(file));
-                    break;
-                case DsnAction::Remove:
-                    document.RemoveSection(request.dsn);
-                    break;
-            }
-            return true;
+            refused = !ApplyRequest(request, file, document, error);
+            return !refused;
         });
-    } catch (const ini::IniChangeRefused& e) {
-        return Fail(error, ODBC_ERROR_INVALID_KEYWORD_VALUE,
-                    "DSN \"" + request.dsn + "\" in " + file + ": " + e.what());
     } catch (const ini::IniStoreError& e) {
         return Fail(error, ODBC_ERROR_REQUEST_FAILED, e.what());
     }

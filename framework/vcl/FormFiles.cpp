@@ -101,7 +101,40 @@ FormTree SavedTree(const std::string& name, const TComponent& component) {
 
 }  // namespace
 
-void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat format) {
+namespace {
+
+// Puts the written temporary file in place as target without replacing a file there: a hard
+// link fails where target exists, at the moment it is made. Returns false where the file
+// system makes no hard links, for the caller to fall back on a look and a rename.
+bool LinkWithoutReplacing(const fs::path& temporary, const fs::path& target,
+                          const std::string& path) {
+    std::error_code ec;
+    fs::create_hard_link(temporary, target, ec);
+    if (!ec) {
+        fs::remove(temporary, ec);
+        return true;
+    }
+    if (ec == std::errc::file_exists) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw EFilerError(path, {},
+                          "cannot write the file: it was made by another program while the form "
+                          "was written, and is kept as it is");
+    }
+    if (ec == std::errc::operation_not_permitted || ec == std::errc::not_supported ||
+        ec == std::errc::function_not_supported || ec == std::errc::cross_device_link ||
+        ec == std::errc::too_many_links || ec == std::errc::invalid_argument) {
+        return false;
+    }
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw EFilerError(path, {}, "cannot write the file: " + ec.message());
+}
+
+}  // namespace
+
+void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat format,
+                   TReplace replace) {
     const std::string data = FormBytes(path, tree, format);
     // The temporary file's name is the target's with ".tmp" added, in the same wide form
     // that it is opened, renamed and removed with.
@@ -125,6 +158,17 @@ void WriteFormFile(const std::string& path, const FormTree& tree, TFormFormat fo
         }
     }
     std::error_code ec;
+    if (replace == TReplace::Never) {
+        if (LinkWithoutReplacing(temporary, target, path)) return;
+        if (fs::exists(fs::symlink_status(target, ec))) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            throw EFilerError(path, {},
+                              "cannot write the file: it was made by another program while the "
+                              "form was written, and is kept as it is");
+        }
+        ec.clear();
+    }
     // The new file takes the old one's permissions.
     const fs::file_status old = fs::status(target, ec);
     if (!ec && fs::exists(old)) {
@@ -144,8 +188,9 @@ std::vector<std::unique_ptr<TComponent>> LoadFormFile(const std::string& path,
     return LoadComponents(ReadFormFile(path), options);
 }
 
-void SaveFormFile(const std::string& path, const TComponent& component, TFormFormat format) {
-    WriteFormFile(path, SavedTree(path, component), format);
+void SaveFormFile(const std::string& path, const TComponent& component, TFormFormat format,
+                  TReplace replace) {
+    WriteFormFile(path, SavedTree(path, component), format, replace);
 }
 
 std::string SaveFormBytes(const std::string& name, const TComponent& component,

@@ -34,8 +34,7 @@ bool FitsOneRead(std::string_view raw) {
 static_assert(kMaxIniLine + 2 <= UINT16_MAX, "a piece's size and places fit in 16 bits");
 
 IniDocument::IniDocument(std::string text) : text_(std::move(text)) {
-    if (text_.size() > UINT32_MAX)
-        throw std::length_error("an INI text of more than 4 GiB");
+    if (text_.size() > UINT32_MAX) throw std::length_error("an INI text of more than 4 GiB");
     Parse();
 }
 
@@ -102,7 +101,9 @@ IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) co
     std::size_t first = 0;
     while (first < content.size() && IsOdbcBlank(content[first])) ++first;
     if (first == content.size() || content[first] == ';' || content[first] == '#') return piece;
-    auto at = [&](std::string_view part) { return static_cast<std::uint16_t>(part.data() - raw.data()); };
+    auto at = [&](std::string_view part) {
+        return static_cast<std::uint16_t>(part.data() - raw.data());
+    };
     if (content[first] == '[') {
         std::string_view rest = content.substr(first + 1);
         std::string_view name = IniTrim(rest.substr(0, rest.find(']')));
@@ -119,7 +120,9 @@ IniDocument::Piece IniDocument::Classify(std::size_t begin, std::size_t size) co
 void IniDocument::ResolveKey(const Piece& piece) const {
     std::string_view raw = Raw(piece);
     std::string_view trimmed = IniTrim(raw.substr(0, raw.find('\0')));
-    auto at = [&](std::string_view part) { return static_cast<std::size_t>(part.data() - raw.data()); };
+    auto at = [&](std::string_view part) {
+        return static_cast<std::size_t>(part.data() - raw.data());
+    };
     std::size_t equals = trimmed.find('=');
     std::string_view name = IniTrim(trimmed.substr(0, equals));
     std::size_t valueAt = at(trimmed) + trimmed.size(), valueEnd = valueAt;
@@ -271,6 +274,14 @@ std::optional<std::size_t> IniDocument::SectionOffset(std::string_view section) 
     return std::size_t{pieces_[*header].begin};
 }
 
+std::optional<std::string> IniDocument::SectionText(std::string_view section) const {
+    std::optional<std::size_t> header = FindSection(section);
+    if (!header) return std::nullopt;
+    const std::size_t end = SectionEnd(*header);
+    const std::size_t stop = end < pieces_.size() ? pieces_[end].begin : text_.size();
+    return text_.substr(pieces_[*header].begin, stop - pieces_[*header].begin);
+}
+
 std::string IniDocument::LineEnd() const { return crlf_ ? "\r\n" : "\n"; }
 
 std::string IniDocument::MakeLine(std::string content) const {
@@ -309,29 +320,34 @@ void IniDocument::Splice(std::size_t begin, std::size_t size, std::string_view w
     changed_ = true;
     hasNul_ = hasNul_ || with.find('\0') != std::string_view::npos;
     AppendPieces(begin, begin + with.size(), added);
-    const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(with.size()) - static_cast<std::ptrdiff_t>(size);
+    const std::ptrdiff_t delta =
+        static_cast<std::ptrdiff_t>(with.size()) - static_cast<std::ptrdiff_t>(size);
     for (std::size_t i = last; i < pieces_.size(); ++i)
-        pieces_[i].begin = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(pieces_[i].begin) + delta);
+        pieces_[i].begin =
+            static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(pieces_[i].begin) + delta);
     pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
                   pieces_.begin() + static_cast<std::ptrdiff_t>(last));
-    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(first), added.begin(),
+                   added.end());
     FindFirstSection();
 }
 
 // Whether lines, read on their own as unixODBC reads them, hold the one section named
-// section with these entries (names as unixODBC compares them, values exactly). A change puts its lines where unixODBC starts a read
-// and after a line break, and what follows them keeps its pieces: so the document reads
-// them back the same way, and a change can be checked before it is made.
+// section with these entries (names as unixODBC compares them, values exactly). A change puts its
+// lines where unixODBC starts a read and after a line break, and what follows them keeps its
+// pieces: so the document reads them back the same way, and a change can be checked before it is
+// made.
 static bool ReadsBackAs(const std::string& lines, std::string_view section,
                         const std::vector<IniEntry>& entries) {
     IniDocument alone(lines);
     std::vector<std::string> sections = alone.Sections();
     if (sections.size() != 1 || !SameIniName(sections.front(), section)) return false;
     std::vector<IniEntry> read = alone.Entries(section);
-    return read.size() == entries.size() &&
-           std::equal(read.begin(), read.end(), entries.begin(), [](const IniEntry& a, const IniEntry& b) {
-               return SameIniName(a.key, b.key) && a.value == b.value;
-           });
+    return read.size() == entries.size() && std::equal(read.begin(), read.end(), entries.begin(),
+                                                       [](const IniEntry& a, const IniEntry& b) {
+                                                           return SameIniName(a.key, b.key) &&
+                                                                  a.value == b.value;
+                                                       });
 }
 
 // The header's line without the blanks before its "[", where that leaves unixODBC's pieces of
@@ -417,7 +433,8 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ini
     header.append(section).append("]");
     std::string lines = MakeLine(std::move(header));
     for (const IniEntry& entry : entries) {
-        if (std::string fault = KeyFault(entry.key); !fault.empty()) Refuse("the key", entry.key, fault);
+        if (std::string fault = KeyFault(entry.key); !fault.empty())
+            Refuse("the key", entry.key, fault);
         if (std::string fault = ValueFault(entry.value); !fault.empty())
             Refuse("the value of " + entry.key, entry.value, fault);
         lines += MakeLine(entry.key + "=" + entry.value);
@@ -476,8 +493,8 @@ bool IniDocument::RemoveSection(std::string_view section) {
         std::size_t end = LastOwnPiece(first) + 1;
         // One blank line stays between the sections around it.
         if (first == 0 || IsBlank(pieces_[first - 1]))
-            while (end < pieces_.size() && pieces_[end].kind == Kind::Other && IsBlank(pieces_[end]) &&
-                   EndsLine(Raw(pieces_[end])))
+            while (end < pieces_.size() && pieces_[end].kind == Kind::Other &&
+                   IsBlank(pieces_[end]) && EndsLine(Raw(pieces_[end])))
                 ++end;
         std::size_t begin = pieces_[first].begin;
         // A last section takes one blank line before it with it, as a new section is

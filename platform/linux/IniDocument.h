@@ -67,6 +67,9 @@ public:
     std::optional<std::vector<IniEntry>> AppendedEntries(std::string_view section) const;
     // Where the header of the first section of that name stands in the text.
     std::optional<std::size_t> SectionOffset(std::string_view section) const;
+    // The bytes of the first section of that name as the file holds them: its header and
+    // every line up to the next header (comments and blank lines included).
+    std::optional<std::string> SectionText(std::string_view section) const;
 
     // Changes. Names and values must be ones unixODBC reads back as given (IniText.h)
     // and lines may not grow past kMaxIniLine: a change that breaks either throws
@@ -123,12 +126,11 @@ private:
     std::string_view Name(const Piece& piece) const;
     std::string_view ValueOf(const Piece& piece) const;
     bool IsBlank(const Piece& piece) const;
-    std::optional<std::size_t> FindSection(std::string_view section,
-                                           std::size_t from = 0) const;
+    std::optional<std::size_t> FindSection(std::string_view section, std::size_t from = 0) const;
     bool StartsAppendedHeader(std::size_t piece) const;
     void UnindentHeader(std::size_t header);
     std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
-    std::size_t SectionEnd(std::size_t header) const;   // one past the section's pieces
+    std::size_t SectionEnd(std::size_t header) const;    // one past the section's pieces
     std::size_t LastOwnPiece(std::size_t header) const;  // its last key piece or header
     std::size_t EndOf(std::size_t piece) const;          // offset one past the piece
     std::string LineEnd() const;
@@ -146,7 +148,7 @@ private:
     mutable std::unordered_map<std::string, std::size_t> sectionIndex_;
     mutable bool indexed_ = false;
     bool changed_ = false;
-    bool hasNul_ = false;  // whether text_ holds a NUL anywhere
+    bool hasNul_ = false;           // whether text_ holds a NUL anywhere
     std::size_t firstSection_ = 0;  // index of the first section's piece
     std::size_t unreadableLine_ = 0;
     bool crlf_ = false;

@@ -53,6 +53,14 @@ public:
         return attributes;
     }
 
+    std::optional<std::string> StoredText(DsnScope scope, const std::string& name) override {
+        using namespace unixodbc;
+        std::optional<IniDocument> document =
+            ReadIniFile(scope == DsnScope::System ? SystemDsnFile() : UserDsnFile());
+        if (!document || SameIniName(name, kDataSourceIndex)) return std::nullopt;
+        return document->SectionText(name);
+    }
+
     std::string PlaceOf(DsnScope scope) override {
         return scope == DsnScope::System ? unixodbc::SystemDsnFile() : unixodbc::UserDsnFile();
     }

@@ -76,9 +76,45 @@ CliOnDoubles::CliOnDoubles() {
                             kAccessDriverLibrary);
     fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "DriverODBCVer",
                             "02.50");
-    fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "FileExtns", "*.mdb");
+    fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "FileExtns",
+                            "*.mdb");
     fake_.registry.SetValue(platform::RootKey::LocalMachine, kAccessDriverKey, "Setup",
                             kAccessSetupLibrary);
+    fake_.installer.respond = Storing();
+}
+
+std::function<bool(const platform::testing::InstallerCall&)> CliOnDoubles::Storing(
+    std::function<bool(const platform::testing::InstallerCall&)> respond) {
+    return [this, respond](const platform::testing::InstallerCall& call) {
+        if (respond ? !respond(call) : !fake_.installer.answer) return false;
+        const auto scope = call.request >= 4 && call.request <= 6 ? platform::DsnScope::System
+                                                                  : platform::DsnScope::User;
+        std::string name = call.request == 7 ? "Default" : "";
+        std::vector<platform::DsnAttribute> pairs;
+        for (const std::string& pair : Pairs(call.attributes)) {
+            const std::size_t equals = pair.find('=');
+            std::string key = pair.substr(0, equals);
+            std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
+            if (key == "DSN") name = value;
+            if (key != "DSN" && key != "PWD") pairs.push_back({key, value});
+        }
+        auto set = [](std::vector<platform::DsnAttribute>& into, const platform::DsnAttribute& a) {
+            for (platform::DsnAttribute& have : into)
+                if (have.key == a.key) return void(have.value = a.value);
+            into.push_back(a);
+        };
+        auto at = dsns_.stored.find({scope, name});
+        if (call.request == 1 || call.request == 4) {
+            std::vector<platform::DsnAttribute> fresh{{"Driver", call.driver}};
+            for (const platform::DsnAttribute& pair : pairs) set(fresh, pair);
+            dsns_.stored[{scope, name}] = std::move(fresh);
+        } else if ((call.request == 2 || call.request == 5) && at != dsns_.stored.end()) {
+            for (const platform::DsnAttribute& pair : pairs) set(at->second, pair);
+        } else if (at != dsns_.stored.end()) {
+            dsns_.stored.erase(at);
+        }
+        return true;
+    };
 }
 
 void CliOnDoubles::StoreDsn(platform::DsnScope scope, const std::string& name,
@@ -93,14 +129,14 @@ void CliOnDoubles::StoreDsn(platform::DsnScope scope, const std::string& name,
 }
 
 void CliOnDoubles::InstallerCreatesKeys() {
-    fake_.installer.respond = [this](const platform::testing::InstallerCall& call) {
+    fake_.installer.respond = Storing([this](const platform::testing::InstallerCall& call) {
         std::vector<std::string> pairs = Pairs(call.attributes);
         std::string dsn = pairs.empty() ? std::string() : pairs.front().substr(4);
         auto root = call.request == 4 || call.request == 5 ? platform::RootKey::LocalMachine
-                                                            : platform::RootKey::CurrentUser;
+                                                           : platform::RootKey::CurrentUser;
         fake_.registry.AddKey(root, "Software\\ODBC\\ODBC.INI\\" + dsn);
         return true;
-    };
+    });
 }
 
 bool CliOnDoubles::AnyRegistryWrite() const {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,13 @@ protected:
     // The installer makes the DSN's key under the request's root when it succeeds, as a
     // driver's setup does, so that the workgroup step finds it.
     void InstallerCreatesKeys();
+    // An installer that answers as respond does (as answer says where it is not given) and, where
+    // it succeeds, changes the attribute reader's DSN as a setup stores a request: an add writes
+    // Driver and the request's pairs but DSN and PWD, a configure sets the pairs it names, a
+    // remove takes the DSN away. Every test's installer
+    // starts as Storing().
+    std::function<bool(const platform::testing::InstallerCall&)> Storing(
+        std::function<bool(const platform::testing::InstallerCall&)> respond = {});
     bool AnyRegistryWrite() const;
     // An existing Access DSN, as the attribute reader, the data source list and the registry
     // (its key with Driver) hold it.

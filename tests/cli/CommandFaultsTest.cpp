@@ -58,11 +58,17 @@ TEST_F(CliOnDoubles, ADryRunsRefusalIsJsonWhenJsonIsAsked) {
         EXPECT_EQ(asJson.status, 1) << asJson.err;
         nlohmann::json report = nlohmann::json::parse(asJson.out, nullptr, false);
         ASSERT_FALSE(report.is_discarded()) << asJson.out;
-        EXPECT_EQ(report, nlohmann::json({{"requests", nlohmann::json::array()},
-                                          {"registryWrites", nlohmann::json::array()},
-                                          {"messages", nlohmann::json::array()},
-                                          {"result", false},
-                                          {"wouldFail", c.reason}}));
+        // The dry run's own keys, beside the operation that would fail.
+        for (const char* key : {"requests", "registryWrites", "messages"})
+            EXPECT_EQ(report[key], nlohmann::json::array()) << key;
+        EXPECT_EQ(report["result"], false);
+        EXPECT_EQ(report["dryRun"], true);
+        EXPECT_EQ(report["changed"], false);
+        EXPECT_EQ(report["wouldFail"], c.reason);
+        EXPECT_EQ(report["error"], c.reason);
+        ASSERT_EQ(report["operations"].size(), 1u);
+        EXPECT_EQ(report["operations"][0]["result"], false);
+        EXPECT_EQ(report["operations"][0]["outcome"], "failed");
         EXPECT_EQ(asText.status, 1);
         EXPECT_EQ(asText.out, "would fail: " + c.reason + "\n");
     }

@@ -112,9 +112,9 @@ TEST_F(CliOnDoubles, RunStopsAtTheFirstFailure) {
 TEST_F(CliOnDoubles, RunKeepGoingRunsTheRestAndSaysWhatFailed) {
     ScratchFolder folder;
     std::string file = folder.Write("setup.dfm", kTwoComponents).string();
-    fake_.installer.respond = [](const platform::testing::InstallerCall& call) {
+    fake_.installer.respond = Storing([](const platform::testing::InstallerCall& call) {
         return call.attributes.find("DSN=Sales") != 0;
-    };
+    });
 
     CliResult result = Run({"run", file, "--keep-going"});
     CliResult dryRun = Run({"run", file, "--keep-going", "--dry-run"});
@@ -153,8 +153,8 @@ TEST_F(CliOnDoubles, RunSaysWhatItReplacesAndADryRunSumsUpAFailure) {
                                          "end\n")
                                 .string();
 
-    CliResult real = Run({"run", twoAdds});
     CliResult dryRun = Run({"run", withGhost, "--dry-run"});
+    CliResult real = Run({"run", twoAdds});
 
     ASSERT_EQ(real.status, 0) << real.err;
     EXPECT_THAT(Lines(real.out),
@@ -357,9 +357,9 @@ TEST_F(CliOnDoubles, RunOfTwoFramesRunsEachFramesComponentNamedByItsPath) {
 
     // The summary names the failed one by its path, at its own line.
     fake_.installer.calls.clear();
-    fake_.installer.respond = [](const platform::testing::InstallerCall& call) {
+    fake_.installer.respond = Storing([](const platform::testing::InstallerCall& call) {
         return call.attributes.find("DSN=Sales") != 0;
-    };
+    });
     CliResult failed = Run({"run", file, "--keep-going"});
     EXPECT_EQ(failed.status, 1);
     EXPECT_THAT(failed.err, HasSubstr(file + ": Frame1.AccessDSNCreator1: the ODBC installer refused"));
@@ -448,6 +448,7 @@ TEST_F(CliOnDoubles, SaveNamesTheComponentAndRunReadsTheNameBack) {
                 << bytes;
         }
         fake_.installer.calls.clear();
+        dsns_.stored.clear();
         CliResult run = Run({"run", file});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "dunmere: " + file + ": Creador" + kAnadir + ": added user DSN 'Ventas'\n");

@@ -383,7 +383,7 @@ TEST(DriverDryRun, NamesTheKeysAndTheCountsInText) {
 
 // What the real run refuses, the dry run refuses with the same status: a bad library path
 // (2), a driver file this user may not write (1, said as the real run says it); --json is
-// taken only with --dry-run here.
+// taken on the real run too, whose report tells that nothing changed.
 TEST(DriverDryRun, RefusesWhatTheRealRunRefuses) {
     linuxtest::UnixOdbcSandbox sandbox;
     ProcessResult badPath =
@@ -392,8 +392,9 @@ TEST(DriverDryRun, RefusesWhatTheRealRunRefuses) {
 
     EXPECT_EQ(badPath.status, 2);
     EXPECT_THAT(badPath.err, HasSubstr("is not an absolute path to an existing file"));
-    EXPECT_EQ(jsonAlone.status, 2);
-    EXPECT_THAT(jsonAlone.err, HasSubstr("--json requires --dry-run"));
+    EXPECT_EQ(jsonAlone.status, 0) << jsonAlone.err;
+    EXPECT_THAT(jsonAlone.out, HasSubstr("\"outcome\": \"unchanged\""));
+    EXPECT_THAT(jsonAlone.out, HasSubstr("\"dryRun\": false"));
     EXPECT_FALSE(fs::exists(sandbox.DriverFile()));
 
     const char* setpriv = "/usr/bin/setpriv";

@@ -286,8 +286,8 @@ TEST_F(DryRunOnUnixOdbc, JsonReportByteForByteAndNothingChanges) {
         {"ReadOnly", "0"}, {"Exclusive", "0"}, {"SafeTransactions", "0"}, {"Threads", "3"},
         {"UserCommitSync", "Yes"}};
     for (const auto& p : pairs) attributes += (attributes.empty() ? "" : ",\n") + pair(p[0], p[1]);
-    EXPECT_EQ(result.out,
-              "{\n"
+    // The dry run's own keys as they were, byte for byte, after the operation's.
+    const std::string record = "{\n"
               "  \"requests\": [\n"
               "    {\n"
               "      \"request\": 4,\n"
@@ -309,7 +309,25 @@ TEST_F(DryRunOnUnixOdbc, JsonReportByteForByteAndNothingChanges) {
                   "  ],\n"
                   "  \"messages\": [],\n"
                   "  \"result\": true\n"
-                  "}\n");
+                  "}\n";
+    nlohmann::ordered_json report = nlohmann::ordered_json::parse(result.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << result.out;
+    EXPECT_EQ(result.out, report.dump(2) + "\n");
+    nlohmann::ordered_json legacy = nlohmann::ordered_json::object();
+    for (const char* key : {"requests", "registryWrites", "messages", "result"})
+        legacy[key] = report[key];
+    EXPECT_EQ(legacy.dump(2) + "\n", record);
+    // What the DSN file would hold: the store's own Database beside DBQ, the workgroup file,
+    // no password, no driver library.
+    ASSERT_EQ(report["operations"].size(), 1u);
+    const nlohmann::ordered_json& operation = report["operations"][0];
+    EXPECT_EQ(operation["changed"], true);
+    EXPECT_EQ(operation["outcome"], "added");
+    EXPECT_EQ(operation["scope"], "system");
+    EXPECT_EQ(operation["attributes"]["Driver"], "Microsoft Access Driver (*.mdb)");
+    EXPECT_EQ(operation["attributes"]["Database"], "/srv/data/nwind.mdb");
+    EXPECT_EQ(operation["attributes"]["SystemDB"], "/srv/data/secured.mdw");
+    EXPECT_FALSE(operation["attributes"].contains("PWD"));
     EXPECT_EQ(linuxtest::Snapshot(sandbox_), before_);
 }
 
@@ -442,8 +460,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "--page-timeout"},
         RefusedCase{"UnknownOption", {"remove", "--name", "Northwind", "--force"}, "", "--force"},
-        RefusedCase{
-            "JsonWithoutDryRun", {"remove", "--name", "Northwind", "--json"}, "", "--dry-run"},
+        RefusedCase{"DetailedExitCodeWithCheck",
+                    {"config", "--name", "Northwind", "--check", "--detailed-exitcode"},
+                    "",
+                    "--detailed-exitcode"},
         RefusedCase{"NoPasswordLine",
                     {"config", "--name", "Northwind", "--database", "{db}", "--password-stdin"},
                     "",

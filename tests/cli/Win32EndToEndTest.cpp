@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,6 +111,74 @@ TEST_F(DunmereOnWine, ConfigChangesAKeyAndRemoveRemovesTheDsn) {
     ASSERT_EQ(removed.status, 0) << removed.err;
     EXPECT_FALSE(win32test::KeyExists(RootKey::LocalMachine, DsnKey(kDsn)));
     EXPECT_EQ(StringValue(RootKey::LocalMachine, kDataSources, kDsn), std::nullopt);
+}
+
+// Changed or not from the registry itself: the same add twice leaves the key unchanged the
+// second time (exit 3, then 0); a dry run's plan is what the real run then stores, key for
+// key, and the password is in neither.
+TEST_F(DunmereOnWine, TheRegistryTellsWhetherACommandChangedTheDsn) {
+    const std::vector<std::string> add = {"add", "--name", kDsn, "--database",
+                                          "C:\\Data\\nwind.mdb"};
+    std::vector<std::string> detailed = add;
+    detailed.push_back("--detailed-exitcode");
+    ProcessResult first = Dunmere(detailed);
+    ProcessResult second = Dunmere(detailed);
+    EXPECT_EQ(first.status, 3) << first.err;
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(Lines(second.out),
+              std::vector<std::string>{"dunmere: unchanged user DSN 'Dunmere CLI'"});
+
+    struct Step {
+        const char* label;
+        std::vector<std::string> arguments;
+        bool changes;
+    };
+    const std::vector<Step> steps = {
+        {"add again", add, false},
+        {"config one key", {"config", "--name", kDsn, "--read-only"}, true},
+        {"config the same", {"config", "--name", kDsn, "--read-only"}, false},
+        {"add system", {"add", "--system", "--name", kOtherDsn, "--database", "C:\\d.mdb"}, true},
+        {"remove", {"remove", "--name", kDsn}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        std::vector<std::string> dry = step.arguments, real = step.arguments;
+        dry.insert(dry.end(), {"--dry-run", "--diff", "--json"});
+        real.insert(real.end(), {"--diff", "--json"});
+        if (step.arguments.front() != "remove") {
+            dry.push_back("--password-stdin");
+            real.push_back("--password-stdin");
+        }
+        const auto before = OdbcKeys();
+        ProcessResult planned = Dunmere(dry, "s3cret\n");
+        EXPECT_EQ(OdbcKeys(), before);
+        ProcessResult done = Dunmere(real, "s3cret\n");
+        ASSERT_EQ(planned.status, 0) << planned.err;
+        ASSERT_EQ(done.status, 0) << done.err;
+        for (const ProcessResult* result : {&planned, &done})
+            EXPECT_THAT(result->out + result->err, ::testing::Not(HasSubstr("s3cret")));
+        const nlohmann::json plan = nlohmann::json::parse(planned.out);
+        const nlohmann::json result = nlohmann::json::parse(done.out);
+        EXPECT_EQ(plan["changed"], step.changes);
+        EXPECT_EQ(result["changed"], step.changes);
+        // Value names have no case in the registry (Wine's SQLWriteDSNToIni names a system
+        // DSN's "driver" in lower case).
+        auto folded = [](const nlohmann::json& attributes) {
+            if (!attributes.is_object()) return attributes;
+            nlohmann::json keys = nlohmann::json::object();
+            for (const auto& [key, value] : attributes.items()) {
+                std::string name = key;
+                for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                keys[name] = value;
+            }
+            return keys;
+        };
+        const nlohmann::json& planning = plan["operations"][0];
+        const nlohmann::json& doing = result["operations"][0];
+        EXPECT_EQ(folded(planning["attributes"]), folded(doing["attributes"]));
+        EXPECT_EQ(folded(planning["diff"]["before"]), folded(doing["diff"]["before"]));
+        EXPECT_EQ(folded(planning["diff"]["after"]), folded(doing["diff"]["after"]));
+    }
 }
 
 TEST_F(DunmereOnWine, DriversShowsTheRegistrationAsTheRegistryHoldsIt) {
@@ -211,7 +280,8 @@ TEST_F(DunmereOnWine, DryRunReportByteForByteAndTheRegistryUnchanged) {
     const auto added = OdbcKeys();
     ProcessResult json = Dunmere({"remove", "--name", kDsn, "--dry-run", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
-    EXPECT_EQ(json.out, Crlf("{\n"
+    // The dry run's own keys as they were, byte for byte, beside the operation's.
+    const std::string record = Crlf("{\n"
                              "  \"requests\": [\n"
                              "    {\n"
                              "      \"request\": 3,\n"
@@ -228,7 +298,14 @@ TEST_F(DunmereOnWine, DryRunReportByteForByteAndTheRegistryUnchanged) {
                              "  \"registryWrites\": [],\n"
                              "  \"messages\": [],\n"
                              "  \"result\": true\n"
-                             "}\n"));
+                             "}\n");
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(json.out);
+    nlohmann::ordered_json legacy = nlohmann::ordered_json::object();
+    for (const char* key : {"requests", "registryWrites", "messages", "result"})
+        legacy[key] = report[key];
+    EXPECT_EQ(Crlf(legacy.dump(2) + "\n"), record);
+    EXPECT_EQ(report["operations"][0]["outcome"], "removed");
+    EXPECT_EQ(report["operations"][0]["attributes"], nullptr);
     EXPECT_EQ(OdbcKeys(), added);
 }
 

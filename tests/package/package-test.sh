@@ -36,10 +36,17 @@ for file in ./usr/bin/dunmere ./usr/include/dunmere/component/AccessDSNCreateUni
             ./usr/share/bash-completion/completions/dunmere \
             "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/odbc/libdunmereaccessS.so" \
             "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/pkgconfig/dunmere.pc" \
-            "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake/dunmere/dunmereConfig.cmake"; do
+            "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake/dunmere/dunmereConfig.cmake" \
+            ./usr/share/lintian/overrides/dunmere \
+            ./usr/share/ansible/collections/ansible_collections/dunmere/odbc/galaxy.yml \
+            ./usr/share/ansible/collections/ansible_collections/dunmere/odbc/meta/runtime.yml \
+            ./usr/share/ansible/collections/ansible_collections/dunmere/odbc/plugins/modules/access_dsn.py \
+            ./usr/share/ansible/collections/ansible_collections/dunmere/odbc/plugins/modules/access_dsn_form.py \
+            ./usr/share/ansible/collections/ansible_collections/dunmere/odbc/plugins/module_utils/dunmere.py; do
   grep -qxF "${file}" <<<"${contents}" || fail "the package lacks ${file}"
 done
 ! grep -q 'AttributeList.h\|/testing/\|/linux/' <<<"${contents}" || fail "the package holds internal headers"
+! grep -q '__pycache__\|\.pyc$' <<<"${contents}" || fail "the package holds Python's compiled files"
 dpkg-deb -e "${package}" "${work}/control"
 for script in postinst prerm postrm; do
   sh -n "${work}/control/${script}" || fail "${script} does not parse"
@@ -64,6 +71,20 @@ dpkg_root -i "${package}" >/dev/null
 [[ $(sections) == 1 ]] || fail "configure did not register the driver: $(cat "${ODBCSYSINI}/odbcinst.ini")"
 grep -q "^Setup=${root}/usr/lib/.*/odbc/libdunmereaccessS.so" "${ODBCSYSINI}/odbcinst.ini" ||
   fail "the registration does not name the package's setup library: $(cat "${ODBCSYSINI}/odbcinst.ini")"
+
+# The collection lies where Ansible looks for the system's collections, and ansible-doc finds
+# its modules there.
+command -v ansible-doc >/dev/null || fail "ansible-core is not installed (scripts/install-deps.sh installs it)"
+HOME="${work}/odbc/home" ANSIBLE_CONFIG="${work}/no-ansible.cfg" ansible-config dump 2>/dev/null |
+  grep -q "^COLLECTIONS_PATHS.*'/usr/share/ansible/collections'" ||
+  fail "Ansible does not look in /usr/share/ansible/collections by default"
+for module in access_dsn access_dsn_form; do
+  doc=$(HOME="${work}/odbc/home" ANSIBLE_CONFIG="${work}/no-ansible.cfg" \
+    ANSIBLE_COLLECTIONS_PATH="${root}/usr/share/ansible/collections" \
+    ansible-doc "dunmere.odbc.${module}" 2>&1) || fail "ansible-doc does not find dunmere.odbc.${module}: ${doc}"
+  grep -q "^> DUNMERE.ODBC.${module^^} .*(${root}/usr/share/ansible/collections/" <<<"${doc}" ||
+    fail "ansible-doc shows dunmere.odbc.${module} from elsewhere: $(head -n 1 <<<"${doc}")"
+done
 
 # The installed program adds a DSN that isql opens.
 expect_unixodbc_under_test "${root}/usr/bin/dunmere"

@@ -152,6 +152,30 @@ TEST_F(FormFilesTest, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_FALSE(fs::exists(nowhere));
 }
 
+// Without replacing, a file that is there when the new one is put in place is kept as it is,
+// whichever program made it and when, and nothing is left beside it; one that is not there is
+// made, of either form.
+TEST_F(FormFilesTest, SavingWithoutReplacingKeepsAFileThatIsThereAndMakesOneThatIsNot) {
+    TGaugeComponent gauge(nullptr);
+    const std::string there = PathOf("there.dfm");
+    std::ofstream(there) << "made by another program";
+    try {
+        SaveFormFile(there, gauge, TFormFormat::Text, TReplace::Never);
+        ADD_FAILURE() << "replaced a file that was there";
+    } catch (const EFilerError& e) {
+        EXPECT_NE(std::string(e.what()).find("kept as it is"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Contents(there), "made by another program");
+    EXPECT_FALSE(fs::exists(there + ".tmp"));
+
+    for (TFormFormat format : {TFormFormat::Text, TFormFormat::Binary}) {
+        const std::string fresh = PathOf(format == TFormFormat::Text ? "t.dfm" : "b.dfm");
+        SaveFormFile(fresh, gauge, format, TReplace::Never);
+        EXPECT_EQ(LoadFormFile(fresh).size(), 1u);
+        EXPECT_FALSE(fs::exists(fresh + ".tmp"));
+    }
+}
+
 // A binary file that version control converted as text (LF to CR LF) is read as binary and
 // named as damaged.
 TEST_F(FormFilesTest, ABinaryFileDamagedByLineEndConversionIsNamedSo) {

@@ -36,7 +36,7 @@ roomOf() {
 
 # The tree's sources: those git knows of in a clone, every file under the root otherwise.
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t files < <(git -C "$root" ls-files --cached --others --exclude-standard -- '*.h' '*.hpp' '*.cpp' '*.c' '*.cc')
+  mapfile -t files < <(git -C "$root" ls-files --cached --others --exclude-standard -- '*.h' '*.hpp' '*.cpp' '*.c' '*.cc' | sort -u)
 else
   mapfile -t files < <(cd "$root" && find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.hpp' \
                          -o -name '*.cpp' -o -name '*.c' -o -name '*.cc' \) -print | sed 's|^\./||')

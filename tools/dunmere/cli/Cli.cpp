@@ -240,8 +240,14 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
             // Progress is for a person at a terminal, not for a test's streams or a pipe.
             const bool progress = !line.runQuiet && &io.err == &std::cerr &&
                                   io.services.console.StandardErrorIsTerminal();
-            return RunFormCommand(line.runFile, line.runDryRun, line.runJson, line.runKeepGoing,
-                                  progress, io);
+            return RunFormCommand(line.runFile,
+                                  {.dryRun = line.runDryRun,
+                                   .json = line.runJson,
+                                   .keepGoing = line.runKeepGoing,
+                                   .progress = progress,
+                                   .diff = line.runDiff,
+                                   .detailedExitCode = line.runDetailedExitCode},
+                                  io);
         }
         if (line.save->parsed())
             return SaveFormCommand(line.saveFile, line.saveComponent, line.saveOptions,
@@ -252,9 +258,12 @@ int RunCli(const std::vector<std::string>& arguments, Io io) {
         if (int status = 0; line.dsnCommands.Dispatch(io, status)) return status;
 #ifdef DUNMERE_DRIVER_COMMAND
         if (line.driverInstall->parsed())
-            return DriverInstallCommand(line.driverPaths, line.driverDryRun, line.driverJson, io);
+            return DriverInstallCommand(
+                line.driverPaths, {line.driverDryRun, line.driverJson, line.driverDetailedExitCode},
+                io);
         if (line.driverRemove->parsed())
-            return DriverRemoveCommand(line.driverDryRun, line.driverJson, io);
+            return DriverRemoveCommand(
+                {line.driverDryRun, line.driverJson, line.driverDetailedExitCode}, io);
 #endif
     } catch (const CliError& e) {
         io.err << CommandPath(app) << ": " << OneLine(e.what()) << '\n';

@@ -63,18 +63,34 @@ public:
 CLI::Option* AddDryRunFlags(CLI::App& command, bool& dryRun, bool& json) {
     CLI::Option* dry = command.add_flag(
         "--dry-run", dryRun,
-        "show the installer request, its driver and its attributes, and change nothing");
-    command.add_flag("--json", json, "with --dry-run: the report as JSON")->needs(dry);
+        "show the installer request, its driver and its attributes, and what the DSN would "
+        "hold, and change nothing");
+    command.add_flag("--json", json,
+                     "the report as one JSON document on standard output: each DSN's operation, "
+                     "whether it changed, its stored attributes (never a password)");
     return dry;
 }
 
+// --diff and --detailed-exitcode, which every command that writes DSNs has.
+void AddPlanFlags(CLI::App& command, bool& diff, bool& detailed) {
+    command.add_flag("--diff", diff,
+                     "show each DSN's stored keys before and after (the password masked), as "
+                     "lines of a unified diff; in JSON the operation's \"diff\"");
+    command.add_flag("--detailed-exitcode", detailed,
+                     "exit status 0 when nothing changed, 3 when a DSN changed (1 and 2 as "
+                     "without it)");
+}
+
 #ifdef DUNMERE_DRIVER_COMMAND
-void AddDriverDryRunFlags(CLI::App& command, bool& dryRun, bool& json, const std::string& what) {
-    CLI::Option* dry = command.add_flag("--dry-run", dryRun,
-                                        "show " + what +
-                                            ", and the usage count before and after; "
-                                            "change nothing");
-    command.add_flag("--json", json, "with --dry-run: the report as JSON")->needs(dry);
+// driver install|remove: --dry-run, --json (real or dry) and --detailed-exitcode.
+void AddDriverFlags(CLI::App& command, bool& dryRun, bool& json, bool& detailed,
+                    const std::string& what) {
+    command.add_flag("--dry-run", dryRun,
+                     "show " + what + ", and the usage count before and after; change nothing");
+    command.add_flag("--json", json, "the report as one JSON document on standard output");
+    command.add_flag("--detailed-exitcode", detailed,
+                     "exit status 0 when the registration did not (or would not) change, 3 when "
+                     "it did (1 and 2 as without it)");
 }
 #endif
 
@@ -85,12 +101,14 @@ void AddExecuteFlags(CLI::App& command, ExecuteFlags& flags, bool withPassword) 
                          "read the password (PWD) as one line from standard input; without it "
                          "the password is empty");
     CLI::Option* dry = AddDryRunFlags(command, flags.settings.dryRun, flags.settings.json);
+    AddPlanFlags(command, flags.settings.diff, flags.settings.detailedExitCode);
     if (withPassword)
         command
             .add_flag("--check", flags.settings.check,
                       "then open the DSN through the driver manager, as dunmere check does "
                       "(exit status 3 when it is written but does not open)")
-            ->excludes(dry);
+            ->excludes(dry)
+            ->excludes("--detailed-exitcode");
 }
 
 }  // namespace
@@ -145,6 +163,7 @@ CommandLine::CommandLine()
         "stopping at the first failure unless --keep-going");
     run->add_option("FILE", runFile, "the form file")->required();
     AddDryRunFlags(*run, runDryRun, runJson);
+    AddPlanFlags(*run, runDiff, runDetailedExitCode);
     run->add_flag("--keep-going", runKeepGoing,
                   "after a component fails, run the rest too (the status is still 1)");
     run->add_flag("--quiet", runQuiet,
@@ -193,13 +212,13 @@ CommandLine::CommandLine()
     driverInstall = driver->add_subcommand("install", "register the driver (idempotent)");
     driverInstall->add_option("--driver", driverPaths.driver, "the ODBC driver library");
     driverInstall->add_option("--setup", driverPaths.setup, "the setup library");
-    AddDriverDryRunFlags(*driverInstall, driverDryRun, driverJson,
-                         "what would be registered: the keys as they would be stored");
+    AddDriverFlags(*driverInstall, driverDryRun, driverJson, driverDetailedExitCode,
+                   "what would be registered: the keys as they would be stored");
     driverInstall->footer(Example("  dunmere driver install\n  dunmere driver install --dry-run"));
     driverRemove = driver->add_subcommand("remove", "remove the driver's registration");
-    AddDriverDryRunFlags(*driverRemove, driverDryRun, driverJson,
-                         "what would be removed: the keys that would go, or those that would stay "
-                         "where the registration is counted down");
+    AddDriverFlags(*driverRemove, driverDryRun, driverJson, driverDetailedExitCode,
+                   "what would be removed: the keys that would go, or those that would stay "
+                   "where the registration is counted down");
     driverRemove->footer(
         Example("  dunmere driver remove\n  dunmere driver remove --dry-run --json"));
     driver->footer(Example("  dunmere driver install"));

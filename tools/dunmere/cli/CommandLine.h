@@ -47,6 +47,8 @@ struct CommandLine {
     bool runJson = false;
     bool runKeepGoing = false;
     bool runQuiet = false;
+    bool runDiff = false;
+    bool runDetailedExitCode = false;
 
     CLI::App* save = nullptr;
     CreatorOptions saveOptions;
@@ -72,6 +74,7 @@ struct CommandLine {
     DriverPaths driverPaths;
     bool driverDryRun = false;
     bool driverJson = false;
+    bool driverDetailedExitCode = false;
 #endif
 };
 

@@ -15,9 +15,21 @@ struct ExecuteSettings {
     bool dryRun = false;
     bool json = false;
     bool passwordStdin = false;
-    bool check = false;     // after a request that succeeded, open the DSN as check does
-    bool reset = false;     // config: every option not given at its default, not as stored
-    bool ifExists = false;  // remove: a DSN that is not there is success, left unchanged
+    bool check = false;             // after a request that succeeded, open the DSN as check does
+    bool reset = false;             // config: every option not given at its default, not as stored
+    bool ifExists = false;          // remove: a DSN that is not there is success, left unchanged
+    bool diff = false;              // each DSN's stored keys before and after
+    bool detailedExitCode = false;  // 0 nothing changed, 3 changed
+};
+
+// run's own flags.
+struct RunSettings {
+    bool dryRun = false;
+    bool json = false;
+    bool keepGoing = false;
+    bool progress = false;  // a line on io.err that tells how far the run is (for a terminal)
+    bool diff = false;
+    bool detailedExitCode = false;
 };
 
 // add, config, remove: one component from the options, one Execute.
@@ -25,9 +37,7 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
 
 // run: every TAccessDSNCreator of a form file, in file order, up to the first failure (or
 // with keepGoing all of them); after a failure a summary of what was done, failed and not run.
-// progress: a line on io.err that tells how far the run is (for a terminal).
-int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, bool progress,
-                   Io& io);
+int RunFormCommand(const std::string& file, const RunSettings& settings, Io& io);
 
 // save: a form file holding one component, named component, set from the options; an existing
 // file is replaced only with force; "-" is standard output (commands/FormDestination.h).

@@ -12,9 +12,13 @@ struct DriverPaths {
     std::string setup;   // empty: the setup library installed beside this program
 };
 
-// With dryRun, what would be registered or removed, and nothing written (dryrun/DriverDryRun.h);
-// json: that report as JSON.
-int DriverInstallCommand(const DriverPaths& paths, bool dryRun, bool json, Io& io);
-int DriverRemoveCommand(bool dryRun, bool json, Io& io);
+struct DriverReporting {
+    bool dryRun = false;  // what would be registered or removed, nothing written (DriverDryRun.h)
+    bool json = false;    // the report as JSON (OperationReport.h; a dry run's DriverDryRun.h)
+    bool detailedExitCode = false;  // 0 nothing changed, 3 changed
+};
+
+int DriverInstallCommand(const DriverPaths& paths, const DriverReporting& reporting, Io& io);
+int DriverRemoveCommand(const DriverReporting& reporting, Io& io);
 
 }  // namespace dunmere::cli

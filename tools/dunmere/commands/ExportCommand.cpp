@@ -103,7 +103,7 @@ int ExportCommand(const std::string& name, const std::string& file, DsnScope sco
         for (std::size_t i = 0; i < unheld.size(); ++i) io.err << (i ? ", " : "") << unheld[i];
         io.err << ": left out of the file\n";
     }
-    WriteFormDestination(file, creator, binary, io);
+    WriteFormDestination(file, creator, force, binary, io);
     return kSuccess;
 }
 

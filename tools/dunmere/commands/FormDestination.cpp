@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace dunmere::cli {
 
@@ -44,19 +45,26 @@ void CheckFormDestination(const std::string& file, bool force, bool binary, Io& 
         throw CliError(shown + " is a folder: name the form file to write");
     const fs::file_status entry = fs::symlink_status(path, error);
     if (force || !fs::exists(entry)) return;
-    if (fs::is_symlink(entry) && !fs::exists(fs::status(path, error)))
-        throw CliError(shown + " is a link to '" + OneLine(fs::read_symlink(path, error).string()) +
-                       "', which does not exist: give --force to write the file it names; "
+    if (fs::is_symlink(entry) && !fs::exists(fs::status(path, error))) {
+        // The link's text as the system's ANSI text, like every name the command prints.
+        const std::optional<std::string> linked =
+            platform::PathToAnsi(fs::read_symlink(path, error));
+        throw CliError(shown + " is a link to " +
+                       (linked ? "'" + OneLine(*linked) + "'" : std::string("a file")) +
+                       ", which does not exist: give --force to write the file it names; "
                        "nothing was written");
+    }
     throw CliError("the file " + shown +
                    " exists: give --force to replace it; nothing was written");
 }
 
 void WriteFormDestination(const std::string& file, const platform::vcl::TComponent& component,
-                          bool binary, Io& io) {
+                          bool force, bool binary, Io& io) {
     try {
         if (file != kStandardOutput) {
-            platform::vcl::SaveFormFile(file, component, FormatOf(binary));
+            platform::vcl::SaveFormFile(
+                file, component, FormatOf(binary),
+                force ? platform::vcl::TReplace::Existing : platform::vcl::TReplace::Never);
             io.out << "dunmere: wrote " << file << '\n';
             return;
         }

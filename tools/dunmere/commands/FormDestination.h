@@ -20,8 +20,8 @@ inline constexpr const char* kStandardOutput = "-";
 void CheckFormDestination(const std::string& file, bool force, bool binary, Io& io);
 
 // Writes the component's form; to a file, "dunmere: wrote FILE" on io.out, to standard output
-// the form alone.
+// the form alone. Without force a file that appeared after the check is kept, not replaced.
 void WriteFormDestination(const std::string& file, const platform::vcl::TComponent& component,
-                          bool binary, Io& io);
+                          bool force, bool binary, Io& io);
 
 }  // namespace dunmere::cli

@@ -1,11 +1,16 @@
 #include "commands/Commands.h"
 
 #include "cli/CliErrors.h"
+#include "dryrun/StorePlan.h"
 #include "execution/Execution.h"
+#include "execution/Operation.h"
 #include "output/Output.h"
 #include "execution/Preconditions.h"
 #include "commands/RunDsnNames.h"
+#include "output/CapturedStreams.h"
+#include "output/OperationReport.h"
 #include "output/RunProgress.h"
+#include "output/StreamMessages.h"
 
 #include <platform/TextEncoding.h>
 #include <framework/vcl/FormFiles.h>
@@ -83,10 +88,8 @@ void WriteSummary(const std::string& file, const std::vector<TAccessDSNCreator*>
            << "; not run: " << (notRun.empty() ? "none" : notRun) << '\n';
 }
 
-}  // namespace
-
-int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoing, bool progress,
-                   Io& given) {
+int RunForm(const std::string& file, const RunSettings& settings, Io& given,
+            CommandReport& report) {
     AccessDSNCreateUnit::RegisterClasses();
     // A form as the designer writes it holds controls of classes not known here: they are
     // passed over, the components inside them still load.
@@ -106,43 +109,78 @@ int RunFormCommand(const std::string& file, bool dryRun, bool json, bool keepGoi
     for (const TAccessDSNCreator* creator : creators)
         CheckBeforeExecute(*creator, given.services.store, Where(file, *creator));
 
-    RunProgress shown(given, creators.size(), progress);
+    RunProgress shown(given, creators.size(), settings.progress);
     Io& io = shown.Streams();
     // The component's notices go to these streams too (ExecuteForReal), and so clear the
     // progress line.
     std::vector<bool> outcomes;
     bool anyFailed = false;
     RunDsnNames known;
-    if (dryRun) {
+    // A dry run plans the store through the whole form: a component sees what the earlier
+    // ones would have written.
+    std::unique_ptr<StorePlan> plan = settings.dryRun ? StorePlan::ForCurrentStore() : nullptr;
+    for (TAccessDSNCreator* creator : creators) {
+        shown.Next(outcomes.size(), Named(*creator));
+        OperationSettings operation{
+            .command = "run",
+            .where = settings.dryRun ? Named(*creator) : Where(file, *creator),
+            .replaces = known.Replaces(*creator),
+            .capture = settings.json,
+            .diff = settings.diff};
+        if (settings.dryRun) {
+            report.operations.push_back(
+                DryRunOperation(*creator, operation, io.services.store, *plan, &known));
+            report.operations.back().dryRun->component = Named(*creator);
+        } else {
+            report.operations.push_back(ExecuteOperation(*creator, operation, io));
+        }
+        report.operations.back().component = Named(*creator);
+        outcomes.push_back(report.operations.back().result);
+        if (outcomes.back()) known.Done(*creator);
+        anyFailed = anyFailed || !outcomes.back();
+        if (!outcomes.back() && !settings.keepGoing) break;
+    }
+    if (settings.dryRun && !settings.json) {
         std::vector<DryRunReport> reports;
-        for (TAccessDSNCreator* creator : creators) {
-            shown.Next(outcomes.size(), Named(*creator));
-            const bool replaces = known.Replaces(*creator);
-            reports.push_back(ExecuteDryRun(*creator, io.services.store, &known));
-            reports.back().component = Named(*creator);
-            reports.back().replaces = replaces;
-            if (reports.back().result) known.Done(*creator);
-            outcomes.push_back(reports.back().result);
-            anyFailed = anyFailed || !reports.back().result;
-            if (!reports.back().result && !keepGoing) break;
-        }
-        if (json)
-            WriteDryRunJson(io.out, reports, true);
-        else
-            WriteDryRunText(io.out, reports, true, io.services.store);
-    } else {
-        for (TAccessDSNCreator* creator : creators) {
-            shown.Next(outcomes.size(), Named(*creator));
-            outcomes.push_back(
-                ExecuteForReal(*creator, Where(file, *creator), io, known.Replaces(*creator)));
-            if (outcomes.back()) known.Done(*creator);
-            anyFailed = anyFailed || !outcomes.back();
-            if (!outcomes.back() && !keepGoing) break;
-        }
+        for (const OperationReport& operation : report.operations)
+            reports.push_back(*operation.dryRun);
+        WriteDryRunText(io.out, reports, true, io.services.store);
     }
     if (!anyFailed) return kSuccess;
-    WriteSummary(file, creators, outcomes, places, dryRun, io);
+    // With --json the summary is the report's message too.
+    std::optional<CapturedStreams> captured;
+    if (settings.json) captured.emplace(io);
+    WriteSummary(file, creators, outcomes, places, settings.dryRun,
+                 captured ? captured->Streams() : io);
+    if (captured) report.messages = captured->Lines();
     return kRefused;
+}
+
+}  // namespace
+
+int RunFormCommand(const std::string& file, const RunSettings& settings, Io& given) {
+    CommandReport report;
+    report.dryRun = settings.dryRun;
+    report.diff = settings.diff;
+    int status = kSuccess;
+    if (!settings.json) {
+        status = RunForm(file, settings, given, report);
+    } else {
+        // One document on standard output also when the form cannot be read.
+        try {
+            status = RunForm(file, settings, given, report);
+        } catch (const CliError& error) {
+            given.err << "dunmere run: " << OneLine(error.what()) << '\n';
+            report.error = error.what();
+            status = error.Status();
+        } catch (const std::exception& error) {
+            given.err << "dunmere run: " << OneLine(error.what()) << '\n';
+            report.error = error.what();
+            status = kRefused;
+        }
+        WriteOperationsJson(given.out, report, true);
+    }
+    return settings.detailedExitCode ? DetailedStatus(status, report) : status;
 }
 
 }  // namespace dunmere::cli

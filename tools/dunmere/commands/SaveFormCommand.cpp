@@ -42,7 +42,7 @@ int SaveFormCommand(const std::string& file, const std::string& component,
     options.ApplyTo(creator);
     // A file that could never run is not written.
     CheckBeforeExecute(creator, io.services.store, "");
-    WriteFormDestination(file, creator, binary, io);
+    WriteFormDestination(file, creator, force, binary, io);
     return kSuccess;
 }
 

@@ -91,12 +91,13 @@ void WriteMan(std::ostream& out, const CommandLine& line, const std::vector<Comm
         if (!footer.empty()) out << ".PP\n.nf\n" << Roff(footer) << "\n.fi\n";
     }
     out << ".SH \"EXIT STATUS\"\n"
-        << ".TP\n0\nsuccess\n"
+        << ".TP\n0\nsuccess (with \\fB\\-\\-detailed\\-exitcode\\fR: and nothing changed)\n"
         << ".TP\n1\nthe installer or the workgroup step refused, the DSN asked about does not "
            "exist, or it does not open (the messages on standard error)\n"
         << ".TP\n2\na usage error or bad input: nothing was written\n"
         << ".TP\n3\n\\fBadd \\-\\-check\\fR or \\fBconfig \\-\\-check\\fR: the DSN was written and "
-           "stays, but it does not open\n"
+           "stays, but it does not open; with \\fB\\-\\-detailed\\-exitcode\\fR (which excludes "
+           "\\fB\\-\\-check\\fR): success, and a DSN or the driver's registration changed\n"
         << ".SH FILES\n"
         << ".TP\n\\fI~/.odbc.ini\\fR, \\fI/etc/odbc.ini\\fR\nunixODBC's user and system DSNs "
            "(ODBCINI and ODBCSYSINI choose others)\n"

@@ -35,6 +35,11 @@ struct DryRunReport {
     bool replaces = false;  // an add whose name a DSN of that scope holds already
     // The DSN file that the request would rewrite in place rather than replace, and why.
     std::string inPlace;
+    // "user DSN 'X'" where the store would hold the DSN as it holds it now: the report says
+    // it would leave it unchanged (and not that it would replace it).
+    std::string unchanged;
+    // --diff: the plan's listing of the DSN's stored pairs before and after.
+    std::string diff;
 };
 
 }  // namespace dunmere::cli

@@ -1,6 +1,7 @@
 #include "dryrun/DryRunServices.h"
 
 #include "dryrun/DryRunPrediction.h"
+#include "dryrun/StorePlan.h"
 #include "execution/OdbcKeys.h"
 
 #include <platform/Binding.h>
@@ -25,8 +26,8 @@ bool IsDataSourceKey(std::string_view path, const std::string& dataSourceName) {
 class DryRunAccessor final : public platform::TRegistry {
 public:
     DryRunAccessor(std::unique_ptr<platform::TRegistry> inner, const std::string& dataSourceName,
-                   std::vector<RegistryWrite>& writes)
-        : inner_(std::move(inner)), dataSourceName_(dataSourceName), writes_(writes) {}
+                   std::vector<RegistryWrite>& writes, StorePlan* plan)
+        : inner_(std::move(inner)), dataSourceName_(dataSourceName), writes_(writes), plan_(plan) {}
 
     void SetLazyWrite(bool lazy) override { inner_->SetLazyWrite(lazy); }
     void SetRootKey(platform::RootKey root) override {
@@ -58,6 +59,10 @@ public:
             throw platform::ERegistryException("Failed to set data for '" + name +
                                                "': no key is open");
         writes_.push_back({root_, *open_, name, value});
+        if (plan_ && IsDataSourceKey(*open_, dataSourceName_))
+            plan_->PlanValue(root_ == platform::RootKey::LocalMachine ? platform::DsnScope::System
+                                                                      : platform::DsnScope::User,
+                             dataSourceName_, name, value);
     }
     std::vector<std::string> GetValueNames() override {
         return assumed_ ? std::vector<std::string>() : inner_->GetValueNames();
@@ -85,6 +90,7 @@ private:
     std::unique_ptr<platform::TRegistry> inner_;
     const std::string& dataSourceName_;
     std::vector<RegistryWrite>& writes_;
+    StorePlan* plan_;
     platform::RootKey root_ = platform::RootKey::CurrentUser;
     std::optional<std::string> open_;
     bool assumed_ = false;  // the open key is the data source's, assumed to exist
@@ -96,6 +102,7 @@ bool DryRunInstaller::SQLConfigDataSource(int32_t request, const std::string& dr
                                           const std::string& attributes) {
     requests.push_back({request, driver, attributes});
     failure = PredictRefusal(store_, request, driver, attributes, names);
+    if (failure.empty() && plan) failure = plan->PlanRequest(request, driver, attributes);
 #ifndef _WIN32
     inPlace = failure.empty() ? DsnFileInPlaceNote(store_, request) : std::string();
 #endif
@@ -103,13 +110,16 @@ bool DryRunInstaller::SQLConfigDataSource(int32_t request, const std::string& dr
 }
 
 std::unique_ptr<platform::TRegistry> DryRunRegistry::Create() {
-    return std::make_unique<DryRunAccessor>(inner_.Create(), dataSourceName_, writes);
+    return std::make_unique<DryRunAccessor>(inner_.Create(), dataSourceName_, writes, plan);
 }
 
 DryRunServices::DryRunServices(const std::string& dataSourceName,
-                               const platform::IInstallerStore& store, RunDsnNames* names)
+                               const platform::IInstallerStore& store, RunDsnNames* names,
+                               StorePlan* plan)
     : installer(store), registry_(*platform::Current().registry, dataSourceName) {
     installer.names = names;
+    installer.plan = plan;
+    registry_.plan = plan;
 }
 
 AccessDSNCodeUnit::DsnServices DryRunServices::Services(platform::IOdbcInstaller* front) {

@@ -16,6 +16,7 @@
 namespace dunmere::cli {
 
 class RunDsnNames;
+class StorePlan;
 
 class DryRunInstaller final : public platform::IOdbcInstaller {
 public:
@@ -30,6 +31,7 @@ public:
     std::string failure;           // why the last request would be refused; empty when it would not
     std::string inPlace;           // the DSN file the last request would rewrite in place, and why
     RunDsnNames* names = nullptr;  // a form's run: what its earlier components did
+    StorePlan* plan = nullptr;     // what the store would hold: each request that would pass
 
 private:
     const platform::IInstallerStore& store_;
@@ -40,6 +42,8 @@ public:
     // Reads go to inner; dataSourceName names the key that counts as existing.
     DryRunRegistry(platform::IRegistryFactory& inner, std::string dataSourceName)
         : inner_(inner), dataSourceName_(std::move(dataSourceName)) {}
+
+    StorePlan* plan = nullptr;  // takes each write to the data source's own key
 
     std::unique_ptr<platform::TRegistry> Create() override;
 
@@ -55,9 +59,10 @@ private:
 class DryRunServices {
 public:
     // store: the installer's, which the answers read; names: in a dry run of a form, what its
-    // earlier components would have done.
+    // earlier components would have done. plan, when given, takes what the requests and writes
+    // would store.
     DryRunServices(const std::string& dataSourceName, const platform::IInstallerStore& store,
-                   RunDsnNames* names = nullptr);
+                   RunDsnNames* names = nullptr, StorePlan* plan = nullptr);
     DryRunServices(const DryRunServices&) = delete;
     DryRunServices& operator=(const DryRunServices&) = delete;
 

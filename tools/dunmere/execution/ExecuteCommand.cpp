@@ -3,7 +3,9 @@
 #include "cli/CliErrors.h"
 #include "cli/DsnCommandLine.h"
 #include "commands/DsnCommands.h"
+#include "dryrun/StorePlan.h"
 #include "execution/Execution.h"
+#include "execution/Operation.h"
 #include "output/Output.h"
 #include "execution/Preconditions.h"
 #include "commands/StoredAttributes.h"
@@ -94,10 +96,14 @@ bool StartFromStoredDsn(TAccessDSNCreator& creator, const CreatorOptions& option
     return false;
 }
 
+const char* CommandWord(TDSNExecuteAction action) {
+    return IsAddAction(action) ? "add" : IsConfigureAction(action) ? "config" : "remove";
+}
+
 // remove --if-exists of a DSN that is not there: nothing to do, and that is success. A dry run
-// says it in its own words; its JSON holds no request.
+// says it in its own words; its JSON holds no request. The report's operation is unchanged.
 int LeaveAbsentDsn(const TAccessDSNCreator& creator, const std::string& absence,
-                   const ExecuteSettings& settings, Io& io) {
+                   const ExecuteSettings& settings, Io& io, CommandReport& report) {
     const std::string subject = settings.action == REMOVE_DEFAULT_DSN
                                     ? std::string("default data source")
                                     : ScopeName(ScopeOf(settings.action)) + " DSN '" +
@@ -106,19 +112,27 @@ int LeaveAbsentDsn(const TAccessDSNCreator& creator, const std::string& absence,
     const std::string line =
         settings.dryRun ? "dunmere: would leave " + the + subject + " unchanged (" + absence + ")"
                         : "dunmere: unchanged " + subject + " (" + absence + ")";
-    if (settings.dryRun && settings.json) {
-        DryRunReport report;
-        report.result = true;
-        report.messages.push_back(line);
-        WriteDryRunJson(io.out, {report}, false);
-    } else
+    if (settings.json) {
+        OperationReport operation;
+        operation.command = CommandWord(settings.action);
+        operation.dsn = creator.GetDSNNameOrAlias();
+        operation.scope = ScopeOfAction(settings.action);
+        operation.outcome = "unchanged";
+        operation.messages.push_back(line);
+        if (settings.dryRun) {
+            operation.dryRun.emplace();
+            operation.dryRun->result = true;
+            operation.dryRun->messages.push_back(line);
+        }
+        report.operations.push_back(std::move(operation));
+    } else {
         io.out << line << '\n';
+    }
     return kSuccess;
 }
 
-}  // namespace
-
-int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& settings, Io& io) {
+int Execute(const CreatorOptions& options, const ExecuteSettings& settings, Io& io,
+            CommandReport& report) {
     if (options.PasswordGiven())
         throw CliError(
             "--password is not taken: a command line is seen by every user of the "
@@ -147,9 +161,17 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
         // and in the form asked for.
         if (!settings.dryRun || error.Status() != kRefused) throw;
         if (settings.json) {
-            DryRunReport report;
-            report.failure = error.what();
-            WriteDryRunJson(io.out, {report}, false);
+            OperationReport operation;
+            operation.command = CommandWord(settings.action);
+            operation.dsn = options.NameOf();
+            operation.scope = ScopeOfAction(settings.action);
+            operation.outcome = "failed";
+            operation.result = false;
+            operation.error = error.what();
+            operation.messages.push_back("would fail: " + OneLine(error.what()));
+            operation.dryRun.emplace();
+            operation.dryRun->failure = error.what();
+            report.operations.push_back(std::move(operation));
         } else
             io.out << "would fail: " << OneLine(error.what()) << '\n';
         return kRefused;
@@ -162,7 +184,7 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
     if (settings.ifExists)
         if (std::optional<std::string> absence =
                 AbsenceOf(creator.GetDSNNameOrAlias(), ScopeOf(settings.action)))
-            return LeaveAbsentDsn(creator, *absence, settings, io);
+            return LeaveAbsentDsn(creator, *absence, settings, io, report);
     // A config that leaves the database alone sends none: there is nothing to warn of.
     if (!fromStore || options.DatabaseGiven()) WarnOfMissingDatabase(creator, io);
 #ifndef _WIN32
@@ -184,27 +206,32 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
         }
     }
 
+    const OperationSettings operation{.command = CommandWord(settings.action),
+                                      .where = "",
+                                      .replaces = replaces,
+                                      .capture = settings.json,
+                                      .diff = settings.diff,
+                                      .selectedKeys = selectedKeys ? &*selectedKeys : nullptr};
     if (settings.dryRun) {
-        std::vector<DryRunReport> reports{ExecuteDryRun(creator, io.services.store, nullptr,
-                                                        selectedKeys ? &*selectedKeys : nullptr)};
-        reports.front().replaces = replaces;
-        if (settings.json)
-            WriteDryRunJson(io.out, reports, false);
-        else
-            WriteDryRunText(io.out, reports, false, io.services.store);
-        return reports.front().result ? kSuccess : kRefused;
+        std::unique_ptr<StorePlan> plan = StorePlan::ForCurrentStore();
+        report.operations.push_back(DryRunOperation(creator, operation, io.services.store, *plan));
+        if (!settings.json)
+            WriteDryRunText(io.out, {*report.operations.back().dryRun}, false, io.services.store);
+        return report.operations.back().result ? kSuccess : kRefused;
     }
-    if (!ExecuteForReal(creator, "", io, replaces, selectedKeys ? &*selectedKeys : nullptr))
-        return kRefused;
+    report.operations.push_back(ExecuteOperation(creator, operation, io));
+    if (!report.operations.back().result) return kRefused;
     if (!settings.check) return kSuccess;
     std::optional<std::string> password;
     if (settings.passwordStdin) password = creator.Password;
     // The DSN is written by now: a check that fails does not undo that, and must not be read
     // as a refusal (1) or as bad input (2), after which nothing is written.
     int checked = kNotOpened;
+    // With --json the JSON document is all that goes to standard output.
+    Io checkIo{io.in, settings.json ? io.err : io.out, io.err};
     try {
         checked = CheckCommand(creator.GetDSNNameOrAlias(), ScopeOf(settings.action), false,
-                               password, io);
+                               password, checkIo);
     } catch (const CliError& error) {
         io.err << "dunmere check: " << OneLine(error.what()) << '\n';
     }
@@ -214,6 +241,36 @@ int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& setting
            << (IsAddAction(settings.action) ? "added" : "configured")
            << " and stays as it is, but it does not open\n";
     return kNotOpened;
+}
+
+}  // namespace
+
+int ExecuteCommand(const CreatorOptions& options, const ExecuteSettings& settings, Io& io) {
+    CommandReport report;
+    report.dryRun = settings.dryRun;
+    report.diff = settings.diff;
+    int status = kSuccess;
+    if (!settings.json) {
+        status = Execute(options, settings, io, report);
+    } else {
+        // One document on standard output also when the command stops: its reason is the
+        // report's error, and is shown on standard error as without --json.
+        try {
+            status = Execute(options, settings, io, report);
+        } catch (const CliError& error) {
+            io.err << "dunmere " << CommandWord(settings.action) << ": " << OneLine(error.what())
+                   << '\n';
+            report.error = error.what();
+            status = error.Status();
+        } catch (const std::exception& error) {
+            io.err << "dunmere " << CommandWord(settings.action) << ": " << OneLine(error.what())
+                   << '\n';
+            report.error = error.what();
+            status = kRefused;
+        }
+        WriteOperationsJson(io.out, report, false);
+    }
+    return settings.detailedExitCode ? DetailedStatus(status, report) : status;
 }
 
 }  // namespace dunmere::cli

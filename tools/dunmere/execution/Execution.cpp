@@ -147,7 +147,8 @@ void SayWhyTheInstallerRefused(const dsn::DsnOutcome& outcome, const std::string
 }  // namespace
 
 bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io, bool replaces,
-                    const std::vector<std::string>* selectedKeys) {
+                    const std::vector<std::string>* selectedKeys,
+                    const std::function<bool()>& changed) {
     const std::string head = "dunmere: " + (where.empty() ? std::string() : where + ": ");
     // The default data source is the driver's own: the name the component holds is not it.
     const std::string named = creator.GetAction() == REMOVE_DEFAULT_DSN
@@ -193,6 +194,8 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
     if (outcome.Succeeded()) {
         std::string done = Done(creator.GetAction());
         if (replaces && done.starts_with("added ")) done.replace(0, 5, "replaced");
+        // The store holds the very bytes it held: nothing was added, replaced or removed.
+        if (changed && !changed()) done = "unchanged " + done.substr(done.find(' ') + 1);
         io.out << head << done << named << "\n";
         return true;
     }
@@ -221,8 +224,9 @@ bool ExecuteForReal(TAccessDSNCreator& creator, const std::string& where, Io& io
 }
 
 DryRunReport ExecuteDryRun(TAccessDSNCreator& creator, const platform::IInstallerStore& store,
-                           RunDsnNames* names, const std::vector<std::string>* selectedKeys) {
-    DryRunServices dryRun(creator.GetDSNNameOrAlias(), store, names);
+                           RunDsnNames* names, const std::vector<std::string>* selectedKeys,
+                           StorePlan* plan) {
+    DryRunServices dryRun(creator.GetDSNNameOrAlias(), store, names, plan);
     std::optional<SelectedKeysInstaller> selected;
     if (selectedKeys) selected.emplace(dryRun.installer, *selectedKeys);
     const dsn::DsnOutcome outcome =

@@ -1,5 +1,6 @@
 #include "output/Output.h"
 
+#include "output/DryRunJson.h"
 #include "output/JsonText.h"
 
 #include <platform/TextEncoding.h>
@@ -15,7 +16,9 @@ using nlohmann::ordered_json;
 // Every text goes in as UTF-8: nlohmann's dump refuses anything else.
 std::string Utf8(const std::string& text) { return platform::AnsiToUtf8(text); }
 
-ordered_json ReportJson(const DryRunReport& report, bool named) {
+}  // namespace
+
+ordered_json DryRunReportJson(const DryRunReport& report, bool named) {
     ordered_json json = ordered_json::object();
     if (named) json["component"] = Utf8(report.component);
     ordered_json requests = ordered_json::array();
@@ -50,6 +53,8 @@ ordered_json ReportJson(const DryRunReport& report, bool named) {
     return json;
 }
 
+namespace {
+
 void Write(std::ostream& out, const ordered_json& json) {
     // The texts are converted already; replacing is the last guard against a throw.
     out << json.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
@@ -58,9 +63,10 @@ void Write(std::ostream& out, const ordered_json& json) {
 }  // namespace
 
 void WriteDryRunJson(std::ostream& out, const std::vector<DryRunReport>& reports, bool named) {
-    if (!named && reports.size() == 1) return Write(out, ReportJson(reports.front(), false));
+    if (!named && reports.size() == 1) return Write(out, DryRunReportJson(reports.front(), false));
     ordered_json components = ordered_json::array();
-    for (const DryRunReport& report : reports) components.push_back(ReportJson(report, named));
+    for (const DryRunReport& report : reports)
+        components.push_back(DryRunReportJson(report, named));
     Write(out, {{"components", std::move(components)}});
 }
 

@@ -45,7 +45,11 @@ void WriteReport(std::ostream& out, const DryRunReport& report,
     for (const std::string& message : report.messages)
         out << "message: " << OneLine(message) << '\n';
     if (report.requests.empty()) out << "no request\n";
-    if (report.replaces && report.result) out << "would replace the DSN of that name\n";
+    out << report.diff;
+    if (!report.unchanged.empty() && report.result)
+        out << "dunmere: would leave " << report.unchanged << " unchanged\n";
+    else if (report.replaces && report.result)
+        out << "would replace the DSN of that name\n";
     if (!report.inPlace.empty() && report.result)
         out << "would rewrite " << OneLine(report.inPlace) << '\n';
     if (!report.failure.empty()) out << "would fail: " << OneLine(report.failure) << '\n';
