@@ -39,6 +39,10 @@ public:
     virtual std::optional<StoreSection> SectionOf(RootKey root, const std::string& key) const = 0;
     // How a write of file would go now.
     virtual StoreWritePlan PlanWrite(const std::string& file) const = 0;
+    // The text of one of the store's files as the store reads it, to tell whether a command
+    // changed it; nothing where there is none (or the store keeps no files). Throws where it
+    // cannot be read.
+    virtual std::optional<std::string> FileText(const std::string& file) const = 0;
 
     // What moves a request meant for the system's (or the user's) DSNs to the other scope, in
     // words; nothing where nothing does.

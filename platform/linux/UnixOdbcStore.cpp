@@ -33,6 +33,12 @@ StoreWritePlan UnixOdbcStore::PlanWrite(const std::string& file) const {
     return StoreWritePlan{route, std::move(plan.why), plan.error};
 }
 
+std::optional<std::string> UnixOdbcStore::FileText(const std::string& file) const {
+    std::optional<IniDocument> document = ReadIniFile(file);
+    if (!document) return std::nullopt;
+    return document->Text();
+}
+
 std::optional<std::string> UnixOdbcStore::ScopeMove(bool system) const {
     return SearchVariableMove(system);
 }

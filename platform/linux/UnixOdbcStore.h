@@ -12,6 +12,7 @@ public:
     std::string DsnFile(bool system) const override;
     std::optional<StoreSection> SectionOf(RootKey root, const std::string& key) const override;
     StoreWritePlan PlanWrite(const std::string& file) const override;
+    std::optional<std::string> FileText(const std::string& file) const override;
     std::optional<std::string> ScopeMove(bool system) const override;
     std::string_view WrittenName(std::string_view name) const override;
     std::string ValueFault(std::string_view value) const override;

@@ -11,9 +11,7 @@
 #include <platform/Binding.h>
 #include <platform/DataSources.h>
 #include <platform/OdbcNames.h>
-#include <platform/linux/IniFileStore.h>
-#include <platform/linux/UnixOdbcFiles.h>
-#include <platform/linux/IniText.h>
+#include <platform/InstallerStore.h>
 
 #include <unistd.h>
 
@@ -117,11 +115,9 @@ int DryRunStatus(int status, const drivers::access::RegistrationPlan& plan, bool
 
 // The driver file's bytes, to tell from the file itself whether a command changed it; nothing
 // where there is none or it cannot be read.
-std::optional<std::string> DriverFileText() {
+std::optional<std::string> DriverFileText(const platform::IInstallerStore& store) {
     try {
-        std::optional<platform::unixodbc::IniDocument> file =
-            platform::unixodbc::ReadIniFile(platform::unixodbc::DriverFile());
-        if (file) return file->Text();
+        return store.FileText(store.DriverFile());
     } catch (const std::exception&) {
     }
     return std::nullopt;
@@ -131,7 +127,7 @@ std::optional<std::string> DriverFileText() {
 // kept as the report's messages with --json (standard error's still shown).
 int Reported(const std::string& command, const DriverReporting& reporting, Io& io,
              const std::function<std::string(Io&)>& body) {
-    const std::optional<std::string> before = DriverFileText();
+    const std::optional<std::string> before = DriverFileText(io.services.store);
     std::optional<CapturedStreams> captured;
     if (reporting.json) captured.emplace(io);
     Io& streams = captured ? captured->Streams() : io;
@@ -149,7 +145,7 @@ int Reported(const std::string& command, const DriverReporting& reporting, Io& i
         operation.error = error.what();
         status = error.Status();
     }
-    operation.changed = DriverFileText() != before;
+    operation.changed = DriverFileText(io.services.store) != before;
     if (operation.result && !operation.changed) operation.outcome = "unchanged";
     CommandReport report;
     if (captured) {
