@@ -118,7 +118,7 @@ int RunForm(const std::string& file, const RunSettings& settings, Io& given,
     RunDsnNames known;
     // A dry run plans the store through the whole form: a component sees what the earlier
     // ones would have written.
-    std::unique_ptr<StorePlan> plan = settings.dryRun ? StorePlan::ForCurrentStore() : nullptr;
+    std::unique_ptr<StorePlan> plan = settings.dryRun ? StorePlan::ForCurrentStore(io.services.store) : nullptr;
     for (TAccessDSNCreator* creator : creators) {
         shown.Next(outcomes.size(), Named(*creator));
         OperationSettings operation{

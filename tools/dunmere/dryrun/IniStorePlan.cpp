@@ -1,43 +1,36 @@
-// The dry run's plan of unixODBC's DSN files: each file as the store reads it, changed in
-// memory by the setup library's own change for each request (drivers/access/DsnStore.h), so
-// that what the dry run shows is what the real run's store writes, byte for byte.
+// The dry run's plan of unixODBC's DSN files: each file of the store as it reads it, changed
+// in memory by the setup library's own change for each request (drivers/access/DsnFilePlan.h),
+// so that what the dry run shows is what the real run's store writes, byte for byte.
 
 #include "dryrun/StorePlan.h"
 
+#include <DsnFilePlan.h>
 #include <DsnRequest.h>
-#include <DsnStore.h>
-#include <platform/linux/IniFileStore.h>
-#include <platform/linux/IniText.h>
-#include <platform/linux/UnixOdbcFiles.h>
 
 #include <dsn/RequestCodes.h>
-#include <platform/OdbcNames.h>
+#include <platform/InstallerStore.h>
 
-#include <map>
-#include <optional>
+#include <utility>
 
 namespace dunmere::cli {
 
 namespace {
 
-namespace ini = platform::unixodbc;
 namespace access = drivers::access;
 
 class IniStorePlan final : public StorePlan {
 public:
+    explicit IniStorePlan(const platform::IInstallerStore& store) : store_(store) {}
+
     StoredDsn Current(platform::DsnScope scope, const std::string& name) override {
         StoredDsn stored;
         try {
-            const ini::IniDocument& document = Document(FileOf(scope));
-            if (ini::SameIniName(name, platform::kDataSourceIndex) || !document.HasSection(name))
-                return stored;
-            // As the attribute reader reads it: a key given twice reads as its first value.
+            std::optional<access::PlannedDsn> planned = files_.Dsn(FileOf(scope), name);
+            if (!planned) return stored;
             stored.attributes.emplace();
-            for (std::string& key : document.Keys(name)) {
-                std::string value = document.Value(name, key).value_or(std::string());
-                stored.attributes->push_back({std::move(key), std::move(value)});
-            }
-            stored.text = document.SectionText(name);
+            for (access::KeyValue& key : planned->keys)
+                stored.attributes->push_back({std::move(key.key), std::move(key.value)});
+            stored.text = std::move(planned->text);
         } catch (const std::exception&) {
             stored = StoredDsn{};
             stored.read = false;
@@ -57,10 +50,7 @@ public:
             FileOf(AccessDSNCodeUnit::IsSystemRequest(request) ? platform::DsnScope::System
                                                                : platform::DsnScope::User);
         try {
-            ini::IniDocument& document = Document(file);
-            ini::IniDocument planned = document;
-            if (!access::ApplyRequest(parsed, file, planned, error)) return Refusal(error);
-            document = std::move(planned);
+            if (!files_.Apply(parsed, file, error)) return Refusal(error);
         } catch (const std::exception& e) {
             return e.what();
         }
@@ -71,9 +61,7 @@ public:
                    const std::string& value) override {
         const std::string file = FileOf(scope);
         try {
-            ini::IniDocument& document = Document(file);
-            if (document.HasSection(dsn))
-                document.SetValue(dsn, key, value, access::DsnLinePlacement(file));
+            files_.SetValue(file, dsn, key, value);
         } catch (const std::exception&) {
             // The real write would fail as the dry run's registry does not: the step's own
             // refusal is told by the registry's reads.
@@ -81,8 +69,8 @@ public:
     }
 
 private:
-    static std::string FileOf(platform::DsnScope scope) {
-        return scope == platform::DsnScope::System ? ini::SystemDsnFile() : ini::UserDsnFile();
+    std::string FileOf(platform::DsnScope scope) const {
+        return store_.DsnFile(scope == platform::DsnScope::System);
     }
 
     static std::string Refusal(const access::RequestError& error) {
@@ -90,20 +78,14 @@ private:
                ": Access driver setup: " + error.message;
     }
 
-    // The file as the store reads it, the first time it is asked for; empty where there is none.
-    ini::IniDocument& Document(const std::string& file) {
-        auto at = documents_.find(file);
-        if (at == documents_.end())
-            at =
-                documents_.emplace(file, ini::ReadIniFile(file).value_or(ini::IniDocument())).first;
-        return at->second;
-    }
-
-    std::map<std::string, ini::IniDocument> documents_;
+    const platform::IInstallerStore& store_;
+    access::DsnFilePlan files_;
 };
 
 }  // namespace
 
-std::unique_ptr<StorePlan> MakeIniStorePlan() { return std::make_unique<IniStorePlan>(); }
+std::unique_ptr<StorePlan> MakeIniStorePlan(const platform::IInstallerStore& store) {
+    return std::make_unique<IniStorePlan>(store);
+}
 
 }  // namespace dunmere::cli

@@ -94,10 +94,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StorePlan> StorePlan::ForCurrentStore() {
+std::unique_ptr<StorePlan> StorePlan::ForCurrentStore(
+    [[maybe_unused]] const platform::IInstallerStore& store) {
 #ifndef _WIN32
     if (&platform::CurrentDsnAttributes() == &platform::NativeDsnAttributes())
-        return MakeIniStorePlan();
+        return MakeIniStorePlan(store);
 #endif
     return std::make_unique<AttributeStorePlan>();
 }

@@ -8,6 +8,8 @@
 
 #include "execution/StoredDsn.h"
 
+#include <platform/InstallerStore.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,9 +20,9 @@ class StorePlan {
 public:
     virtual ~StorePlan() = default;
 
-    // The plan for the store in force: the DSN files' own where the native reader is in force
-    // on Linux, the attributes' otherwise.
-    static std::unique_ptr<StorePlan> ForCurrentStore();
+    // The plan for the store in force: the DSN files' own (the store's files) where the native
+    // reader is in force on Linux, the attributes' otherwise.
+    static std::unique_ptr<StorePlan> ForCurrentStore(const platform::IInstallerStore& store);
 
     // The DSN as the plan holds it now.
     virtual StoredDsn Current(platform::DsnScope scope, const std::string& name) = 0;
@@ -34,8 +36,8 @@ public:
 };
 
 #ifndef _WIN32
-// The plan of unixODBC's DSN files (IniStorePlan.cpp).
-std::unique_ptr<StorePlan> MakeIniStorePlan();
+// The plan of unixODBC's DSN files, the store's own (IniStorePlan.cpp).
+std::unique_ptr<StorePlan> MakeIniStorePlan(const platform::IInstallerStore& store);
 #endif
 
 }  // namespace dunmere::cli

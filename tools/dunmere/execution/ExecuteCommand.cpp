@@ -213,7 +213,7 @@ int Execute(const CreatorOptions& options, const ExecuteSettings& settings, Io& 
                                       .diff = settings.diff,
                                       .selectedKeys = selectedKeys ? &*selectedKeys : nullptr};
     if (settings.dryRun) {
-        std::unique_ptr<StorePlan> plan = StorePlan::ForCurrentStore();
+        std::unique_ptr<StorePlan> plan = StorePlan::ForCurrentStore(io.services.store);
         report.operations.push_back(DryRunOperation(creator, operation, io.services.store, *plan));
         if (!settings.json)
             WriteDryRunText(io.out, {*report.operations.back().dryRun}, false, io.services.store);
