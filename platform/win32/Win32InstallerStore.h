@@ -14,9 +14,7 @@ public:
         return std::nullopt;
     }
     StoreWritePlan PlanWrite(const std::string&) const override { return {}; }
-    std::optional<std::string> FileText(const std::string&) const override {
-        return std::nullopt;
-    }
+    std::optional<std::string> FileText(const std::string&) const override { return std::nullopt; }
     std::optional<std::string> ScopeMove(bool) const override { return std::nullopt; }
     std::string_view WrittenName(std::string_view name) const override { return name; }
     std::string ValueFault(std::string_view) const override { return {}; }
