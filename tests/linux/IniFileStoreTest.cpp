@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,8 @@
 #include <set>
 #include <thread>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <sys/stat.h>
@@ -43,8 +46,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 std::string DsnFileOf(int count) {
     std::string text = "; our DSNs\n";
     for (int i = 0; i < count; ++i)
-        text += "\n[Old" + std::to_string(i) + "]\nDriver = " + kAccessDriver + "\nDBQ = /data/old" +
-                std::to_string(i) + ".mdb\nDatabase = /data/old" + std::to_string(i) + ".mdb\n";
+        text += "\n[Old" + std::to_string(i) + "]\nDriver = " + kAccessDriver +
+                "\nDBQ = /data/old" + std::to_string(i) + ".mdb\nDatabase = /data/old" +
+                std::to_string(i) + ".mdb\n";
     return text;
 }
 
@@ -82,7 +86,8 @@ TEST_F(IniFileIdentity, ModeAndOwnerStay) {
         ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
     }
 
-    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh")))
+        << FirstInstallerMessage();
 
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
@@ -102,7 +107,8 @@ TEST_F(IniFileIdentity, ALinkStaysALinkAndItsTargetIsRewritten) {
     WriteFile(target, DsnFileOf(1));
     fs::create_symlink("../dotfiles/odbc.ini", file);
 
-    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh")))
+        << FirstInstallerMessage();
 
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_EQ(fs::read_symlink(file), "../dotfiles/odbc.ini");
@@ -131,7 +137,8 @@ TEST_F(IniFileIdentity, AMissingFileIsMadeWithTheModeOfTheUmask) {
 TEST_F(IniFileIdentity, ARequestThatChangesNothingLeavesTheFileInPlace) {
     fs::path file = Sandbox().UserDsnFile();
     WriteFile(file, DsnFileOf(3));
-    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh")))
+        << FirstInstallerMessage();
     auto inode = [&] {
         struct stat st {};
         EXPECT_EQ(stat(file.c_str(), &st), 0);
@@ -140,7 +147,8 @@ TEST_F(IniFileIdentity, ARequestThatChangesNothingLeavesTheFileInPlace) {
     const ino_t first = inode();
     const std::string bytes = FileBytes(file).value_or("");
 
-    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh")))
+        << FirstInstallerMessage();
     EXPECT_EQ(inode(), first);
     EXPECT_EQ(FileBytes(file).value_or(""), bytes);
 
@@ -160,7 +168,8 @@ TEST_F(IniFileIdentity, WhatADeadWriterLeftInTheLockFileIsDropped) {
     // Longer than what the next writer writes, so that no part of it may stay behind that.
     WriteFile(IniLockFileOf(file.string()), DsnFileOf(40) + "\n[Half]\nDriver = /tmp/half");
 
-    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh"))) << FirstInstallerMessage();
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("Fresh")))
+        << FirstInstallerMessage();
 
     std::string rewritten = FileBytes(file).value_or("");
     EXPECT_EQ(rewritten.substr(0, DsnFileOf(2).size()), DsnFileOf(2));
@@ -174,14 +183,15 @@ TEST_F(IniFileIdentity, WhatADeadWriterLeftInTheLockFileIsDropped) {
 struct FailureCase {
     const char* name;
     std::function<void(const UnixOdbcSandbox&)> arrange;  // in the test's own process
-    std::function<void()> inChild;                         // in the writer's process
+    std::function<void()> inChild;                        // in the writer's process
     const char* messageHolds;
     int error;  // the errno the store reports; 0 where no system call failed
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
-class IniFileFailure : public UnixOdbcSandboxTest, public ::testing::WithParamInterface<FailureCase> {};
+class IniFileFailure : public UnixOdbcSandboxTest,
+                       public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(IniFileFailure, LeavesTheFileAsItWasAndSaysWhy) {
     fs::path file = Sandbox().UserDsnFile();
@@ -241,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FileSizeLimit", [](const UnixOdbcSandbox&) {},
                     [] {
                         std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
-                        rlimit limit{1024, 1024};  // less than the file of 12 DSNs
+                        rlimit limit{1024, 1024};       // less than the file of 12 DSNs
                         setrlimit(RLIMIT_FSIZE, &limit);
                     },
                     "File too large", EFBIG},
@@ -263,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DanglingLink",
                     [](const UnixOdbcSandbox& sandbox) {
                         fs::remove(sandbox.UserDsnFile());
-                        fs::create_symlink(sandbox.Dir() / "gone" / "odbc.ini", sandbox.UserDsnFile());
+                        fs::create_symlink(sandbox.Dir() / "gone" / "odbc.ini",
+                                           sandbox.UserDsnFile());
                     },
                     [] {}, "which does not exist", ENOENT},
         FailureCase{"FileOverTheSizeLimit",
@@ -281,6 +292,55 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [] {}, "line 1", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file system with no room left for the new contents: the change is refused with ENOSPC
+// as its code, and the file keeps every byte. The child mounts a small tmpfs of its own (in a
+// mount namespace of its own, so nothing outside it sees the mount), as root.
+using IniFileFullDisk = UnixOdbcSandboxTest;
+
+TEST_F(IniFileFullDisk, AChangeThatFindsNoRoomIsRefusedWithENOSPCAndTheFileKeepsItsBytes) {
+    const fs::path dir = Sandbox().Dir() / "small";
+    fs::create_directories(dir);
+    ChildResult result = InChild([&](std::string& text) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            text = std::string("cannot mount a small tmpfs (the test runs as root): ") +
+                   std::strerror(errno);
+            return false;
+        }
+        const fs::path file = dir / "odbc.ini";
+        const std::string before = DsnFileOf(200);  // some 18 KB
+        WriteFile(file, before);
+        {
+            // What is left after this is less than a page: no room for a new copy.
+            std::ofstream filler(dir / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+                filler.flush();
+        }
+        try {
+            platform::unixodbc::UpdateIniFile(file.string(), [](platform::unixodbc::IniDocument&
+                                                                    d) {
+                d.ReplaceSection("Fresh", {{"Driver", kAccessDriver}, {"DBQ", "/data/fresh.mdb"}});
+                return true;
+            });
+            text = "the change was written";
+            return false;
+        } catch (const platform::unixodbc::IniStoreError& e) {
+            const bool kept = FileBytes(file).value_or("") == before;
+            const bool clean = !fs::exists(IniLockFileOf(file.string()));
+            text = std::to_string(e.code().value()) + (kept ? " kept" : " CHANGED") +
+                   (clean ? " clean: " : " LOCK FILE LEFT: ") + e.what();
+            return true;
+        }
+    });
+
+    ASSERT_TRUE(result.yes) << result.text;
+    EXPECT_EQ(std::stoi(result.text), ENOSPC) << result.text;
+    EXPECT_NE(result.text.find(" kept clean: "), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("No space left on device"), std::string::npos) << result.text;
+}
 
 // kill -9 at random moments while a process adds DSNs: every DSN that was there before
 // is still read by unixODBC after each kill, and the next writer leaves nothing behind.
@@ -317,7 +377,8 @@ TEST_F(IniFileCrash, AKilledWriterLosesNoDsn) {
     }
     // The kills found writers in the middle of their work, not only between requests.
     EXPECT_GT(killedWhileWriting, 0);
-    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("After"))) << FirstInstallerMessage();
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, kAccessDriver, NewDsn("After")))
+        << FirstInstallerMessage();
     ExpectNoLeftovers(file);
     EXPECT_EQ(FileBytes(file)->substr(0, DsnFileOf(kDsns).size()), DsnFileOf(kDsns));
 }
