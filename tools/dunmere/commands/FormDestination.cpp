@@ -22,6 +22,15 @@ platform::vcl::TFormFormat FormatOf(bool binary) {
     return binary ? platform::vcl::TFormFormat::Binary : platform::vcl::TFormFormat::Text;
 }
 
+// A name in quotes, on one line. Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) of
+// a literal added to a temporary string.
+std::string Quoted(const std::string& name) {
+    std::string quoted = "'";
+    quoted += OneLine(name);
+    quoted += '\'';
+    return quoted;
+}
+
 // Whether out is the program's own standard output, not a test's stream.
 bool IsStandardOutput(const std::ostream& out) { return &out == &std::cout; }
 
@@ -38,7 +47,7 @@ void CheckFormDestination(const std::string& file, bool force, bool binary, Io& 
     if (file.empty())
         throw CliError("FILE is empty: name the form file to write, or - for standard output");
     const fs::path path = platform::AnsiToPath(file);
-    const std::string shown = "'" + OneLine(file) + "'";
+    const std::string shown = Quoted(file);
     std::error_code error;
     // A link to a folder is a folder here too: the form would land in neither.
     if (fs::is_directory(fs::status(path, error)))
@@ -50,7 +59,7 @@ void CheckFormDestination(const std::string& file, bool force, bool binary, Io& 
         const std::optional<std::string> linked =
             platform::PathToAnsi(fs::read_symlink(path, error));
         throw CliError(shown + " is a link to " +
-                       (linked ? "'" + OneLine(*linked) + "'" : std::string("a file")) +
+                       (linked ? Quoted(*linked) : std::string("a file")) +
                        ", which does not exist: give --force to write the file it names; "
                        "nothing was written");
     }
